@@ -1,0 +1,53 @@
+#include "engine/assets/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace velk {
+namespace fs = std::filesystem;
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::addSearchPath(const std::string& folder, bool front) {
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), folder);
+    } else {
+        _searchPaths.push_back(folder);
+    }
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& folders) { _searchPaths = folders; }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    std::error_code error;
+    const fs::path path(name);
+    if (path.is_absolute()) return fs::is_regular_file(path, error) ? name : std::string();
+    for (const auto& folder : _searchPaths) {
+        const fs::path candidate = fs::path(folder) / path;
+        if (fs::is_regular_file(candidate, error)) return candidate.string();
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
+    const std::string text = getStringFromFile(name);
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+}  // namespace velk

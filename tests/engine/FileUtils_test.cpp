@@ -1,0 +1,29 @@
+#include "engine/assets/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+TEST(FileUtils, FirstSearchPathHoldingTheFileWinsAndMissingReadsAreEmpty) {
+    const fs::path root = fs::temp_directory_path() / "velk_fileutils_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "a" / "csv");
+    fs::create_directories(root / "b" / "csv");
+    std::ofstream(root / "a" / "csv" / "x.csv") << "from a";
+    std::ofstream(root / "b" / "csv" / "x.csv") << "from b";
+    std::ofstream(root / "b" / "csv" / "y.csv", std::ios::binary) << std::string("y\0z", 3);
+
+    velk::FileUtils files;
+    files.setSearchPaths({(root / "a").string(), (root / "b").string()});
+    EXPECT_EQ(files.getStringFromFile("csv/x.csv"), "from a");
+    EXPECT_EQ(files.getStringFromFile("csv/y.csv"), std::string("y\0z", 3));
+    EXPECT_EQ(files.getStringFromFile("csv/none.csv"), "");
+    EXPECT_TRUE(files.getDataFromFile("csv/none.csv").empty());
+    EXPECT_FALSE(files.isFileExist("csv"));
+    EXPECT_EQ(files.fullPathForFilename((root / "b" / "csv" / "y.csv").string()),
+              (root / "b" / "csv" / "y.csv").string());
+    fs::remove_all(root);
+}
