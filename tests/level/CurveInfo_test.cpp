@@ -1,0 +1,30 @@
+#include "level/CurveInfo.h"
+
+#include "engine/core/Ref.h"
+
+#include <gtest/gtest.h>
+
+TEST(CurveInfo, FirstPointOfAStepWinsAndMissingStepsAreOffScreen) {
+    velk::RefPtr<CurveInfo> curve = CurveInfo::create();
+    curve->setInfo({10, 20}, 1);
+    curve->setInfo({11, 20}, 2);
+    curve->setInfo({99, 99}, 1);
+    EXPECT_EQ(curve->getPos(1), velk::Vec2(10, 20));
+    EXPECT_EQ(curve->getPos(3), velk::Vec2(-100, -100));
+    EXPECT_EQ(curve->getPos(0), velk::Vec2(-100, -100));
+    EXPECT_EQ(curve->getTangent(1), velk::Vec2(1, 0));
+    // A missing neighbour counts as (0, 0) in the difference.
+    EXPECT_EQ(curve->getTangent(2), velk::Vec2(-11, -20));
+    EXPECT_EQ(curve->getTangent(0), velk::Vec2(10, 20));
+    velk::AutoreleasePool::getInstance().clear();
+}
+
+TEST(CurveInfo, CountStepIsTheLengthNotThePointCount) {
+    velk::RefPtr<CurveInfo> curve = CurveInfo::create();
+    EXPECT_EQ(curve->getLenght(), 0);
+    curve->setLenght(5);
+    curve->setInfo({1, 1}, 1);
+    EXPECT_EQ(curve->getCountStep(), 5);
+    EXPECT_EQ(curve->getPointCount(), 1u);
+    velk::AutoreleasePool::getInstance().clear();
+}
