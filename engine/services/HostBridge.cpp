@@ -1,8 +1,8 @@
 #include "engine/services/HostBridge.h"
 
-#include "engine/services/Log.h"
-
 #include <utility>
+
+#include "engine/services/Log.h"
 
 namespace velk {
 
@@ -27,10 +27,22 @@ HostBridge::Signature HostBridge::parseSignature(const std::string& signature) {
     auto readKind = [&](bool allowVoid) -> Kind {
         if (i >= signature.size()) return Kind::Unknown;
         const char c = signature[i];
-        if (c == 'I') { ++i; return Kind::Int; }
-        if (c == 'F') { ++i; return Kind::Float; }
-        if (c == 'Z') { ++i; return Kind::Bool; }
-        if (c == 'V' && allowVoid) { ++i; return Kind::Void; }
+        if (c == 'I') {
+            ++i;
+            return Kind::Int;
+        }
+        if (c == 'F') {
+            ++i;
+            return Kind::Float;
+        }
+        if (c == 'Z') {
+            ++i;
+            return Kind::Bool;
+        }
+        if (c == 'V' && allowVoid) {
+            ++i;
+            return Kind::Void;
+        }
         if (signature.compare(i, kText.size(), kText) == 0) {
             i += kText.size();
             return Kind::Text;
@@ -93,8 +105,7 @@ void HostBridge::callStaticVoidMethod(const std::string& className, const std::s
 }
 
 bool HostBridge::callStaticBooleanMethod(const std::string& className, const std::string& method,
-                                         const std::string& signature,
-                                         std::vector<HostArg> args) {
+                                         const std::string& signature, std::vector<HostArg> args) {
     const auto answer = call(Kind::Bool, HostCall{className, method, signature, std::move(args)});
     if (answer && std::holds_alternative<bool>(*answer)) return std::get<bool>(*answer);
     return false;

@@ -1,0 +1,179 @@
+#include "config/swCsvMgr.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "config/StringConvert.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+constexpr int kHeaderLines = 3;
+
+std::unique_ptr<swCsvMgr>& instanceSlot() {
+    static std::unique_ptr<swCsvMgr> instance;
+    return instance;
+}
+
+}  // namespace
+
+swCsvMgr* swCsvMgr::CreateInstance() {
+    std::unique_ptr<swCsvMgr>& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new swCsvMgr());
+        slot->FindAllCsv();
+    }
+    return slot.get();
+}
+
+void swCsvMgr::DestroyInstance() { instanceSlot().reset(); }
+
+swCsvMgr::swCsvMgr()
+    : _names{"achievement", "chapter", "effect",        "language", "level", "line", "login",
+             "modules",     "section", "sectionrandom", "skill",    "slot",  "task"} {
+    _parsers["achievement"] = {&swCsvMgr::ParseCsvachievement, &_achievement};
+    _parsers["chapter"] = {&swCsvMgr::ParseCsvchapter, &_chapter};
+    _parsers["effect"] = {&swCsvMgr::ParseCsveffect, &_effect};
+    _parsers["language"] = {&swCsvMgr::ParseCsvlanguage, &_language};
+    _parsers["level"] = {&swCsvMgr::ParseCsvlevel, &_level};
+    _parsers["line"] = {&swCsvMgr::ParseCsvline, &_line};
+    _parsers["login"] = {&swCsvMgr::ParseCsvlogin, &_login};
+    _parsers["modules"] = {&swCsvMgr::ParseCsvmodules, &_modules};
+    _parsers["section"] = {&swCsvMgr::ParseCsvsection, &_section};
+    _parsers["sectionrandom"] = {&swCsvMgr::ParseCsvsectionrandom, &_sectionrandom};
+    _parsers["skill"] = {&swCsvMgr::ParseCsvskill, &_skill};
+    _parsers["slot"] = {&swCsvMgr::ParseCsvslot, &_slot};
+    _parsers["task"] = {&swCsvMgr::ParseCsvtask, &_task};
+}
+
+void swCsvMgr::FindAllCsv() {
+    for (const auto& name : _names) LoadCsv(name);
+}
+
+std::string swCsvMgr::DecodeDat(const std::vector<unsigned char>& data, std::string& problem) {
+    problem.clear();
+    if (data.size() < 4) {
+        problem = "shorter than its 4-byte count; the table is empty";
+        return {};
+    }
+    const uint32_t raw = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+                         (static_cast<uint32_t>(data[2]) << 16) |
+                         (static_cast<uint32_t>(data[3]) << 24);
+    int32_t count = 0;
+    std::memcpy(&count, &raw, sizeof count);
+    if (count <= 0) {
+        problem = "count " + std::to_string(count) + " is not positive; the table is empty";
+        return {};
+    }
+    // Never trust the count for sizes: only the units actually stored are decoded.
+    const size_t stored = (data.size() - 4) / 2;
+    size_t units = static_cast<size_t>(count);
+    if (units > stored) {
+        problem = "count " + std::to_string(count) + " but only " + std::to_string(stored) +
+                  " units stored; reading those";
+        units = stored;
+    }
+    std::string text(units, '\0');
+    for (size_t i = 0; i < units; ++i) text[i] = static_cast<char>(data[4 + 2 * i]);
+    return text;
+}
+
+bool swCsvMgr::readTable(const std::string& name, std::string& text, std::string& source) {
+    velk::FileUtils& files = velk::FileUtils::getInstance();
+    source = "csv/" + name + ".csv";
+    text = files.getStringFromFile(source);
+    if (!text.empty()) return true;
+    const std::string datPath = "csv/" + name + ".dat";
+    const std::vector<unsigned char> data = files.getDataFromFile(datPath);
+    if (data.empty()) return false;
+    source = datPath;
+    std::string problem;
+    text = DecodeDat(data, problem);
+    if (!problem.empty()) velk::logError("%s: %s", datPath.c_str(), problem.c_str());
+    return true;
+}
+
+void swCsvMgr::LoadCsv(const std::string& name) {
+    const auto entry = _parsers.find(name);
+    if (entry == _parsers.end()) {
+        velk::logError("swCsvMgr::LoadCsv no table named \"%s\"", name.c_str());
+        return;
+    }
+    std::string text;
+    std::string source;
+    if (!readTable(name, text, source)) {
+        velk::logError("swCsvMgr::LoadCsv open file failed : %s", source.c_str());
+        return;
+    }
+
+    // std::string keeps a zero after its bytes, so the line reader always finds an end.
+    const char* position = text.c_str();
+    const char* const end = position + text.size();
+    int lineNumber = 1;
+    // Reads one line; answers true when the line went on past the buffer (a cut).
+    auto readLine = [&]() {
+        const char* next = GetLineFromBuffer(_lineBuffer, position, kLineCapacity);
+        const bool stoppedAtCapacity = next > position && next[-1] != '\n' && *next != '\0';
+        // A line of exactly the capacity is whole: only its line end is left over.
+        const bool onlyLineEndLeft = *next == '\n' || (next[0] == '\r' && next[1] == '\n');
+        position = next;
+        return stoppedAtCapacity && !onlyLineEndLeft;
+    };
+    auto endedLine = [&](const char* before) { return position != before && position[-1] == '\n'; };
+    for (int i = 0; i < kHeaderLines; ++i) {
+        const char* before = position;
+        readLine();
+        if (endedLine(before)) ++lineNumber;
+    }
+    while (*position != '\0' && position < end) {
+        const int recordLine = lineNumber;
+        const char* before = position;
+        if (readLine()) {
+            velk::logError("%s:%d: line longer than %d bytes; the rest is read as another record",
+                           source.c_str(), recordLine, kLineCapacity - 1);
+        }
+        if (endedLine(before)) ++lineNumber;
+        if (_lineBuffer[0] == '\0') continue;  // an empty line adds no record
+        entry->second.table->SetSource(source, recordLine);
+        (this->*entry->second.parser)(std::string(_lineBuffer));
+    }
+    if (position < end) {
+        velk::logError("%s:%d: a zero byte ends the table here; the rest is not read",
+                       source.c_str(), lineNumber);
+    }
+}
+
+const char* swCsvMgr::GetLineFromBuffer(char* out, const char* in, int capacity) {
+    if (capacity <= 0) return in;
+    if (*in == '\0' || capacity <= 1) {
+        out[0] = '\0';
+        return in;
+    }
+    int copied = 0;
+    while (copied < capacity - 1 && *in != '\0' && *in != '\n') out[copied++] = *in++;
+    if (*in == '\n' && copied < capacity - 1) ++in;
+    out[copied] = '\0';
+    if (copied > 0 && out[copied - 1] == '\r') out[copied - 1] = '\0';
+    return in;
+}
+
+void swCsvMgr::parseInto(swCsvTableBase& table, const std::string& line) {
+    SplitString(line, ",", _fields);
+    table.SetData(_fields);
+}
+
+void swCsvMgr::ParseCsvachievement(const std::string& line) { parseInto(_achievement, line); }
+void swCsvMgr::ParseCsvchapter(const std::string& line) { parseInto(_chapter, line); }
+void swCsvMgr::ParseCsveffect(const std::string& line) { parseInto(_effect, line); }
+void swCsvMgr::ParseCsvlanguage(const std::string& line) { parseInto(_language, line); }
+void swCsvMgr::ParseCsvlevel(const std::string& line) { parseInto(_level, line); }
+void swCsvMgr::ParseCsvline(const std::string& line) { parseInto(_line, line); }
+void swCsvMgr::ParseCsvlogin(const std::string& line) { parseInto(_login, line); }
+void swCsvMgr::ParseCsvmodules(const std::string& line) { parseInto(_modules, line); }
+void swCsvMgr::ParseCsvsection(const std::string& line) { parseInto(_section, line); }
+void swCsvMgr::ParseCsvsectionrandom(const std::string& line) { parseInto(_sectionrandom, line); }
+void swCsvMgr::ParseCsvskill(const std::string& line) { parseInto(_skill, line); }
+void swCsvMgr::ParseCsvslot(const std::string& line) { parseInto(_slot, line); }
+void swCsvMgr::ParseCsvtask(const std::string& line) { parseInto(_task, line); }
