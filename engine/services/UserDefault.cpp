@@ -1,0 +1,374 @@
+#include "engine/services/UserDefault.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace velk {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMemoryPath = ":memory:";
+
+// Runs a statement that answers at most one row; the first column of it lands in `answer`.
+bool execute(sqlite3* db, const char* sql, std::string& reason, std::string* answer = nullptr) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW && answer) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        *answer = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) reason = sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+bool parseWholeInt(const std::string& text, int& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto result = std::from_chars(first, last, out);
+    return result.ec == std::errc() && result.ptr == last && !text.empty();
+}
+
+}  // namespace
+
+UserDefault& UserDefault::getInstance() {
+    static UserDefault instance;
+    return instance;
+}
+
+UserDefault::UserDefault() { openMemoryDatabase(); }
+
+UserDefault::~UserDefault() { close(); }
+
+void UserDefault::close() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    _upsert = nullptr;
+    _delete = nullptr;
+    if (_db) sqlite3_close_v2(_db);
+    _db = nullptr;
+    _path.clear();
+    _entries.clear();
+    _unsaved.clear();
+}
+
+bool UserDefault::openFile(const std::string& path) {
+    close();
+    std::string reason;
+    if (path.empty()) {
+        reason = "no file name";
+    } else if (openDatabase(path, reason)) {
+        _path = path;
+        return true;
+    }
+    close();
+    logError("UserDefault: cannot open '%s': %s; using a store in memory, nothing will be saved",
+             path.c_str(), reason.c_str());
+    openMemoryDatabase();
+    return false;
+}
+
+void UserDefault::openInMemory() {
+    close();
+    openMemoryDatabase();
+}
+
+void UserDefault::openMemoryDatabase() {
+    std::string reason;
+    if (!openDatabase(kMemoryPath, reason)) {
+        // Without SQLite at all the values still live in the map for this session.
+        close();
+        logError("UserDefault: cannot open a store in memory: %s", reason.c_str());
+    }
+}
+
+bool UserDefault::openProfile(const std::string& overrideFolder) {
+    const std::string folder = resolveProfileFolder(overrideFolder);
+    if (folder.empty()) {
+        openInMemory();
+        logError("UserDefault: no profile folder; using a store in memory, nothing will be saved");
+        return false;
+    }
+    return openFile((fs::path(folder) / kProfileFileName).string());
+}
+
+bool UserDefault::openDatabase(const std::string& path, std::string& reason) {
+    const bool memory = path == kMemoryPath;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
+        reason = _db ? sqlite3_errmsg(_db) : "out of memory";
+        return false;
+    }
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+        reason = "the file is read-only";
+        return false;
+    }
+    sqlite3_busy_timeout(_db, 2000);
+    // The first statement is also the first read of the file: a file that is not a database
+    // fails here, before anything is written to it.
+    std::string mode;
+    if (!execute(_db, "PRAGMA journal_mode=WAL", reason, &mode)) return false;
+    if (!memory && mode != "wal") {
+        reason = "the journal cannot be switched to WAL (mode '" + mode + "')";
+        return false;
+    }
+    if (!execute(_db, "PRAGMA synchronous=NORMAL", reason)) return false;
+    std::string check;
+    if (!execute(_db, "PRAGMA quick_check", reason, &check)) return false;
+    if (check != "ok") {
+        reason = "the database is damaged (" + check + ")";
+        return false;
+    }
+    if (!prepareSchema(reason)) return false;
+    const char* upsert =
+        "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    if (sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v3(_db, "DELETE FROM entries WHERE key = ?1", -1,
+                           SQLITE_PREPARE_PERSISTENT, &_delete, nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(_db);
+        return false;
+    }
+    return loadEntries(reason);
+}
+
+bool UserDefault::prepareSchema(std::string& reason) {
+    if (!execute(_db, "BEGIN IMMEDIATE", reason)) return false;
+    std::string version;
+    bool ok = execute(_db, "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)",
+                      reason) &&
+              execute(_db, "SELECT max(version) FROM schema_version", reason, &version);
+    if (ok && version.empty()) {
+        ok = execute(_db, "INSERT INTO schema_version(version) VALUES(1)", reason);
+        version = "1";
+    }
+    int number = 0;
+    if (ok && (!parseWholeInt(version, number) || number != kSchemaVersion)) {
+        reason = "schema version " + version + " is not the version this game knows (" +
+                 std::to_string(kSchemaVersion) + ")";
+        ok = false;
+    }
+    ok = ok && execute(_db,
+                       "CREATE TABLE IF NOT EXISTS entries("
+                       "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                       reason);
+    std::string ignored;
+    if (!ok) {
+        execute(_db, "ROLLBACK", ignored);
+        return false;
+    }
+    if (!execute(_db, "COMMIT", reason)) {
+        execute(_db, "ROLLBACK", ignored);
+        return false;
+    }
+    return true;
+}
+
+bool UserDefault::loadEntries(std::string& reason) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM entries", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(_db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string key(keyText ? keyText : "",
+                              static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+        const int64_t type = sqlite3_column_int64(statement, 1);
+        const int storage = sqlite3_column_type(statement, 2);
+        Entry entry;
+        const char* damage = nullptr;
+        if (type == static_cast<int>(Type::Integer) || type == static_cast<int>(Type::Bool)) {
+            entry.type = static_cast<Type>(type);
+            entry.number = sqlite3_column_int64(statement, 2);
+            if (storage != SQLITE_INTEGER) {
+                damage = "a number that is not an integer";
+            } else if (entry.number < INT_MIN || entry.number > INT_MAX) {
+                damage = "an integer outside 32 bits";
+            }
+        } else if (type == static_cast<int>(Type::Text)) {
+            entry.type = Type::Text;
+            if (storage != SQLITE_TEXT) {
+                damage = "a text that is not text";
+            } else {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+                entry.text.assign(text ? text : "",
+                                  static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
+            }
+        } else {
+            damage = "an unknown type";
+        }
+        if (damage) {
+            logWarning("UserDefault: %s: key '%s' holds %s; it reads as unset", _path.c_str(),
+                       key.c_str(), damage);
+            continue;
+        }
+        _entries[key] = std::move(entry);
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) reason = sqlite3_errmsg(_db);
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+const UserDefault::Entry* UserDefault::find(const char* key) const {
+    if (!key) return nullptr;
+    const auto it = _entries.find(key);
+    return it == _entries.end() ? nullptr : &it->second;
+}
+
+bool UserDefault::store(const char* key, Entry entry) {
+    if (!key) {
+        logWarning("UserDefault: a set with a null key is ignored");
+        return false;
+    }
+    const auto it = _entries.find(key);
+    if (it != _entries.end() && it->second == entry && !_unsaved.count(key)) return true;
+    bool ok = true;
+    if (_upsert) {
+        sqlite3_bind_text(_upsert, 1, key, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(_upsert, 2, static_cast<int>(entry.type));
+        if (entry.type == Type::Text) {
+            sqlite3_bind_text64(_upsert, 3, entry.text.data(), entry.text.size(),
+                                SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else {
+            sqlite3_bind_int64(_upsert, 3, entry.number);
+        }
+        // One statement in autocommit mode: its own transaction, committed when step returns.
+        ok = sqlite3_step(_upsert) == SQLITE_DONE;
+        if (!ok) {
+            logError("UserDefault: cannot save '%s' in '%s': %s", key,
+                     _path.empty() ? kMemoryPath : _path.c_str(), sqlite3_errmsg(_db));
+        }
+        sqlite3_reset(_upsert);
+        sqlite3_clear_bindings(_upsert);
+    }
+    // The session keeps the value either way; the game plays on with what it was told.
+    _entries[key] = std::move(entry);
+    if (ok) {
+        _unsaved.erase(key);
+    } else {
+        _unsaved.insert(key);
+    }
+    return ok;
+}
+
+bool UserDefault::hasKey(const char* key) const { return find(key) != nullptr; }
+
+bool UserDefault::removeKey(const char* key) {
+    if (!key || !_entries.count(key)) return true;
+    bool ok = true;
+    if (_delete) {
+        sqlite3_bind_text(_delete, 1, key, -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(_delete) == SQLITE_DONE;
+        if (!ok) {
+            logError("UserDefault: cannot remove '%s' from '%s': %s", key, _path.c_str(),
+                     sqlite3_errmsg(_db));
+        }
+        sqlite3_reset(_delete);
+        sqlite3_clear_bindings(_delete);
+    }
+    if (ok) {
+        _entries.erase(key);
+        _unsaved.erase(key);
+    }
+    return ok;
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue) const {
+    const Entry* entry = find(key);
+    if (!entry) return defaultValue;
+    switch (entry->type) {
+        case Type::Integer: return static_cast<int>(entry->number);
+        case Type::Bool: return entry->number != 0 ? 1 : 0;
+        case Type::Text: {
+            int value = 0;
+            return parseWholeInt(entry->text, value) ? value : defaultValue;
+        }
+    }
+    return defaultValue;
+}
+
+bool UserDefault::setIntegerForKey(const char* key, int value) {
+    return store(key, Entry{Type::Integer, value, {}});
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool defaultValue) const {
+    const Entry* entry = find(key);
+    if (!entry) return defaultValue;
+    switch (entry->type) {
+        case Type::Integer:
+        case Type::Bool: return entry->number != 0;
+        case Type::Text:
+            if (entry->text == "true" || entry->text == "1") return true;
+            if (entry->text == "false" || entry->text == "0") return false;
+            return defaultValue;
+    }
+    return defaultValue;
+}
+
+bool UserDefault::setBoolForKey(const char* key, bool value) {
+    return store(key, Entry{Type::Bool, value ? 1 : 0, {}});
+}
+
+std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) const {
+    const Entry* entry = find(key);
+    if (!entry) return defaultValue;
+    switch (entry->type) {
+        case Type::Integer: return std::to_string(entry->number);
+        case Type::Bool: return entry->number != 0 ? "true" : "false";
+        case Type::Text: return entry->text;
+    }
+    return defaultValue;
+}
+
+bool UserDefault::setStringForKey(const char* key, const std::string& value) {
+    return store(key, Entry{Type::Text, 0, value});
+}
+
+std::string UserDefault::resolveProfileFolder(const std::string& overrideFolder) {
+    fs::path folder;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (!overrideFolder.empty()) {
+        folder = overrideFolder;
+    } else if (dataHome && fs::path(dataHome).is_absolute()) {
+        // A relative XDG_DATA_HOME is invalid and ignored.
+        folder = fs::path(dataHome) / "velk";
+    } else if (home && *home) {
+        folder = fs::path(home) / ".local" / "share" / "velk";
+    } else {
+        logError("UserDefault: no profile folder: neither XDG_DATA_HOME nor HOME is set");
+        return {};
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder)) {
+        logError("UserDefault: cannot create the profile folder '%s': %s", folder.c_str(),
+                 error ? error.message().c_str() : "a file of that name is in the way");
+        return {};
+    }
+    FileUtils::getInstance().setWritablePath(folder.string());
+    return folder.string();
+}
+
+}  // namespace velk

@@ -1,0 +1,101 @@
+#pragma once
+
+// The player's saved values: integers, booleans and texts by key, each with a default for a key
+// that was never written. Backed by one SQLite database in the profile folder; every set is its
+// own committed transaction before the call returns, so an acknowledged value survives the
+// process being killed. Nothing needs saving at background.
+//
+// Durability: WAL journal with synchronous=NORMAL. A commit has been handed to the operating
+// system when the set returns, which is what survives a kill of the process; only a power cut
+// can lose the last few commits (never corrupting the file). FULL would add an fsync to every
+// set, and the stores write many keys in a row at the end of a level.
+//
+// Types: the store keeps the type each key was last written with. A get of another type answers
+// a conversion where one is obvious and the default otherwise:
+//   getInteger: bool -> 0/1; text -> its value when the whole text is a 32-bit integer.
+//   getBool:    integer -> != 0; text -> "true"/"1" and "false"/"0".
+//   getString:  integer -> decimal text; bool -> "true"/"false".
+// A damaged row (unknown type, a value of the wrong kind or outside 32 bits) is logged when the
+// database is opened and reads as never written until it is set again.
+//
+// A database that cannot be opened (missing folder, not a database, read-only, newer schema)
+// is left untouched: the store falls back to memory, logs the path and the reason, and the game
+// goes on with defaults.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velk {
+
+class UserDefault {
+public:
+    static UserDefault& getInstance();
+
+    UserDefault();
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    // Opening. Each closes what was open before. openFile answers false when it had to fall back
+    // to memory; openInMemory gives a fresh, empty store (tests, headless runs).
+    bool openFile(const std::string& path);
+    void openInMemory();
+    // Resolves the profile folder (see resolveProfileFolder) and opens "profile.db" in it.
+    bool openProfile(const std::string& overrideFolder = "");
+    void close();
+
+    bool isPersistent() const { return !_path.empty(); }
+    const std::string& getPath() const { return _path; }  // empty for a memory store
+
+    // Values. A null key reads as never written and is not stored. Sets answer true once the
+    // value is committed (a memory store always commits).
+    int getIntegerForKey(const char* key, int defaultValue = 0) const;
+    bool setIntegerForKey(const char* key, int value);
+    bool getBoolForKey(const char* key, bool defaultValue = false) const;
+    bool setBoolForKey(const char* key, bool value);
+    std::string getStringForKey(const char* key, const std::string& defaultValue = "") const;
+    bool setStringForKey(const char* key, const std::string& value);
+
+    bool hasKey(const char* key) const;
+    bool removeKey(const char* key);
+
+    // The profile folder: the override when given, else $XDG_DATA_HOME/velk, else
+    // ~/.local/share/velk. The folder is created and becomes FileUtils' writable path.
+    // Answers "" (with a log line) when no folder can be made.
+    static std::string resolveProfileFolder(const std::string& overrideFolder = "");
+
+    static constexpr int kSchemaVersion = 1;
+    static constexpr const char* kProfileFileName = "profile.db";
+
+private:
+    enum class Type { Integer = 1, Bool = 2, Text = 3 };
+    struct Entry {
+        Type type = Type::Integer;
+        int64_t number = 0;
+        std::string text;
+        bool operator==(const Entry& other) const = default;
+    };
+
+    bool openDatabase(const std::string& path, std::string& reason);
+    bool prepareSchema(std::string& reason);
+    bool loadEntries(std::string& reason);
+    void openMemoryDatabase();
+    const Entry* find(const char* key) const;
+    bool store(const char* key, Entry entry);
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    std::string _path;
+    // Every committed row, read once at open; gets never touch the database.
+    std::unordered_map<std::string, Entry> _entries;
+    // Keys whose last write failed, so an identical retry is not skipped as unchanged.
+    std::unordered_set<std::string> _unsaved;
+};
+
+}  // namespace velk
