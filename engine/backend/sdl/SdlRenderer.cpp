@@ -1,0 +1,191 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include "engine/services/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velk {
+
+namespace {
+
+SDL_Color toSdl(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+SDL_BlendMode toSdl(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+const int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight)
+    : _renderer(renderer) {
+    setPixelSize(pixelWidth, pixelHeight);
+    _view = Rect(0, 0, static_cast<float>(_pixelWidth), static_cast<float>(_pixelHeight));
+    Texture2D::addObserver(this);
+}
+
+SdlRenderer::~SdlRenderer() {
+    Texture2D::removeObserver(this);
+    forgetTextures();
+}
+
+void SdlRenderer::forgetTextures() {
+    for (auto& [serial, texture] : _textures) SDL_DestroyTexture(texture);
+    _textures.clear();
+}
+
+void SdlRenderer::setView(const Rect& worldRect) {
+    if (worldRect.size.width > 0 && worldRect.size.height > 0) _view = worldRect;
+}
+
+void SdlRenderer::setPixelSize(int width, int height) {
+    _pixelWidth = std::max(width, 1);
+    _pixelHeight = std::max(height, 1);
+}
+
+void SdlRenderer::clear(const Color4B& color) {
+    _clips.clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(_renderer);
+}
+
+Vec2 SdlRenderer::toPixels(const Vec2& world) const {
+    float sx = _pixelWidth / _view.size.width;
+    float sy = _pixelHeight / _view.size.height;
+    return {(world.x - _view.origin.x) * sx, _pixelHeight - (world.y - _view.origin.y) * sy};
+}
+
+void SdlRenderer::textureDestroyed(uint64_t serial) {
+    auto found = _textures.find(serial);
+    if (found == _textures.end()) return;
+    SDL_DestroyTexture(found->second);
+    _textures.erase(found);
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
+    auto found = _textures.find(texture.getSerial());
+    if (found != _textures.end()) return found->second;
+    SDL_Texture* gpu = SDL_CreateTextureFromSurface(_renderer, texture.getSurface());
+    if (gpu == nullptr) {
+        logError("%s: cannot upload texture: %s", texture.getPath().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    _textures[texture.getSerial()] = gpu;
+    return gpu;
+}
+
+void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source, const Rect& dest,
+                                   const AffineTransform& transform, const Color4B& tint, bool flipX,
+                                   bool flipY, BlendMode blend) {
+    if (tint.a == 0 || dest.size.width == 0 || dest.size.height == 0) return;
+    float tw = static_cast<float>(texture.getPixelsWide());
+    float th = static_cast<float>(texture.getPixelsHigh());
+    if (tw <= 0 || th <= 0) return;
+    float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;
+    float v0 = source.getMinY() / th, v1 = source.getMaxY() / th;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    // Local y grows upward while picture rows grow downward: the top edge takes v0.
+    RenderVertex quad[4] = {
+        {Vec2(dest.getMinX(), dest.getMinY()), Vec2(u0, v1), tint},
+        {Vec2(dest.getMaxX(), dest.getMinY()), Vec2(u1, v1), tint},
+        {Vec2(dest.getMaxX(), dest.getMaxY()), Vec2(u1, v0), tint},
+        {Vec2(dest.getMinX(), dest.getMaxY()), Vec2(u0, v0), tint},
+    };
+    SDL_Texture* gpu = upload(texture);
+    if (gpu == nullptr) return;
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = toPixels(transform.apply(quad[i].position));
+        vertices[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(tint), SDL_FPoint{quad[i].texCoord.x, quad[i].texCoord.y}};
+    }
+    SDL_SetTextureBlendMode(gpu, toSdl(blend));
+    SDL_RenderGeometry(_renderer, gpu, vertices, 4, kQuadIndices, 6);
+    ++_drawCalls;
+}
+
+void SdlRenderer::drawTriangles(const Texture2D* texture, const RenderVertex* vertices, int vertexCount,
+                                const AffineTransform& transform, BlendMode blend) {
+    if (vertices == nullptr || vertexCount < 3) return;
+    vertexCount -= vertexCount % 3;
+    SDL_Texture* gpu = texture != nullptr ? upload(*texture) : nullptr;
+    if (texture != nullptr && gpu == nullptr) return;
+    std::vector<SDL_Vertex> converted(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        Vec2 p = toPixels(transform.apply(vertices[i].position));
+        converted[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(vertices[i].color),
+                                  SDL_FPoint{vertices[i].texCoord.x, vertices[i].texCoord.y}};
+    }
+    if (gpu != nullptr) {
+        SDL_SetTextureBlendMode(gpu, toSdl(blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
+    }
+    SDL_RenderGeometry(_renderer, gpu, converted.data(), vertexCount, nullptr, 0);
+    ++_drawCalls;
+}
+
+void SdlRenderer::drawSolidQuad(const Rect& dest, const AffineTransform& transform, const Color4B& color) {
+    if (color.a == 0 || dest.size.width == 0 || dest.size.height == 0) return;
+    SDL_Vertex vertices[4];
+    Vec2 corners[4] = {Vec2(dest.getMinX(), dest.getMinY()), Vec2(dest.getMaxX(), dest.getMinY()),
+                       Vec2(dest.getMaxX(), dest.getMaxY()), Vec2(dest.getMinX(), dest.getMaxY())};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = toPixels(transform.apply(corners[i]));
+        vertices[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(color), SDL_FPoint{0, 0}};
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, nullptr, vertices, 4, kQuadIndices, 6);
+    ++_drawCalls;
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    Vec2 a = toPixels(Vec2(worldRect.getMinX(), worldRect.getMaxY()));
+    Vec2 b = toPixels(Vec2(worldRect.getMaxX(), worldRect.getMinY()));
+    PixelRect rect;
+    rect.x = static_cast<int>(std::floor(std::min(a.x, b.x) + 0.5f));
+    rect.y = static_cast<int>(std::floor(std::min(a.y, b.y) + 0.5f));
+    int right = static_cast<int>(std::floor(std::max(a.x, b.x) + 0.5f));
+    int bottom = static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f));
+    if (!_clips.empty()) {
+        const PixelRect& outer = _clips.back();
+        rect.x = std::max(rect.x, outer.x);
+        rect.y = std::max(rect.y, outer.y);
+        right = std::min(right, outer.x + outer.w);
+        bottom = std::min(bottom, outer.y + outer.h);
+    }
+    rect.w = std::max(0, right - rect.x);
+    rect.h = std::max(0, bottom - rect.y);
+    _clips.push_back(rect);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (_clips.empty()) {
+        logError("renderer: clip popped more often than pushed");
+        return;
+    }
+    _clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const PixelRect& top = _clips.back();
+    // An empty clip must hide everything; a 0-size SDL clip rectangle can read as "no clip", so
+    // an off-target rectangle stands in for it.
+    SDL_Rect rect = top.w > 0 && top.h > 0 ? SDL_Rect{top.x, top.y, top.w, top.h}
+                                           : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+}  // namespace velk

@@ -1,0 +1,71 @@
+#pragma once
+
+// The one drawing implementation, over an SDL renderer: the desktop window's accelerated one, or
+// the software renderer of an offscreen surface. Quads and triangles go through geometry calls,
+// so rotation and skew are drawn exactly; clipping uses the renderer's clip rectangle.
+
+#include "engine/core/Renderer.h"
+#include "engine/ui/Texture2D.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace velk {
+
+class SdlRenderer : public Renderer, private TextureObserver {
+public:
+    // [renderer] is not owned; it must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Which world rectangle fills the target, and the target's size in pixels.
+    void setView(const Rect& worldRect);
+    void setPixelSize(int width, int height);
+    int getPixelWidth() const { return _pixelWidth; }
+    int getPixelHeight() const { return _pixelHeight; }
+
+    // Frame
+    void clear(const Color4B& color);
+    int getDrawCallCount() const { return _drawCalls; }
+    void resetDrawCallCount() { _drawCalls = 0; }
+
+    // Renderer
+    Rect getViewRect() const override { return _view; }
+    void drawTexturedQuad(const Texture2D& texture, const Rect& source, const Rect& dest,
+                          const AffineTransform& transform, const Color4B& tint, bool flipX, bool flipY,
+                          BlendMode blend) override;
+    void drawTriangles(const Texture2D* texture, const RenderVertex* vertices, int vertexCount,
+                       const AffineTransform& transform, BlendMode blend) override;
+    void drawSolidQuad(const Rect& dest, const AffineTransform& transform, const Color4B& color) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+
+    SDL_Renderer* getSdlRenderer() const { return _renderer; }
+
+private:
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
+    void textureDestroyed(uint64_t serial) override;
+    SDL_Texture* upload(const Texture2D& texture);
+    Vec2 toPixels(const Vec2& world) const;
+    void applyClip();
+    void forgetTextures();
+
+    SDL_Renderer* _renderer = nullptr;
+    int _pixelWidth = 0;
+    int _pixelHeight = 0;
+    Rect _view;
+    std::unordered_map<uint64_t, SDL_Texture*> _textures;
+    std::vector<PixelRect> _clips;
+    int _drawCalls = 0;
+};
+
+}  // namespace velk

@@ -1,0 +1,170 @@
+#include "engine/ui/FontMap.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
+#include <SDL_ttf.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+namespace velk {
+
+namespace {
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+const std::vector<std::string> kBuiltInDefaults = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+// Decodes one UTF-8 code point; invalid bytes come out as U+FFFD and advance by one.
+uint32_t nextCodePoint(const std::string& text, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+}  // namespace
+
+FontMap& FontMap::getInstance() {
+    static FontMap instance;
+    return instance;
+}
+
+bool FontMap::load(const std::string& name) {
+    _loaded = true;
+    _fonts.clear();
+    _defaults = kBuiltInDefaults;
+    std::string text = FileUtils::getInstance().getStringFromFile(name);
+    if (text.empty()) {
+        logWarning("%s: font map not found; using the built-in fonts", name.c_str());
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        logError("%s: font map is not a JSON object; using the built-in fonts", name.c_str());
+        return false;
+    }
+    auto readList = [&](const nlohmann::json& value, const std::string& key) {
+        std::vector<std::string> list;
+        if (!value.is_array()) {
+            logError("%s: \"%s\" is not a list of font files", name.c_str(), key.c_str());
+            return list;
+        }
+        for (const auto& entry : value) {
+            if (entry.is_string()) list.push_back(entry.get<std::string>());
+        }
+        return list;
+    };
+    if (doc.contains("fonts") && doc["fonts"].is_object()) {
+        for (auto& [fontName, value] : doc["fonts"].items()) _fonts[fontName] = readList(value, fontName);
+    }
+    if (doc.contains("default")) {
+        std::vector<std::string> list = readList(doc["default"], "default");
+        if (!list.empty()) {
+            list.insert(list.end(), kBuiltInDefaults.begin(), kBuiltInDefaults.end());
+            _defaults = list;
+        }
+    }
+    return true;
+}
+
+void FontMap::ensureLoaded() {
+    if (!_loaded) load();
+}
+
+std::string FontMap::getDefaultFontPath() {
+    ensureLoaded();
+    for (const std::string& path : _defaults) {
+        if (fileExists(path)) return path;
+    }
+    return "";
+}
+
+std::string FontMap::resolve(const std::string& fontName) {
+    ensureLoaded();
+    if (!fontName.empty()) {
+        std::string packed = FileUtils::getInstance().fullPathForFilename(fontName);
+        if (!packed.empty()) return packed;
+        auto found = _fonts.find(fontName);
+        if (found != _fonts.end()) {
+            for (const std::string& path : found->second) {
+                if (fileExists(path)) return path;
+            }
+        }
+    }
+    return getDefaultFontPath();
+}
+
+TTF_Font* FontMap::openPath(const std::string& path, int size) {
+    if (path.empty()) return nullptr;
+    size = size < 1 ? 1 : size;
+    auto key = std::make_pair(path, size);
+    auto found = _open.find(key);
+    if (found != _open.end()) return found->second;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        logError("fonts: cannot start the font engine: %s", TTF_GetError());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (font == nullptr) {
+        if (!_reported[path]) logError("%s: cannot open font: %s", path.c_str(), TTF_GetError());
+        _reported[path] = true;
+        return nullptr;
+    }
+    _open[key] = font;
+    return font;
+}
+
+TTF_Font* FontMap::openFont(const std::string& fontName, int size) {
+    TTF_Font* font = openPath(resolve(fontName), size);
+    if (font == nullptr) font = openPath(getDefaultFontPath(), size);
+    if (font == nullptr && !_reported["*"]) {
+        _reported["*"] = true;
+        logError("fonts: no usable font for \"%s\"", fontName.c_str());
+    }
+    return font;
+}
+
+TTF_Font* FontMap::fontFor(TTF_Font* font, const std::string& utf8, int size) {
+    if (font == nullptr) return nullptr;
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = nextCodePoint(utf8, i);
+        if (cp == '\n' || cp == '\r' || cp == '\t') continue;
+        if (TTF_GlyphIsProvided32(font, cp) == 0) {
+            TTF_Font* fallback = openPath(getDefaultFontPath(), size);
+            return fallback != nullptr ? fallback : font;
+        }
+    }
+    return font;
+}
+
+void FontMap::reset() {
+    for (auto& [key, font] : _open) TTF_CloseFont(font);
+    _open.clear();
+    _fonts.clear();
+    _defaults.clear();
+    _reported.clear();
+    _loaded = false;
+}
+
+}  // namespace velk

@@ -1,0 +1,103 @@
+#include "engine/ui/SpriteFrameCache.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+#include "engine/ui/TextureCache.h"
+
+#include <nlohmann/json.hpp>
+
+namespace velk {
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache instance;
+    return instance;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listName) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string text = files.getStringFromFile(listName);
+    if (text.empty()) {
+        logError("%s: frame list not found", listName.c_str());
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        logError("%s: frame list is not a JSON object", listName.c_str());
+        return false;
+    }
+    if (!doc.contains("texture") || !doc["texture"].is_string()) {
+        logError("%s: frame list names no \"texture\"", listName.c_str());
+        return false;
+    }
+    std::string textureName = doc["texture"].get<std::string>();
+    Texture2D* texture = TextureCache::getInstance().addImage(textureName);
+    if (texture == nullptr) return false;
+    if (!doc.contains("frames") || !doc["frames"].is_object()) {
+        logError("%s: frame list has no \"frames\" object", listName.c_str());
+        return false;
+    }
+    for (auto& [name, value] : doc["frames"].items()) {
+        if (!value.is_array() || value.size() != 4 || !value[0].is_number() || !value[1].is_number() ||
+            !value[2].is_number() || !value[3].is_number()) {
+            logError("%s: frame \"%s\" is not [x, y, width, height]", listName.c_str(), name.c_str());
+            continue;
+        }
+        Rect rect(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>());
+        if (rect.getMinX() < 0 || rect.getMinY() < 0 || rect.size.width <= 0 || rect.size.height <= 0 ||
+            rect.getMaxX() > texture->getPixelsWide() || rect.getMaxY() > texture->getPixelsHigh()) {
+            logError("%s: frame \"%s\" lies outside %s", listName.c_str(), name.c_str(), textureName.c_str());
+            continue;
+        }
+        _frames[name] = SpriteFrame::create(texture, rect);
+    }
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame != nullptr) _frames[name] = frame;
+}
+
+bool SpriteFrameCache::isSpriteFrameRegistered(const std::string& name) const {
+    return _frames.count(name) != 0;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+    auto found = _frames.find(name);
+    if (found != _frames.end()) return found->second.get();
+    if (name.empty() || _reportedMissing.count(name) != 0) return nullptr;
+
+    // No list registered it: a loose picture of the same name stands in.
+    if (FileUtils::getInstance().isFileExist(name)) {
+        if (Texture2D* texture = TextureCache::getInstance().addImage(name)) {
+            SpriteFrame* frame = SpriteFrame::createWithTexture(texture);
+            _frames[name] = frame;
+            return frame;
+        }
+    }
+    _reportedMissing.insert(name);
+    logError("%s: no sprite frame or image of that name", name.c_str());
+    return nullptr;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameOrPlaceholder(const std::string& name) {
+    SpriteFrame* frame = getSpriteFrameByName(name);
+    return frame != nullptr ? frame : getPlaceholderFrame();
+}
+
+SpriteFrame* SpriteFrameCache::getPlaceholderFrame() {
+    if (!_placeholder) {
+        _placeholder = SpriteFrame::createWithTexture(TextureCache::getInstance().getPlaceholderTexture());
+        if (_placeholder) _placeholder->setPlaceholder(true);
+    }
+    return _placeholder.get();
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
+
+void SpriteFrameCache::removeAllSpriteFrames() {
+    _frames.clear();
+    _reportedMissing.clear();
+    _placeholder.reset();
+}
+
+}  // namespace velk

@@ -1,0 +1,63 @@
+#include "engine/ui/TextureCache.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace velk {
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache instance;
+    return instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto found = _textures.find(name);
+    if (found != _textures.end()) return found->second.get();
+
+    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    if (path.empty()) {
+        if (_reportedMissing.insert(name).second) logError("%s: image not found", name.c_str());
+        return nullptr;
+    }
+    auto byPath = _textures.find(path);
+    if (byPath != _textures.end()) {
+        _textures[name] = byPath->second;
+        return byPath->second.get();
+    }
+    Texture2D* texture = Texture2D::createWithImageFile(path);
+    if (texture == nullptr) {
+        _reportedMissing.insert(name);
+        return nullptr;
+    }
+    _textures[name] = texture;
+    _textures[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    auto found = _textures.find(name);
+    return found == _textures.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (texture == nullptr) return;
+    _textures[key] = texture;
+}
+
+Texture2D* TextureCache::getPlaceholderTexture() {
+    if (!_placeholder) {
+        _placeholder = Texture2D::createFilled(32, 32, Color4B(255, 0, 255, 255), Color4B(0, 0, 0, 255), 8);
+    }
+    return _placeholder.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) { _textures.erase(name); }
+
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+    _reportedMissing.clear();
+    _placeholder.reset();
+}
+
+}  // namespace velk
