@@ -1,0 +1,82 @@
+#include "progress/ModulesData.h"
+
+#include <algorithm>
+
+#include "engine/services/UserDefault.h"
+#include "progress/ProgressTables.h"
+#include "progress/StoreCodec.h"
+#include "progress/UserData.h"
+
+namespace {
+
+constexpr const char* kModulesUnlock = "save_modules_unlock";
+constexpr const char* kModulesTeach = "save_modules_teach";
+
+ModulesData* gInstance = nullptr;
+
+velk::UserDefault& store() { return velk::UserDefault::getInstance(); }
+
+bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+ModulesData* ModulesData::CreateInstance() {
+    if (gInstance == nullptr) gInstance = new ModulesData();
+    return gInstance;
+}
+
+void ModulesData::resetForTests() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+bool ModulesData::init() {
+    readModulesTeachList();
+    readModulesUnlockList();
+    const int playerLevel = UserData::CreateInstance()->getLevel();
+    for (const ProgressTables::Unlock& module : ProgressTables::moduleUnlocks()) {
+        if (module.unlockLevel <= playerLevel && !getModulesUnlcok(module.id)) setModulesUnlcok(module.id);
+    }
+    return true;
+}
+
+bool ModulesData::getModulesUnlcok(int id) const { return contains(_unlocked, id); }
+
+void ModulesData::setModulesUnlcok(int id) {
+    if (getModulesUnlcok(id)) return;
+    _unlocked.push_back(id);
+    setModulesTeach(id, true);
+    saveModulesUnlockList();
+}
+
+bool ModulesData::getModulesTeach(int id) const { return contains(_teach, id); }
+
+void ModulesData::setModulesTeach(int id, bool pending) {
+    const auto found = std::find(_teach.begin(), _teach.end(), id);
+    if (pending && found == _teach.end()) _teach.push_back(id);
+    if (!pending && found != _teach.end()) _teach.erase(found);
+    saveModulesTeachList();
+}
+
+int ModulesData::getNextModule() const {
+    for (const ProgressTables::Unlock& module : ProgressTables::moduleUnlocks()) {
+        if (!getModulesUnlcok(module.id)) return module.id;
+    }
+    return -1;
+}
+
+void ModulesData::readModulesUnlockList() {
+    _unlocked = StoreCodec::parseIdList(store().getStringForKey(kModulesUnlock, ""), kModulesUnlock);
+}
+
+void ModulesData::saveModulesUnlockList() {
+    store().setStringForKey(kModulesUnlock, StoreCodec::joinIdList(_unlocked));
+}
+
+void ModulesData::readModulesTeachList() {
+    _teach = StoreCodec::parseIdList(store().getStringForKey(kModulesTeach, ""), kModulesTeach);
+}
+
+void ModulesData::saveModulesTeachList() {
+    store().setStringForKey(kModulesTeach, StoreCodec::joinIdList(_teach));
+}
