@@ -264,7 +264,7 @@ TEST(UserDefaultMemory, OpenInMemoryGivesAFreshStoreEveryTime) {
     EXPECT_EQ(shared.getIntegerForKey("save_gold"), 0);
 }
 
-TEST_F(UserDefaultFile, TheUserDefaultFileComesFromTheOverrideOrTheUserDataFolder) {
+TEST_F(UserDefaultFile, TheProfileFolderComesFromTheOverrideOrTheUserDataFolder) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const char* oldHome = std::getenv("HOME");
     const std::string savedXdg = oldXdg ? oldXdg : "";
@@ -272,24 +272,24 @@ TEST_F(UserDefaultFile, TheUserDefaultFileComesFromTheOverrideOrTheUserDataFolde
     const std::string savedWritable = velk::FileUtils::getInstance().getWritablePath();
 
     const std::string override = (folder / "given" / "deep").string();
-    EXPECT_EQ(UserDefault::resolveUserDefaultFile(override), override);
+    EXPECT_EQ(UserDefault::resolveProfileFolder(override), override);
     EXPECT_TRUE(fs::is_directory(override));
     EXPECT_EQ(velk::FileUtils::getInstance().getWritablePath(), override);
 
     setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
-    EXPECT_EQ(UserDefault::resolveUserDefaultFile(), (folder / "xdg" / "velk").string());
+    EXPECT_EQ(UserDefault::resolveProfileFolder(), (folder / "xdg" / "velk").string());
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
     setenv("HOME", (folder / "home").c_str(), 1);
-    EXPECT_EQ(UserDefault::resolveUserDefaultFile(),
+    EXPECT_EQ(UserDefault::resolveProfileFolder(),
               (folder / "home" / ".local" / "share" / "velk").string());
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(UserDefault::resolveUserDefaultFile(),
+    EXPECT_EQ(UserDefault::resolveProfileFolder(),
               (folder / "home" / ".local" / "share" / "velk").string());
 
     {
         velk::LogCapture log;
         std::ofstream(folder / "blocker") << "a file, not a folder";
-        EXPECT_EQ(UserDefault::resolveUserDefaultFile((folder / "blocker").string()), "");
+        EXPECT_EQ(UserDefault::resolveProfileFolder((folder / "blocker").string()), "");
         EXPECT_TRUE(log.contains("blocker"));
         UserDefault store;
         EXPECT_FALSE(store.openProfile((folder / "blocker").string()));
