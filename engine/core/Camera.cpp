@@ -1,0 +1,9 @@
+#include "engine/core/Camera.h"
+
+namespace velk {
+
+Camera* Camera::create() {
+    return createWithInit<Camera>();
+}
+
+}  // namespace velk
