@@ -1,0 +1,681 @@
+#include "tools/tablegen/PackGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+std::string joined(const std::vector<int>& values, const char* separator = "|") {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += separator;
+        out += std::to_string(values[i]);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& values, const char* separator = "|") {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += separator;
+        out += values[i];
+    }
+    return out;
+}
+
+// One CSV line. Fields never hold a comma; that is checked by the pack test, not here.
+std::string row(std::initializer_list<std::string> fields) {
+    return joined(std::vector<std::string>(fields), ",") + "\n";
+}
+
+std::string str(int value) { return std::to_string(value); }
+
+std::string formatted(const char* format, int value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+int nearest50(double value) { return static_cast<int>(std::lround(value / 50.0)) * 50; }
+int down10(double value) { return static_cast<int>(std::floor(value / 10.0)) * 10; }
+
+// The three header lines every table starts with: titles, column names, column types.
+std::string header(const std::string& titles, const std::string& names, const std::string& types) {
+    return titles + "\n" + names + "\n" + types + "\n";
+}
+
+constexpr int kWinColour = -1;  // placeholder in the aim cycle for a colour aim
+
+}  // namespace
+
+struct PackGenerator::Level {
+    int id = 0;
+    int chapter = 0;
+    int nextid = 0;
+    int x = 0;
+    int y = 0;
+    const Track* track = nullptr;
+    int backfileid = 1;
+    int countball = 0;
+    int typenum = 0;
+    int attacks = 1;
+    int wintype = 0;
+    int winnum = 0;
+    int des = 0;
+    int rollball = 0;
+    int speed = 0;
+    std::vector<int> stars;
+    std::vector<int> effects;
+    std::vector<int> pro;
+    std::vector<int> specialball;
+};
+
+PackGenerator::PackGenerator(PackOptions options) : _options(options) {
+    _options.levels = std::max(_options.levels, kMinimumLevels);
+    _chapterEnds = {15, 35, 55, 74, 90, 106, 119, 132, 145, 154, 163, 172, _options.levels};
+}
+
+const std::vector<PackGenerator::Track>& PackGenerator::tracks() {
+    // Lengths in steps (one design pixel each), shooters in track-picture space.
+    static const std::vector<Track> list = {
+        {1, {2400}, {360, 520}, "xml"},        {2, {2600}, {360, 500}, "xml"},
+        {3, {3000}, {360, 600}, "xml"},        {4, {3200}, {360, 300}, "xml"},
+        {5, {3400}, {360, 640}, "xml"},        {6, {3600}, {360, 620}, "xml"},
+        {7, {3400}, {360, 640}, "xml"},        {8, {3800}, {360, 260}, "xml"},
+        {9, {4000}, {360, 640}, "dat"},        {10, {4200}, {360, 640}, "dat"},
+        {11, {2900, 2900}, {360, 600}, "dat"}, {12, {3000, 3000}, {180, 300, 540, 300}, "dat"},
+        {13, {2900, 2900}, {360, 640}, "dat"}, {14, {3100, 3100}, {200, 640, 520, 640}, "dat"},
+        {15, {3600}, {360, 640}, "dat"},       {16, {3800}, {360, 600}, "dat"},
+    };
+    return list;
+}
+
+std::vector<std::string> PackGenerator::pathFiles(const Track& track) {
+    const std::string base = formatted("path/t%02d", track.number);
+    if (track.lengths.size() == 1) return {base + "." + track.extension};
+    return {base + "a." + track.extension, base + "b." + track.extension};
+}
+
+std::string PackGenerator::trackPicture(const Track& track) {
+    return formatted("track/t%02d.png", track.number);
+}
+
+int PackGenerator::chapterOf(int n) const {
+    for (size_t c = 0; c < _chapterEnds.size(); ++c) {
+        if (n <= _chapterEnds[c]) return static_cast<int>(c) + 1;
+    }
+    return static_cast<int>(_chapterEnds.size());
+}
+
+int PackGenerator::chapterStart(int chapter) const {
+    return chapter <= 1 ? 1 : _chapterEnds[static_cast<size_t>(chapter) - 2] + 1;
+}
+
+const PackGenerator::Track& PackGenerator::trackForLevel(int n) const {
+    const auto& all = tracks();
+    auto byNumber = [&](int number) -> const Track& {
+        return all[static_cast<size_t>(number) - 1];
+    };
+    if (n <= 4) return byNumber(n % 2 == 1 ? 1 : 2);
+    if (n <= 15) return byNumber(3 + (n - 5) / 2);
+
+    // Each chapter from the second introduces tracks on its first levels.
+    static const std::map<int, std::vector<int>> introduced = {
+        {2, {9, 10}}, {3, {11, 12}}, {4, {13, 14}}, {5, {15}}, {6, {16}}};
+    const int chapter = chapterOf(n);
+    const auto intro = introduced.find(chapter);
+    const int offset = n - chapterStart(chapter);
+    if (intro != introduced.end() && offset < static_cast<int>(intro->second.size())) {
+        return byNumber(intro->second[static_cast<size_t>(offset)]);
+    }
+    std::vector<int> singles = {3, 4, 5, 6, 7, 8};
+    std::vector<int> doubles;
+    for (const auto& [from, numbers] : introduced) {
+        if (from > chapter) continue;
+        for (int number : numbers) {
+            (byNumber(number).lengths.size() == 2 ? doubles : singles).push_back(number);
+        }
+    }
+    // About one level in five runs two lines: the 5th and 8th of every ten (time and "any
+    // colour" aims; a wave aim on two lines would count both lines' waves).
+    const int slot = (n - 1) % 10;
+    if (!doubles.empty() && (slot == 4 || slot == 7)) {
+        return byNumber(doubles[static_cast<size_t>(n / 10 + (slot == 7)) % doubles.size()]);
+    }
+    return byNumber(singles[static_cast<size_t>(n) % singles.size()]);
+}
+
+PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
+    static const int kFirstAims[15] = {0, 0, 1, 0, 13, 11, 2, 12, 0, 3, 4, 13, 11, 12, 0};
+    static const int kCycle[10] = {0, kWinColour, 13, 0, 11, kWinColour, 12, 0, kWinColour, 13};
+
+    Level level;
+    level.id = n;
+    level.chapter = chapterOf(n);
+    level.nextid = n < _options.levels ? n + 1 : 0;
+    level.track = &trackForLevel(n);
+    level.backfileid = (level.chapter - 1) % 5 + 1;
+    const int lines = static_cast<int>(level.track->lengths.size());
+    const int totalLength =
+        std::accumulate(level.track->lengths.begin(), level.track->lengths.end(), 0);
+    const int shortest =
+        *std::min_element(level.track->lengths.begin(), level.track->lengths.end());
+
+    // Button position: a winding route up the chapter picture.
+    const int start = chapterStart(level.chapter);
+    const int count = _chapterEnds[static_cast<size_t>(level.chapter) - 1] - start + 1;
+    const int index = n - start;
+    level.x = 360 + (index % 2 == 0 ? -220 : 220);
+    level.y = count > 1 ? 120 + static_cast<int>(std::lround(index * 1360.0 / (count - 1))) : 120;
+
+    if (n <= 10)
+        level.typenum = 3;
+    else if (n <= 55)
+        level.typenum = 4;
+    else if (n <= 119)
+        level.typenum = 5;
+    else
+        level.typenum = 6;
+    if (n == 170 || n == 175 || n == 180) level.typenum = 7;
+
+    if (n <= 15) {
+        level.wintype = kFirstAims[n - 1];
+        if (level.wintype >= 1 && level.wintype <= 7) ++colourCursor;
+    } else if (level.typenum == 7) {
+        level.wintype = 7;  // the only levels with yellow balls
+    } else {
+        level.wintype = kCycle[(n - 1) % 10];
+        if (level.wintype == kWinColour) level.wintype = colourCursor++ % level.typenum + 1;
+        if (level.wintype == 13 && lines == 2) level.wintype = 0;
+    }
+
+    level.speed = std::min(30 + static_cast<int>(std::lround(0.25 * (n - 1))), 75);
+    if (level.chapter >= 2 && index < 3) level.speed -= 4;
+    if (lines == 2) level.speed -= 5;
+    if (level.typenum == 7) level.speed -= 8;
+    level.rollball = std::min(10 + n / 15, static_cast<int>(std::floor(0.4 * shortest / 60.0)));
+
+    if (n <= 20)
+        level.pro = {0, 20, 40, 40};
+    else if (n <= 74)
+        level.pro = {5, 35, 40, 20};
+    else if (n <= 145)
+        level.pro = {15, 40, 30, 15};
+    else
+        level.pro = {25, 40, 25, 10};
+    level.pro.resize(10, 0);
+    double weighted = 0;
+    double weights = 0;
+    for (size_t k = 0; k < level.pro.size(); ++k) {
+        weighted += static_cast<double>(k + 1) * level.pro[k];
+        weights += level.pro[k];
+    }
+    const double meanRun = weighted / weights;
+
+    if (n <= 3)
+        level.specialball = {0, 0, 0, 0};
+    else if (n <= 9)
+        level.specialball = {0, 0, 2, 0};
+    else if (n <= 20)
+        level.specialball = {0, 1, 2, 0};
+    else if (n <= 74)
+        level.specialball = {2, 1, 2, 0};
+    else if (n <= 145)
+        level.specialball = {3, 2, 3, 0};
+    else
+        level.specialball = {4, 2, 3, 0};
+
+    const double length = totalLength;
+    if (level.wintype <= 7) {
+        level.attacks = 1;
+        level.countball =
+            static_cast<int>(std::lround((35 + 0.45 * (n - 1)) * (lines == 2 ? 0.6 : 1.0)));
+        const double supply = 0.6 * level.countball * lines;
+        if (level.wintype == 0) {
+            level.winnum = static_cast<int>(std::lround(supply));
+            const int w = level.winnum;
+            level.stars = {down10(10.0 * w), nearest50(10.0 * w + length / 8),
+                           nearest50(15.0 * w + length / 4)};
+        } else {
+            level.winnum = static_cast<int>(std::floor(supply / level.typenum));
+            const int w = level.winnum;
+            const double crushed = 0.7 * w * level.typenum;
+            level.stars = {down10(10.0 * w), nearest50(10.0 * crushed + length / 8),
+                           nearest50(15.0 * crushed + length / 4)};
+        }
+        level.des = 101 + level.wintype;
+    } else {
+        level.attacks = level.wintype == 12 ? 2 : (n <= 35 ? 2 : n <= 106 ? 3 : 4);
+        level.countball = 18 + static_cast<int>(std::lround(0.12 * n));
+        const double balls = static_cast<double>(level.countball) * level.attacks * lines;
+        double limit = 0;
+        if (level.wintype == 11) {
+            const double slack = n <= 35 ? 20 : n <= 106 ? 10 : 5;
+            const double entry =
+                (level.countball - level.rollball) * level.attacks * 60.0 / level.speed;
+            level.winnum = static_cast<int>(std::ceil((entry + 15 + slack) / 5.0)) * 5;
+            limit = level.winnum;
+        } else if (level.wintype == 12) {
+            const double f = n <= 35 ? 1.5 : std::max(1.15, 1.5 - 0.35 * (n - 35) / 145.0);
+            level.winnum = static_cast<int>(std::ceil(f * balls / meanRun + 4));
+            limit = level.winnum;
+        }
+        level.stars = {down10(10.0 * balls), nearest50(12.0 * balls + length / 8 + 15 * limit),
+                       nearest50(15.0 * balls + length / 4 + 30 * limit)};
+        level.des = 100 + level.wintype;
+    }
+    for (size_t i = 1; i < level.stars.size(); ++i) {
+        if (level.stars[i] <= level.stars[i - 1]) level.stars[i] = level.stars[i - 1] + 50;
+    }
+
+    if (level.wintype == 11)
+        level.effects = {3, 5, 6};
+    else if (level.wintype == 12)
+        level.effects = {3, 4, 6};
+    else if (n <= 10 || n % 2 == 0)
+        level.effects = {1, 3, 6};
+    else
+        level.effects = {2, 3, 6};
+    return level;
+}
+
+std::string PackGenerator::sectionTable() const {
+    std::string out = header(
+        "level,chapter,next,button,paths,shooters,scenery,track,balls,colours,waves,aim,aim "
+        "number,aim text,roll-in,speed,stars,props,run 1,run 2,run 3,run 4,run 5,run 6,run 7,run "
+        "8,run 9,run 10,shooter kind,label,specials",
+        "id,chapter,nextid,scenepos,datafile,emitterpos,backfileid,linefile,countball,typenum,"
+        "attacks,wintype,winnum,des,rollball,speed,stars,effects,pro1,pro2,pro3,pro4,pro5,pro6,"
+        "pro7,pro8,pro9,pro10,emittertype,ymeng,specialball",
+        "int,int,int,point,textlist,intlist,int,text,int,int,int,int,int,int,int,int,intlist,"
+        "intlist,int,int,int,int,int,int,int,int,int,int,int,text,intlist");
+    int colourCursor = 0;
+    for (int n = 1; n <= _options.levels; ++n) {
+        const Level l = makeLevel(n, colourCursor);
+        std::string line = joined(
+            std::vector<std::string>{
+                str(l.id), str(l.chapter), str(l.nextid), str(l.x) + "|" + str(l.y),
+                joined(pathFiles(*l.track)), joined(l.track->shooters), str(l.backfileid),
+                trackPicture(*l.track), str(l.countball), str(l.typenum), str(l.attacks),
+                str(l.wintype), str(l.winnum), str(l.des), str(l.rollball), str(l.speed),
+                joined(l.stars), joined(l.effects)},
+            ",");
+        for (int weight : l.pro) line += "," + str(weight);
+        line += ",1," + formatted("level_%03d", n) + "," + joined(l.specialball) + "\n";
+        out += line;
+    }
+    return out;
+}
+
+std::string PackGenerator::chapterTable() const {
+    std::string out = header("chapter,picture,first level,last level", "id,tex,startid,endid",
+                             "int,text,int,int");
+    for (int c = 1; c <= 13; ++c) {
+        out += row({str(c), formatted("map/chapter%02d.png", c), str(chapterStart(c)),
+                    str(_chapterEnds[static_cast<size_t>(c) - 1])});
+    }
+    // The last cell is never opened: the clouded "coming soon" chapter, with no levels.
+    out += row({"14", "map/chapter14.png", str(_options.levels + 1), str(_options.levels)});
+    return out;
+}
+
+std::string PackGenerator::sectionRandomTable() const {
+    std::string out = header("stage,speed,target score,specials", "id,speed,winscore,specialball",
+                             "int,int,int,intlist");
+    for (int k = 1; k <= 30; ++k) {
+        const std::string specials = k <= 4 ? "0|0|1|0" : k <= 14 ? "1|1|1|0" : "2|1|2|0";
+        out += row({str(k), str(35 + static_cast<int>(std::lround(40.0 * (k - 1) / 29))),
+                    str(500 + 200 * (k - 1)), specials});
+    }
+    return out;
+}
+
+std::string PackGenerator::lineTable() const {
+    std::string out =
+        header("layout,paths,shooters,track,roll-in,label",
+               "id,datafile,emitter,linefile,rollnum,ymeng", "int,textlist,intlist,text,int,text");
+    for (int r = 1; r <= 42; ++r) {
+        const Track& track = tracks()[static_cast<size_t>(2 + (r - 1) % 14)];
+        out += row({str(r), joined(pathFiles(track)), joined(track.shooters), trackPicture(track),
+                    "20", formatted("endless_%02d", r)});
+    }
+    return out;
+}
+
+std::string PackGenerator::effectTable() {
+    std::string out =
+        header("prop,text,strength,icon,price", "id,des,num,icon,pride", "int,int,int,text,int");
+    const int rows[6][3] = {{50, 100, 0}, {5, 150, 0},  {10, 150, 0},
+                            {5, 120, 0},  {10, 100, 0}, {1, 250, 0}};
+    for (int id = 1; id <= 6; ++id) {
+        out += row({str(id), str(500 + id), str(rows[id - 1][0]), formatted("prop%d.png", id),
+                    str(rows[id - 1][1])});
+    }
+    return out;
+}
+
+std::string PackGenerator::skillTable() {
+    std::string out = header(
+        "skill,name,effect text,strength per level,cooldown per level,upgrade gold,grey "
+        "icon,icon,description,unlock level,ball mark",
+        "id,skill_name,skill_eff,effect,cooldown,gold,graytex,img_path,des,unlockLevel,ball_img",
+        "int,int,int,intlist,intlist,intlist,text,text,int,int,text");
+    struct Skill {
+        std::vector<int> effect;
+        std::vector<int> cooldown;
+        int unlockLevel;
+    };
+    const Skill skills[5] = {
+        {{110, 125, 140, 155, 170, 170, 170}, {25, 25, 25, 25, 25, 21, 17}, 6},
+        {{5, 6, 7, 8, 10, 10, 10}, {35, 35, 35, 35, 35, 30, 25}, 7},
+        {{3, 4, 5, 6, 8, 8, 8}, {35, 35, 35, 35, 35, 30, 25}, 7},
+        {{3, 3, 3, 3, 3, 3, 3}, {24, 22, 20, 18, 16, 14, 12}, 5},
+        {{30, 36, 42, 48, 56, 56, 56}, {30, 30, 30, 30, 30, 26, 22}, 5},
+    };
+    for (int id = 1; id <= 5; ++id) {
+        const Skill& s = skills[id - 1];
+        out +=
+            row({str(id), str(600 + id), str(610 + id), joined(s.effect), joined(s.cooldown),
+                 "100|200|400|800", formatted("skill%d_gray.png", id), formatted("skill%d.png", id),
+                 str(620 + id), str(s.unlockLevel), formatted("skillball%d.png", id)});
+    }
+    return out;
+}
+
+std::string PackGenerator::levelTable() {
+    std::string out =
+        header("player level,experience to next,reward types,reward amounts,unlocks",
+               "Level,Exp,rewardType,rewardNum,unlock", "int,int,intlist,intlist,int");
+    for (int level = 1; level <= 40; ++level) {
+        const int exp = std::min(100 + 50 * (level - 1), 1000);
+        std::vector<int> types;
+        std::vector<int> amounts;
+        int unlock = 0;
+        switch (level) {
+            case 1:
+                unlock = 1;
+                break;
+            case 2:
+                types = {1};
+                amounts = {100};
+                break;
+            case 3:
+                types = {1, 2};
+                amounts = {100, 2};
+                unlock = 2;
+                break;
+            case 4:
+                types = {1};
+                amounts = {150};
+                unlock = 3;
+                break;
+            case 5:
+                types = {1};
+                amounts = {300};
+                unlock = 4;
+                break;
+            case 6:
+                types = {1, 2};
+                amounts = {200, 1};
+                unlock = 5;
+                break;
+            case 7:
+                types = {1, 3};
+                amounts = {300, 1};
+                unlock = 6;
+                break;
+            default:
+                types = {1};
+                amounts = {100 + 20 * level};
+                // Tokens only beside another reward: the dialog refreshes their badge only then.
+                if (level % 3 == 0) {
+                    types.push_back(2);
+                    amounts.push_back(1);
+                }
+                if (level % 5 == 0) {
+                    types.push_back(3);
+                    amounts.push_back(1);
+                }
+                break;
+        }
+        out += row({str(level), str(exp), joined(types), joined(amounts), str(unlock)});
+    }
+    return out;
+}
+
+std::string PackGenerator::loginTable() {
+    std::string out = header("day,reward type,amount,picture", "day,reward_type,reward_num,file",
+                             "int,int,int,text");
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "1", "100", "login_gold.png"}, {"2", "2", "1", "login_token.png"},
+        {"3", "1", "200", "login_gold.png"}, {"4", "4", "150", "login_exp.png"},
+        {"5", "2", "2", "login_token.png"},  {"6", "1", "300", "login_gold.png"},
+        {"7", "3", "1", "login_card.png"}};
+    for (const auto& r : rows) out += joined(r, ",") + "\n";
+    return out;
+}
+
+std::string PackGenerator::slotTable() {
+    std::string out = header("slot,reward type,amount,picture,caption",
+                             "id,reward_type,reward_num,file,des", "int,int,int,text,text");
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "1", "300", "slot_gold300.png", "300 Gold"},
+        {"2", "1", "500", "slot_gold500.png", "500 Gold"},
+        {"3", "1", "1000", "slot_gold1000.png", "1000 Gold"},
+        {"4", "4", "150", "slot_exp150.png", "150 EXP"},
+        {"5", "4", "300", "slot_exp300.png", "300 EXP"},
+        {"6", "2", "2", "slot_token2.png", "2 Tokens"},
+        {"7", "3", "1", "slot_card1.png", "1 Card"}};
+    for (const auto& r : rows) out += joined(r, ",") + "\n";
+    return out;
+}
+
+std::string PackGenerator::modulesTable() {
+    std::string out = header("feature,note,text,unlock level,teaching,icon",
+                             "id,des,desid,unlockLevel,teach,icon", "int,text,int,int,int,text");
+    const char* notes[6] = {"props", "gashapon", "tasks", "skills", "achievements", "endless"};
+    const int unlockLevels[6] = {1, 3, 4, 5, 6, 7};
+    for (int id = 1; id <= 6; ++id) {
+        out += row({str(id), notes[id - 1], str(700 + id), str(unlockLevels[id - 1]), "1",
+                    formatted("module%d.png", id)});
+    }
+    return out;
+}
+
+std::string PackGenerator::taskTable() {
+    std::string out =
+        header("task,counts,target,reward type,amount,text",
+               "id,target_type,target_num,reward_type,reward_num,des", "int,int,int,int,int,int");
+    const int rows[6][5] = {{1, 3, 1, 200, 301}, {2, 3, 1, 150, 302}, {3, 20, 2, 1, 303},
+                            {4, 1, 1, 100, 304}, {5, 1, 1, 100, 305}, {7, 5, 3, 1, 306}};
+    for (int id = 1; id <= 6; ++id) {
+        const int* r = rows[id - 1];
+        out += row({str(id), str(r[0]), str(r[1]), str(r[2]), str(r[3]), str(r[4])});
+    }
+    return out;
+}
+
+std::string PackGenerator::achievementTable() {
+    std::string out =
+        header("achievement,counts,target,reward type,amount,text",
+               "id,target_type,target_num,reward_type,reward_num,des", "int,int,int,int,int,int");
+    // type, target, reward type, amount
+    const int rows[33][4] = {
+        {1, 15, 1, 200},   {1, 35, 1, 300}, {1, 74, 2, 2},    {1, 106, 1, 500},  {1, 145, 3, 2},
+        {1, 180, 1, 1000}, {2, 10, 1, 200}, {2, 40, 2, 2},    {2, 100, 3, 2},    {3, 20, 1, 100},
+        {3, 100, 1, 300},  {3, 300, 2, 3},  {4, 5, 1, 100},   {4, 30, 1, 300},   {5, 20, 1, 100},
+        {5, 100, 2, 1},    {5, 500, 3, 1},  {6, 5, 1, 200},   {6, 15, 2, 2},     {6, 30, 3, 2},
+        {8, 10, 1, 100},   {8, 50, 2, 1},   {9, 500, 1, 200}, {9, 5000, 1, 500}, {9, 20000, 3, 2},
+        {12, 5, 1, 100},   {12, 30, 2, 2},  {13, 10, 1, 200}, {13, 100, 3, 1},   {14, 20, 1, 300},
+        {14, 35, 3, 2},    {15, 5, 1, 300}, {15, 7, 2, 3},
+    };
+    for (int id = 1; id <= 33; ++id) {
+        const int* r = rows[id - 1];
+        out += row({str(id), str(r[0]), str(r[1]), str(r[2]), str(r[3]), str(400 + r[0])});
+    }
+    return out;
+}
+
+std::string PackGenerator::languageTable() const {
+    std::string out = header("text,tag,simplified,english,traditional", "id,des,CH,EN,TW",
+                             "int,text,text,text,text");
+    struct Text {
+        int id;
+        const char* tag;
+        const char* ch;
+        const char* en;
+        const char* tw;
+    };
+    // No ASCII comma anywhere: Chinese texts use the full-width one. Text 60 is followed
+    // directly by a module name, hence its trailing space.
+    static const Text texts[] = {
+        {60, "unlock_prefix", "%d级解锁：", "Level %d unlocks ", "%d級解鎖："},
+        {70, "skill_cd_line", "%d级：冷却%d秒", "Lv%d: cooldown %d s", "%d級：冷卻%d秒"},
+        {100, "goal_heading", "关卡目标", "Goal", "關卡目標"},
+        {101, "aim_any", "消除%d个任意颜色的球", "Crush %d balls of any colour",
+         "消除%d個任意顏色的球"},
+        {102, "aim_cyan", "消除%d个青色球", "Crush %d cyan balls", "消除%d個青色球"},
+        {103, "aim_blue", "消除%d个蓝色球", "Crush %d blue balls", "消除%d個藍色球"},
+        {104, "aim_purple", "消除%d个紫色球", "Crush %d purple balls", "消除%d個紫色球"},
+        {105, "aim_red", "消除%d个红色球", "Crush %d red balls", "消除%d個紅色球"},
+        {106, "aim_green", "消除%d个绿色球", "Crush %d green balls", "消除%d個綠色球"},
+        {107, "aim_orange", "消除%d个橙色球", "Crush %d orange balls", "消除%d個橙色球"},
+        {108, "aim_yellow", "消除%d个黄色球", "Crush %d yellow balls", "消除%d個黃色球"},
+        {111, "aim_time", "在%d秒内清除所有波次", "Clear every wave within %d seconds",
+         "在%d秒內清除所有波次"},
+        {112, "aim_shots", "在%d次射击内清除所有波次", "Clear every wave within %d shots",
+         "在%d次射擊內清除所有波次"},
+        {113, "aim_waves", "清除全部%d波球", "Clear all %d waves", "清除全部%d波球"},
+        {170, "restart_cost", "重新开始需要消耗%d点体力，确定吗？",
+         "Restarting uses %d of your lives. Restart now?", "重新開始需要消耗%d點體力，確定嗎？"},
+        {171, "aim_card", "本关目标", "Your goal", "本關目標"},
+        {172, "card_note",
+         "升级卡可以把技能从5级升到6级（1张）或从6级升到7级（2张）。扭蛋和成就都能获得升级卡。",
+         "Upgrade cards raise a skill from Lv5 to Lv6 (1 card) and from Lv6 to Lv7 (2 cards). Get "
+         "them from the gashapon and achievements.",
+         "升級卡可以把技能從5級升到6級（1張）或從6級升到7級（2張）。扭蛋和成就都能獲得升級卡。"},
+        {200, "tip_swap", "点击发射器可以交换当前球和下一个球。",
+         "Tap the shooter to swap the current and next ball.",
+         "點擊發射器可以交換當前球和下一個球。"},
+        {201, "tip_match", "三个或更多同色球相连就会被消除。",
+         "Three or more touching balls of one colour are crushed.",
+         "三個或更多同色球相連就會被消除。"},
+        {202, "tip_gap", "缺口两侧颜色相同时会自动合拢并再次消除。",
+         "When both sides of a gap share a colour the gap closes and may crush again.",
+         "缺口兩側顏色相同時會自動合攏並再次消除。"},
+        {203, "tip_combo", "连续命中可以提高连击加分。",
+         "Keep crushing without a miss to raise the combo bonus.", "連續命中可以提高連擊加分。"},
+        {204, "tip_hole", "球链接近终点时速度减半，还有机会！",
+         "Near the hole the chain moves at half speed. There is still time!",
+         "球鏈接近終點時速度減半，還有機會！"},
+        {205, "tip_gift", "消除礼包球可以在过关后获得金币。",
+         "Crush gift balls to earn gold when you win.", "消除禮包球可以在過關後獲得金幣。"},
+        {206, "tip_ice", "冰冻球需要先匹配一次破冰才能被消除。",
+         "An iced ball needs one match to break its ice before it can be crushed.",
+         "冰凍球需要先匹配一次破冰才能被消除。"},
+        {207, "tip_wild", "万能球可以和任何颜色匹配。", "A wildcard ball matches every colour.",
+         "萬能球可以和任何顏色匹配。"},
+        {208, "tip_revive", "复活道具会在球到达终点时把球链推回一次。",
+         "The revive prop pushes the chain back once when a ball reaches the hole.",
+         "復活道具會在球到達終點時把球鏈推回一次。"},
+        {301, "task_3star", "三星通关%d次", "Win %d levels with three stars", "三星通關%d次"},
+        {302, "task_complete", "完成%d个关卡", "Complete %d levels", "完成%d個關卡"},
+        {303, "task_skills", "使用技能%d次", "Use skills %d times", "使用技能%d次"},
+        {304, "task_props", "带着道具开始一次关卡", "Start a level with a prop",
+         "帶著道具開始一次關卡"},
+        {305, "task_gashapon", "玩一次扭蛋", "Play the gashapon once", "玩一次扭蛋"},
+        {306, "task_all", "完成%d个每日任务", "Finish %d daily tasks", "完成%d個每日任務"},
+        {401, "achv_pass", "通过第%d关", "Pass level %d", "通過第%d關"},
+        {402, "achv_3star", "三星通关%d次", "Win %d levels with three stars", "三星通關%d次"},
+        {403, "achv_games", "进行%d局游戏", "Play %d games", "進行%d局遊戲"},
+        {404, "achv_props", "使用%d个道具", "Use %d props", "使用%d個道具"},
+        {405, "achv_skills", "使用技能%d次", "Use skills %d times", "使用技能%d次"},
+        {406, "achv_endless", "无尽模式到达第%d关", "Reach stage %d in endless mode",
+         "無盡模式到達第%d關"},
+        {408, "achv_fails", "失败%d次也不放弃", "Fail %d times and keep going", "失敗%d次也不放棄"},
+        {409, "achv_crush", "累计消除%d个球", "Crush %d balls", "累計消除%d個球"},
+        {412, "achv_slot", "玩扭蛋%d次", "Play the gashapon %d times", "玩扭蛋%d次"},
+        {413, "achv_gifts", "收集%d个礼包", "Collect %d gifts", "收集%d個禮包"},
+        {414, "achv_skill_sum", "技能总等级达到%d", "Reach %d skill levels in total",
+         "技能總等級達到%d"},
+        {415, "achv_skill_max", "把一个技能升到%d级", "Raise a skill to level %d",
+         "把一個技能升到%d級"},
+        {501, "prop_exp", "过关额外获得50经验", "A win gives 50 extra experience",
+         "過關額外獲得50經驗"},
+        {502, "prop_cooldown", "所有技能冷却时间减少5秒", "Every skill cools down 5 seconds faster",
+         "所有技能冷卻時間減少5秒"},
+        {503, "prop_slow", "球链移动速度降低", "The chains move slower", "球鏈移動速度降低"},
+        {504, "prop_shots", "限步关卡多5次射击", "5 extra shots on shot-limited levels",
+         "限步關卡多5次射擊"},
+        {505, "prop_time", "限时关卡多10秒", "10 extra seconds on timed levels", "限時關卡多10秒"},
+        {506, "prop_revive", "球到达终点时免费复活一次",
+         "One free revive when a ball reaches the hole", "球到達終點時免費復活一次"},
+        {601, "skill1_name", "炸弹", "Bomb", "炸彈"},
+        {602, "skill2_name", "减速", "Slow-down", "減速"},
+        {603, "skill3_name", "回退", "Rollback", "回退"},
+        {604, "skill4_name", "变色", "Convert", "變色"},
+        {605, "skill5_name", "激光", "Laser", "雷射"},
+        {611, "skill1_eff", "%d级：爆炸半径%d", "Lv%d: blast radius %d", "%d級：爆炸半徑%d"},
+        {612, "skill2_eff", "%d级：减速%d秒", "Lv%d: slow for %d s", "%d級：減速%d秒"},
+        {613, "skill3_eff", "%d级：推回%d个球的距离", "Lv%d: push back %d balls",
+         "%d級：推回%d個球的距離"},
+        {614, "skill4_eff", "%d级：每侧变色%d个球", "Lv%d: recolour %d balls each side",
+         "%d級：每側變色%d個球"},
+        {615, "skill5_eff", "%d级：激光宽度%d", "Lv%d: beam half-width %d", "%d級：雷射寬度%d"},
+        {621, "skill1_des", "发射炸弹球，炸掉周围所有球",
+         "Shoot a bomb that crushes every ball around it", "發射炸彈球，炸掉周圍所有球"},
+        {622, "skill2_des", "所有球链减速一段时间", "Slows every chain for a while",
+         "所有球鏈減速一段時間"},
+        {623, "skill3_des", "把所有球链推回起点方向", "Pushes every chain back towards the start",
+         "把所有球鏈推回起點方向"},
+        {624, "skill4_des", "射入的球把两侧各3个球变成同色",
+         "The shot ball recolours 3 balls on each side", "射入的球把兩側各3個球變成同色"},
+        {625, "skill5_des", "发射激光，消除直线上的所有球",
+         "Fire a laser that crushes every ball in its path", "發射雷射，消除直線上的所有球"},
+        {701, "mod_props", "道具——开局前购买辅助道具", "Props - helpers to buy before a level",
+         "道具——開局前購買輔助道具"},
+        {702, "mod_gashapon", "扭蛋——转动扭蛋机赢取奖励", "Gashapon - spin the slot for prizes",
+         "扭蛋——轉動扭蛋機贏取獎勵"},
+        {703, "mod_tasks", "每日任务——每天领取新奖励", "Daily tasks - new rewards every day",
+         "每日任務——每天領取新獎勵"},
+        {704, "mod_skills", "技能——升级并装备两个技能", "Skills - upgrade and equip two skills",
+         "技能——升級並裝備兩個技能"},
+        {705, "mod_achv", "成就——达成里程碑获得奖励", "Achievements - rewards for milestones",
+         "成就——達成里程碑獲得獎勵"},
+        {706, "mod_endless", "无尽模式——看你能走多远", "Endless mode - how far can you go?",
+         "無盡模式——看你能走多遠"},
+    };
+    int rows = 0;
+    for (const auto& t : texts) {
+        out += row({str(t.id), t.tag, t.ch, t.en, t.tw});
+        ++rows;
+    }
+    // Filler rows for load tests of large packs; never referenced by the game.
+    for (int id = 10001; rows < _options.texts; ++id, ++rows) {
+        out += row({str(id), "filler", "填充文本" + str(id), "Filler text number " + str(id),
+                    "填充文字" + str(id)});
+    }
+    return out;
+}
+
+std::map<std::string, std::string> PackGenerator::generate() const {
+    return {
+        {"achievement.csv", achievementTable()},
+        {"chapter.csv", chapterTable()},
+        {"effect.csv", effectTable()},
+        {"language.csv", languageTable()},
+        {"level.csv", levelTable()},
+        {"line.csv", lineTable()},
+        {"login.csv", loginTable()},
+        {"modules.csv", modulesTable()},
+        {"section.csv", sectionTable()},
+        {"sectionrandom.csv", sectionRandomTable()},
+        {"skill.csv", skillTable()},
+        {"slot.csv", slotTable()},
+        {"task.csv", taskTable()},
+    };
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Builds the thirteen tables of the default content pack from a handful of rules: the levels
+// of the level map from the track list and a per-level schedule of aims, colours and speeds,
+// the endless stages and layouts, and the small hand-written tables (props, skills, player
+// levels, login, gashapon, modules, tasks, achievements, texts). The output is committed under
+// content/csv/; the benchmark also uses it to make larger packs.
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct PackOptions {
+    int levels = 180;  // level-map levels; the last chapter grows or shrinks (at least 173)
+    int texts = 0;     // pad the language table with filler texts up to this many rows
+};
+
+class PackGenerator {
+public:
+    explicit PackGenerator(PackOptions options);
+
+    // File name ("section.csv") to its full text, three header lines included.
+    std::map<std::string, std::string> generate() const;
+
+    static constexpr int kMinimumLevels = 173;
+
+private:
+    struct Track {
+        int number;
+        std::vector<int> lengths;   // one per path
+        std::vector<int> shooters;  // x, y pairs
+        std::string extension;
+    };
+    struct Level;
+
+    static const std::vector<Track>& tracks();
+    static std::vector<std::string> pathFiles(const Track& track);
+    static std::string trackPicture(const Track& track);
+
+    const Track& trackForLevel(int n) const;
+    int chapterOf(int n) const;
+    int chapterStart(int chapter) const;
+    Level makeLevel(int n, int& colourCursor) const;
+
+    std::string sectionTable() const;
+    std::string chapterTable() const;
+    std::string sectionRandomTable() const;
+    std::string lineTable() const;
+    std::string languageTable() const;
+    static std::string effectTable();
+    static std::string skillTable();
+    static std::string levelTable();
+    static std::string loginTable();
+    static std::string slotTable();
+    static std::string modulesTable();
+    static std::string taskTable();
+    static std::string achievementTable();
+
+    PackOptions _options;
+    std::vector<int> _chapterEnds;  // last level of chapters 1..13
+};
