@@ -1,0 +1,60 @@
+#pragma once
+
+// The engine without a display: a fresh engine per instance (every engine singleton reset,
+// frame and design size set), the director stepped by hand with a chosen dt, and touches and
+// keys injected as a device would send them. Tests, the bot and the demo program use it.
+// Sound calls go to the audio engine's recorder (AudioEngine::getRecorder()).
+
+#include "engine/core/Director.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Types.h"
+
+#include <functional>
+
+namespace velk {
+
+class Scene;
+
+class HeadlessEngine {
+public:
+    // Resets the engine; the frame defaults to the design size (visible size = design size).
+    explicit HeadlessEngine(const Size& designSize = Size(720.0f, 1280.0f),
+                            ResolutionPolicy policy = ResolutionPolicy::FIXED_HEIGHT);
+    HeadlessEngine(const Size& frameSize, const Size& designSize, ResolutionPolicy policy);
+    // Resets the engine again, so every scene and node it kept is released.
+    ~HeadlessEngine();
+    HeadlessEngine(const HeadlessEngine&) = delete;
+    HeadlessEngine& operator=(const HeadlessEngine&) = delete;
+
+    Director& getDirector() { return *Director::getInstance(); }
+
+    // Runs the scene (first scene at once, later ones replace at the next frame).
+    void runScene(Scene* scene);
+
+    // Frames.
+    void step(float dt);
+    void stepFrames(int frames, float dt = 1.0f / 60.0f);
+    // Whole frames of dt until at least seconds of engine time have passed.
+    void stepSeconds(float seconds, float dt = 1.0f / 60.0f);
+    double getElapsedTime() const { return _elapsed; }
+
+    // Input, in world coordinates (design pixels, y up).
+    void touchBegan(int id, const Vec2& location);
+    void touchMoved(int id, const Vec2& location);
+    void touchEnded(int id, const Vec2& location);
+    void touchCancelled(int id, const Vec2& location);
+    // Began and ended at one point, with no frame in between.
+    void tap(const Vec2& location, int id = 0);
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+
+    // Extra work for a fresh engine (other subsystems' singletons); runs on every reset.
+    static void addResetHook(const std::function<void()>& hook);
+    // Resets every engine singleton now.
+    static void resetEngine();
+
+private:
+    double _elapsed = 0.0;
+};
+
+}  // namespace velk
