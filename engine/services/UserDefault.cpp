@@ -73,7 +73,6 @@ bool UserDefault::openFile(const std::string& path) {
     if (path.empty()) {
         reason = "no file name";
     } else if (openDatabase(path, reason)) {
-        _path = path;
         return true;
     }
     close();
@@ -109,6 +108,7 @@ bool UserDefault::openProfile(const std::string& overrideFolder) {
 
 bool UserDefault::openDatabase(const std::string& path, std::string& reason) {
     const bool memory = path == kMemoryPath;
+    _path = memory ? std::string() : path;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
         reason = _db ? sqlite3_errmsg(_db) : "out of memory";
@@ -270,6 +270,10 @@ bool UserDefault::store(const char* key, Entry entry) {
         _unsaved.insert(key);
     }
     return ok;
+}
+
+void UserDefault::setBusyTimeout(int milliseconds) {
+    if (_db) sqlite3_busy_timeout(_db, milliseconds);
 }
 
 bool UserDefault::hasKey(const char* key) const { return find(key) != nullptr; }

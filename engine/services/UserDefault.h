@@ -61,6 +61,9 @@ public:
     std::string getStringForKey(const char* key, const std::string& defaultValue = "") const;
     bool setStringForKey(const char* key, const std::string& value);
 
+    // How long a set waits for another process's write lock before it fails (default 2 s).
+    void setBusyTimeout(int milliseconds);
+
     bool hasKey(const char* key) const;
     bool removeKey(const char* key);
 

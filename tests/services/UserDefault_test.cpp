@@ -162,6 +162,29 @@ TEST(UserDefaultTypes, AGetOfAnotherTypeConvertsOrAnswersTheDefault) {
     EXPECT_EQ(store.getIntegerForKey("int7", -1), -1);
 }
 
+TEST_F(UserDefaultFile, AFailedSetIsReportedKeptForTheSessionAndRetried) {
+    UserDefault store;
+    ASSERT_TRUE(store.openFile(dbPath));
+    store.setBusyTimeout(50);
+    // Another process holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        velk::LogCapture log;
+        EXPECT_FALSE(store.setIntegerForKey("save_gold", 500));
+        EXPECT_TRUE(log.contains("cannot save 'save_gold' in '" + dbPath + "'"));
+    }
+    EXPECT_EQ(store.getIntegerForKey("save_gold"), 500);
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    // The same value again is written, not skipped as unchanged.
+    EXPECT_TRUE(store.setIntegerForKey("save_gold", 500));
+    UserDefault reopened;
+    ASSERT_TRUE(reopened.openFile(dbPath));
+    EXPECT_EQ(reopened.getIntegerForKey("save_gold"), 500);
+}
+
 TEST_F(UserDefaultFile, TheTypeWrittenSurvivesAReopen) {
     {
         UserDefault store;
@@ -192,7 +215,7 @@ TEST_F(UserDefaultFile, DamagedRowsReadAsUnsetAndAreLogged) {
     EXPECT_EQ(store.getIntegerForKey("good"), 1);
     for (const char* key : {"wide", "textInInt", "strange", "blob"}) {
         EXPECT_FALSE(store.hasKey(key)) << key;
-        EXPECT_EQ(log.count(std::string("key '") + key + "'"), 1u) << key;
+        EXPECT_EQ(log.count(dbPath + ": key '" + key + "'"), 1u) << key;
     }
     EXPECT_EQ(store.getIntegerForKey("wide", -3), -3);
     EXPECT_TRUE(store.setIntegerForKey("wide", 4));  // a set repairs the row
