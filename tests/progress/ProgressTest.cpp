@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "ProfileScript.h"
 #include "config/swCsvMgr.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/services/Clock.h"
@@ -102,6 +103,10 @@ void ProgressTest::writeTable(const std::string& name, const std::vector<std::st
     swCsvMgr::DestroyInstance();
 }
 
+void ProgressTest::setFixedDay(int year, int month, int day) {
+    velk::Clock::getInstance().setFixedTime(utc(year, month, day));
+}
+
 int64_t ProgressTest::utc(int year, int month, int day, int hour, int minute) {
     std::tm parts{};
     parts.tm_year = year - 1900;
@@ -113,6 +118,7 @@ int64_t ProgressTest::utc(int year, int month, int day, int hour, int minute) {
 }
 
 void ProgressTest::initStores() {
+    // The loading screen's order.
     UserData::CreateInstance()->init();
     SectionData::CreateInstance()->init();
     SkillData::CreateInstance()->init();
@@ -121,12 +127,4 @@ void ProgressTest::initStores() {
     TaskData::CreateInstance()->init();
 }
 
-void ProgressTest::restartStores() {
-    UserData::resetForTests();
-    SectionData::resetForTests();
-    AchvData::resetForTests();
-    TaskData::resetForTests();
-    SkillData::resetForTests();
-    ModulesData::resetForTests();
-    swCsvMgr::DestroyInstance();
-}
+void ProgressTest::restartStores() { ProfileScript::resetStores(); }

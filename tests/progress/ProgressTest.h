@@ -19,6 +19,8 @@ protected:
     // table manager load afresh on its next use.
     void writeTable(const std::string& name, const std::vector<std::string>& rows);
 
+    // Fixes the clock at noon UTC of that day.
+    static void setFixedDay(int year, int month, int day);
     // Seconds since 1970 of a UTC date and time.
     static int64_t utc(int year, int month, int day, int hour = 12, int minute = 0);
 
