@@ -74,6 +74,14 @@ TEST(PropertyList, ReadsEveryValueTypeAndNesting) {
         map.at("inner").asValueMap().at("deep").asValueMap().at("n").asDouble(), 0.5);
     EXPECT_EQ(map.at("").asString(), "an empty key is a key");
 
+    // A document type line and a byte-order mark are fine.
+    EXPECT_EQ(PropertyList::parse("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
+                                  "<!DOCTYPE plist SYSTEM \"plist.dtd\">\n"
+                                  "<plist><dict><key>a</key><integer>2</integer></dict></plist>",
+                                  "typed")
+                  .at("a")
+                  .asInt(),
+              2);
     // A bare dictionary at the root is accepted too.
     EXPECT_EQ(PropertyList::parse("<dict><key>a</key><integer>1</integer></dict>", "bare")
                   .at("a")
