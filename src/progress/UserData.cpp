@@ -78,24 +78,18 @@ bool UserData::init() {
         return true;
     }
 
-    const int64_t lastTime = StoreCodec::widenTime(last);
     const velk::CalendarDate today = clock.localDate(now);
-    const velk::CalendarDate before = clock.localDate(lastTime);
-    const bool sameDate =
-        today.year == before.year && today.month == before.month && today.day == before.day;
-    if (!sameDate) {
+    const velk::CalendarDate before = clock.localDate(StoreCodec::widenTime(last));
+    if (!(today == before)) {
         addLoginDay(1);
         setSignReward(false);
         TaskData::CreateInstance()->resetAllTasks();
     }
-    updateConnectedDay(lastTime, now);
+    updateConnectedDay(before, today);
     return true;
 }
 
-void UserData::updateConnectedDay(int64_t lastTime, int64_t now) {
-    const velk::Clock& clock = velk::Clock::getInstance();
-    const velk::CalendarDate today = clock.localDate(now);
-    const velk::CalendarDate before = clock.localDate(lastTime);
+void UserData::updateConnectedDay(const velk::CalendarDate& before, const velk::CalendarDate& today) {
     if (today.year == before.year && today.month == before.month && today.day == before.day + 1) {
         addConnectedLoginDay(1);
     } else if (today.year == before.year && today.day == 1 && today.month == before.month + 1) {
@@ -107,7 +101,7 @@ void UserData::updateConnectedDay(int64_t lastTime, int64_t now) {
     } else if (today.year == before.year + 1 && today.month == 1 && today.day == 1 &&
                before.month == 12 && before.day == 31) {
         addConnectedLoginDay(1);
-    } else if (today.year == before.year && today.month == before.month && today.day == before.day) {
+    } else if (today == before) {
         // a second start on the same day changes nothing
     } else {
         setConnectedLoginDay(1);

@@ -5,7 +5,9 @@
 // operation reads and writes the key-value store, so a value is saved the moment it changes.
 // init() runs once per app start and does the once-a-day bookkeeping in local time.
 
-#include <cstdint>
+namespace velk {
+struct CalendarDate;
+}
 
 class UserData {
 public:
@@ -88,5 +90,5 @@ public:
 private:
     UserData() = default;
 
-    void updateConnectedDay(int64_t lastTime, int64_t now);
+    void updateConnectedDay(const velk::CalendarDate& before, const velk::CalendarDate& today);
 };
