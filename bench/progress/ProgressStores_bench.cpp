@@ -1,0 +1,67 @@
+// What a store change costs on a real profile file: one committed write for a counter, the whole
+// level list rewritten for a best score, and the level list parsed at start-up.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/services/UserDefault.h"
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh profile file for one benchmark, removed afterwards.
+class ScopedProfile {
+public:
+    ScopedProfile() {
+        _folder = fs::temp_directory_path() / ("velk_bench_progress_" + std::to_string(::getpid()));
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        velk::UserDefault::getInstance().openFile((_folder / "profile.db").string());
+        UserData::resetForTests();
+        SectionData::resetForTests();
+    }
+    ~ScopedProfile() {
+        UserData::resetForTests();
+        SectionData::resetForTests();
+        velk::UserDefault::getInstance().openInMemory();
+        fs::remove_all(_folder);
+    }
+
+private:
+    fs::path _folder;
+};
+
+void unlockLevels(int count) {
+    for (int id = 1; id <= count; ++id) SectionData::CreateInstance()->setSectionUnlock(id, 1000 + id, 3);
+}
+
+void BM_AddGoldOnFile(benchmark::State& state) {
+    ScopedProfile profile;
+    for (auto _ : state) UserData::CreateInstance()->addGold(1);
+}
+BENCHMARK(BM_AddGoldOnFile);
+
+void BM_BestScoreOnFile(benchmark::State& state) {
+    ScopedProfile profile;
+    unlockLevels(static_cast<int>(state.range(0)));
+    int score = 0;
+    for (auto _ : state) SectionData::CreateInstance()->setSectionPassScore(1, ++score);
+}
+BENCHMARK(BM_BestScoreOnFile)->Arg(20)->Arg(200);
+
+void BM_ReadLevelList(benchmark::State& state) {
+    velk::UserDefault::getInstance().openInMemory();
+    SectionData::resetForTests();
+    unlockLevels(static_cast<int>(state.range(0)));
+    for (auto _ : state) SectionData::CreateInstance()->readUnlockSectionList();
+    SectionData::resetForTests();
+}
+BENCHMARK(BM_ReadLevelList)->Arg(20)->Arg(200);
+
+}  // namespace
