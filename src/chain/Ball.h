@@ -1,0 +1,92 @@
+#pragma once
+
+// One coloured ball: a member of a chain, a ball waiting in a shooter or a ball in flight. It
+// carries its colour, its step on the path of the line holding it, an optional effect given by
+// the chain and an optional skill given by a shooter, shows them as pictures, and knows how to
+// disappear (fade, fire, score popup).
+
+#include "engine/core/Node.h"
+#include "engine/ui/Sprite.h"
+
+class OverlapRect;
+
+// Colours 1..7; 8 is the wildcard that matches every colour.
+enum Ball_Type : int {
+    BALL_NONE = 0,
+    BALL_CYAN = 1,
+    BALL_BLUE = 2,
+    BALL_PURPLE = 3,
+    BALL_RED = 4,
+    BALL_GREEN = 5,
+    BALL_ORANGE = 6,
+    BALL_YELLOW = 7,
+    BALL_WILD = 8,
+};
+
+enum Ball_Effect : int {
+    EFFECT_NONE = 0,
+    EFFECT_ICE = 1,    // the first match only breaks the ice
+    EFFECT_WILD = 2,   // the ball becomes the wildcard
+    EFFECT_GIFT = 3,   // crushing it collects a gift package
+    EFFECT_PLAIN = 4,  // no rule of its own; drawn above plain balls
+};
+
+enum GameSkill : int {
+    SKILL_NONE = 0,
+    SKILL_BURST = 1,
+    SKILL_SLOWDOWN = 2,
+    SKILL_ROLLBACK = 3,
+    SKILL_CONVERT = 4,
+    SKILL_LASER = 5,
+};
+
+class Ball : public velk::Node {
+public:
+    static Ball* create(Ball_Type t);
+    virtual bool init(Ball_Type t);
+
+    // Colour. Changing to the current type changes nothing, not even the picture.
+    void changeType(Ball_Type t);
+    Ball_Type getType() const { return type; }
+
+    // Place on the path; with move the position becomes the curve point of the parent line.
+    void setStep(int s, bool move);
+    int getStep() const { return step; }
+
+    void setSkill(GameSkill k);
+    GameSkill getSkill() const { return skill; }
+    void setEffectType(Ball_Effect e);
+    Ball_Effect getEffectType() const { return effect; }
+    void addEffectSp();
+    void setOverLay(OverlapRect* o) { overlay = o; }
+    OverlapRect* getOverLay() const { return overlay; }
+
+    // Fades out over 0.2 s and leaves its parent; with withFire a fire burst on the parent,
+    // with withScore a "+10" popup and 10 points for the game scene.
+    void crush(bool withScore, bool withFire);
+
+    static velk::Color4F getColorByType(int t);
+
+    // Pictures (null when absent).
+    velk::Sprite* getPicture() const { return picture; }
+    velk::Sprite* getSkillPicture() const { return skillPicture; }
+    velk::Sprite* getEffectPicture() const { return effectPicture; }
+
+protected:
+    Ball() = default;
+
+private:
+    static std::string frameName(int t);
+
+    // Children of the ball; the scene graph owns them.
+    velk::Sprite* picture = nullptr;
+    velk::Sprite* skillPicture = nullptr;
+    velk::Sprite* effectPicture = nullptr;
+    // The overlap covering the ball; a child of the same line, which outlives the ball there.
+    OverlapRect* overlay = nullptr;
+
+    Ball_Type type = BALL_NONE;
+    int step = 0;
+    GameSkill skill = SKILL_NONE;
+    Ball_Effect effect = EFFECT_NONE;
+};
