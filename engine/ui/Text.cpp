@@ -1,0 +1,152 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Renderer.h"
+#include "engine/ui/FontMap.h"
+#include "engine/ui/Texture2D.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velk {
+
+Text* Text::create() { return createWithInit<Text>(); }
+
+Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return createWithInit<Text>(text, fontName, fontSize);
+}
+
+bool Text::init() { return Widget::init(); }
+
+bool Text::init(const std::string& text, const std::string& fontName, float fontSize) {
+    if (!Widget::init()) return false;
+    _text = text;
+    _fontName = fontName;
+    _fontSize = fontSize;
+    render();
+    return true;
+}
+
+void Text::setString(const std::string& text) {
+    if (text == _text && _texture) return;
+    _text = text;
+    render();
+}
+
+void Text::setFontName(const std::string& name) {
+    _fontName = name;
+    render();
+}
+
+void Text::setFontSize(float size) {
+    _fontSize = size;
+    render();
+}
+
+void Text::setTextColor(const Color4B& color) {
+    _textColor = color;
+    render();
+}
+
+void Text::enableOutline(const Color4B& color, int width) {
+    _outlineColor = color;
+    _outlineWidth = std::max(0, width);
+    render();
+}
+
+void Text::setTextAreaSize(const Size& size) {
+    _areaSize = size;
+    _adapt = size.width <= 0 && size.height <= 0;
+    render();
+}
+
+void Text::ignoreContentAdaptWithSize(bool ignore) {
+    _adapt = ignore;
+    render();
+}
+
+namespace {
+
+SDL_Surface* renderLines(TTF_Font* font, const std::string& text, SDL_Color color, int wrapWidth) {
+    if (wrapWidth > 0) return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth));
+    if (text.find('\n') != std::string::npos) return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
+    return TTF_RenderUTF8_Blended(font, text.c_str(), color);
+}
+
+}  // namespace
+
+void Text::render() {
+    _texture.reset();
+    _renderSize = Size::ZERO;
+    int size = std::max(1, static_cast<int>(std::lround(_fontSize)));
+    FontMap& fonts = FontMap::getInstance();
+    TTF_Font* font = fonts.fontFor(fonts.openFont(_fontName, size), _text, size);
+    bool fixedArea = !_adapt && _areaSize.width > 0;
+    if (font && !_text.empty()) {
+        int wrap = fixedArea ? static_cast<int>(_areaSize.width) - 2 * _outlineWidth : 0;
+        SDL_Color white{_textColor.r, _textColor.g, _textColor.b, 255};
+        SDL_Surface* face = renderLines(font, _text, white, std::max(0, wrap));
+        SDL_Surface* surface = face;
+        if (face && _outlineWidth > 0) {
+            TTF_SetFontOutline(font, _outlineWidth);
+            SDL_Color outline{_outlineColor.r, _outlineColor.g, _outlineColor.b, 255};
+            SDL_Surface* back = renderLines(font, _text, outline, std::max(0, wrap));
+            TTF_SetFontOutline(font, 0);
+            if (back) {
+                SDL_Rect at{_outlineWidth, _outlineWidth, face->w, face->h};
+                SDL_SetSurfaceBlendMode(face, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(face, nullptr, back, &at);
+                SDL_FreeSurface(face);
+                surface = back;
+            }
+        }
+        if (surface) {
+            _renderSize = Size(static_cast<float>(surface->w), static_cast<float>(surface->h));
+            _texture = Texture2D::createWithSurface(surface, "text:" + _text);
+        }
+    }
+    if (fixedArea) {
+        Widget::setContentSize(Size(_areaSize.width, _areaSize.height > 0 ? _areaSize.height : _renderSize.height));
+    } else {
+        Widget::setContentSize(_renderSize);
+    }
+}
+
+void Text::draw(Renderer& renderer, const DrawState& state) const {
+    if (!_texture) return;
+    const Size& box = getContentSize();
+    float x = 0;
+    float y = box.height - _renderSize.height;  // top
+    if (_hAlign == HAlign::CENTER) x = (box.width - _renderSize.width) / 2;
+    if (_hAlign == HAlign::RIGHT) x = box.width - _renderSize.width;
+    if (_vAlign == VAlign::CENTER) y = (box.height - _renderSize.height) / 2;
+    if (_vAlign == VAlign::BOTTOM) y = 0;
+    Rect source(0, 0, _renderSize.width, _renderSize.height);
+    Color4B tint(state.color, static_cast<uint8_t>(_textColor.a * state.opacity / 255));
+    if (!isBright()) tint = Color4B(tint.r / 2, tint.g / 2, tint.b / 2, tint.a);
+    renderer.drawTexturedQuad(*_texture, source, Rect(x, y, _renderSize.width, _renderSize.height),
+                              state.transform, tint);
+}
+
+Widget* Text::createCloneInstance() const { return Text::create(); }
+
+void Text::copySpecialProperties(const Widget* model) {
+    const Text* text = dynamic_cast<const Text*>(model);
+    if (!text) return;
+    _text = text->_text;
+    _fontName = text->_fontName;
+    _fontSize = text->_fontSize;
+    _textColor = text->_textColor;
+    _outlineColor = text->_outlineColor;
+    _outlineWidth = text->_outlineWidth;
+    _areaSize = text->_areaSize;
+    _adapt = text->_adapt;
+    _hAlign = text->_hAlign;
+    _vAlign = text->_vAlign;
+    _renderSize = text->_renderSize;
+    _texture = text->_texture;  // pictures are immutable; sharing is safe
+    Widget::setContentSize(text->getContentSize());
+}
+
+}  // namespace velk

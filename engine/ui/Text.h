@@ -1,0 +1,71 @@
+#pragma once
+
+// A TrueType text widget. The font name goes through the font map ("ARLRDBD_0.TTF", or empty
+// for the default font, which also covers Chinese). The content size is known as soon as the
+// text is set: the text's own size, or the fixed text area when one is set (the text wraps
+// inside it and the size does not adapt to the content).
+
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace velk {
+
+class Text : public Widget {
+public:
+    enum class HAlign { LEFT, CENTER, RIGHT };
+    enum class VAlign { TOP, CENTER, BOTTOM };
+
+    static Text* create();
+    static Text* create(const std::string& text, const std::string& fontName, float fontSize);
+    bool init() override;
+    bool init(const std::string& text, const std::string& fontName, float fontSize);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return _text; }
+    void setFontName(const std::string& name);
+    const std::string& getFontName() const { return _fontName; }
+    void setFontSize(float size);
+    float getFontSize() const { return _fontSize; }
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return _textColor; }
+    void enableOutline(const Color4B& color, int width);
+    void disableOutline() { enableOutline(_outlineColor, 0); }
+
+    // Fixed area (wrapping, no adaptation); a zero size returns to adapting.
+    void setTextAreaSize(const Size& size);
+    const Size& getTextAreaSize() const { return _areaSize; }
+    void ignoreContentAdaptWithSize(bool ignore);
+    bool isIgnoreContentAdaptWithSize() const { return _adapt; }
+    void setTextHorizontalAlignment(HAlign align) { _hAlign = align; }
+    void setTextVerticalAlignment(VAlign align) { _vAlign = align; }
+    HAlign getTextHorizontalAlignment() const { return _hAlign; }
+    VAlign getTextVerticalAlignment() const { return _vAlign; }
+
+    // Size of the rendered text itself (without the area).
+    Size getAutoRenderSize() const { return _renderSize; }
+
+    void draw(Renderer& renderer, const DrawState& state) const override;
+
+protected:
+    Widget* createCloneInstance() const override;
+    void copySpecialProperties(const Widget* model) override;
+
+private:
+    void render();
+
+    std::string _text;
+    std::string _fontName;
+    float _fontSize = 20.0f;
+    Color4B _textColor = Color4B::WHITE;
+    Color4B _outlineColor = Color4B::BLACK;
+    int _outlineWidth = 0;
+    Size _areaSize;
+    bool _adapt = true;
+    HAlign _hAlign = HAlign::LEFT;
+    VAlign _vAlign = VAlign::TOP;
+    Size _renderSize;
+    RefPtr<Texture2D> _texture;
+};
+
+}  // namespace velk

@@ -1,0 +1,187 @@
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/LayoutReader.h"
+#include "engine/services/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "tests/support/EngineTest.h"
+#include "tests/widgets/WidgetTestSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace velk {
+namespace {
+
+class LayoutReaderTest : public EngineTest {
+protected:
+    LayoutReaderTest() {
+        folder = std::filesystem::temp_directory_path() / ("velk_layouts_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "UI");
+        saved = FileUtils::getInstance().getSearchPaths();
+        FileUtils::getInstance().setSearchPaths({folder.string()});
+        LayoutReader::clearCache();
+        testing::solidFrame("panel.png", 600, 400);
+        testing::solidFrame("btn.png", 200, 80);
+        testing::solidFrame("digits.png", 110, 20);
+    }
+    ~LayoutReaderTest() override {
+        LayoutReader::clearCache();
+        FileUtils::getInstance().setSearchPaths(saved);
+        std::filesystem::remove_all(folder);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+    }
+
+    std::filesystem::path folder;
+    std::vector<std::string> saved;
+};
+
+const char* kDialog = R"({
+  "version": 1,
+  "root": { "kind": "node", "name": "root", "size": [720, 1280], "anchor": [0.5, 0.5], "children": [
+    { "kind": "panel", "name": "bg", "size": [600, 400], "position": [360, 640], "anchor": [0.5, 0.5],
+      "touch": true, "background": { "color": [0, 0, 0], "opacity": 180 }, "clip": true, "z": 2,
+      "children": [
+        { "kind": "text", "name": "title", "text": "Level 3", "font": "ARLRDBD_0.TTF", "fontSize": 40,
+          "textColor": [160, 75, 35], "position": [300, 360] },
+        { "kind": "button", "name": "btn_play", "res": "frame", "normal": "btn.png", "position": [300, 60],
+          "title": { "text": "Play", "size": 30 }, "swallow": false },
+        { "kind": "checkbox", "name": "select", "res": "frame", "box": "btn.png", "cross": "btn.png", "tag": 4,
+          "touch": false },
+        { "kind": "atlas", "name": "num", "text": "/12", "charMap": "digits.png", "itemSize": [10, 20],
+          "startChar": "/", "visible": false },
+        { "kind": "bar", "name": "bar", "image": "digits.png", "percent": 40 },
+        { "kind": "image", "name": "icon", "res": "frame", "image": "btn.png", "size": [100, 40],
+          "rotation": -25, "scale": [2, 0.5], "opacity": 100 },
+        { "kind": "list", "name": "list", "size": [500, 200], "margin": 15, "scrollBarOpacity": 0,
+          "children": [ { "kind": "panel", "name": "row", "size": [500, 90] },
+                        { "kind": "panel", "name": "row2", "size": [500, 90] } ] }
+      ] }
+  ] }
+})";
+
+TEST_F(LayoutReaderTest, BuildsTheWidgetTreeWithItsProperties) {
+    write("UI/Dialog.json", kDialog);
+    RefPtr<Node> root(LayoutReader::load("UI/Dialog.csb"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getName(), "root");
+    EXPECT_EQ(root->getTag(), -1);
+    EXPECT_EQ(root->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+    auto* bg = root->getChildByName<Layout>("bg");
+    ASSERT_TRUE(bg);
+    EXPECT_TRUE(bg->isTouchEnabled());
+    EXPECT_TRUE(bg->isClippingEnabled());
+    EXPECT_EQ(bg->getBackGroundColorOpacity(), 180);
+    EXPECT_EQ(bg->getLocalZOrder(), 2);
+    EXPECT_EQ(bg->getContentSize().width, 600);
+
+    auto* title = root->getChildByPath<Text>("bg/title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->getString(), "Level 3");
+    EXPECT_EQ(title->getFontName(), "ARLRDBD_0.TTF");
+    EXPECT_EQ(title->getFontSize(), 40);
+    EXPECT_EQ(title->getTextColor().r, 160);
+    EXPECT_GT(title->getContentSize().width, 0);  // measured as soon as it is built
+
+    auto* play = root->getChildByPath<Button>("bg/btn_play");
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->getTitleText(), "Play");
+    EXPECT_FALSE(play->isSwallowTouches());
+    EXPECT_TRUE(play->isTouchEnabled());
+    EXPECT_EQ(play->getContentSize().width, 200);
+
+    auto* select = root->getChildByPath<CheckBox>("bg/select");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->getTag(), 4);
+    EXPECT_FALSE(select->isTouchEnabled());
+
+    auto* num = root->getChildByPath<TextAtlas>("bg/num");
+    ASSERT_TRUE(num);
+    EXPECT_FALSE(num->isVisible());
+    EXPECT_EQ(num->getStartChar(), '/');
+    EXPECT_EQ(num->getContentSize().width, 30);
+
+    auto* bar = root->getChildByPath<LoadingBar>("bg/bar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->getPercent(), 40);
+
+    auto* icon = root->getChildByPath<ImageView>("bg/icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->getContentSize().width, 100);  // stretched, not the picture's 200
+    EXPECT_EQ(icon->getRotation(), -25);
+    EXPECT_EQ(icon->getScaleX(), 2);
+    EXPECT_EQ(icon->getScaleY(), 0.5f);
+    EXPECT_EQ(icon->getOpacity(), 100);
+
+    auto* list = root->getChildByPath<ListView>("bg/list");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItemsMargin(), 15);
+    EXPECT_EQ(list->getScrollBarOpacity(), 0);
+    EXPECT_EQ(list->getItem(1)->getName(), "row2");
+
+    // Every load builds a fresh tree.
+    RefPtr<Node> second(LayoutReader::load("UI/Dialog.csb"));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->getChildByName("bg"), bg);
+}
+
+TEST_F(LayoutReaderTest, MissingOrDamagedFileAnswersNullWithALogLine) {
+    write("UI/Broken.json", "{\n  \"root\": { \"kind\": \"panel\",\n    \"children\": [ {\"name\": \"bg\" ");
+    write("UI/Empty.json", "");
+    write("UI/NoRoot.json", "{ \"version\": 1 }");
+    const struct {
+        const char* name;
+        const char* logged;
+    } cases[] = {
+        {"UI/Missing.csb", "UI/Missing.csb: layout not found"},
+        {"UI/Broken.csb", "UI/Broken.json:3: damaged layout document"},
+        {"UI/Empty.csb", "UI/Empty.json:1: damaged layout document"},
+        {"UI/NoRoot.csb", "UI/NoRoot.json:1: a layout document is an object with a \"root\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_EQ(LayoutReader::load(c.name), nullptr);
+        EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines().front());
+    }
+}
+
+TEST_F(LayoutReaderTest, BadFieldIsLoggedAndLeftAtItsDefault) {
+    write("UI/Odd.json", R"({ "root": { "kind": "panel", "name": "bg", "children": [
+        { "kind": "text", "name": "des", "fontSize": "big", "tag": 2.5, "visible": "no",
+          "color": [300, 0, 0], "kind2": 1 },
+        { "kind": "gizmo", "name": "what" },
+        "not a widget" ] } })");
+    LogCapture log;
+    RefPtr<Node> root(LayoutReader::load("UI/Odd.csb"));
+    ASSERT_TRUE(root);
+    auto* des = root->getChildByName<Text>("des");
+    ASSERT_TRUE(des);
+    EXPECT_EQ(des->getFontSize(), 20);
+    EXPECT_EQ(des->getTag(), -1);
+    EXPECT_TRUE(des->isVisible());
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg/des: \"fontSize\" should be a number"));
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg/des: \"tag\" should be a whole number"));
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg/des: \"color\" should be a colour of whole numbers 0..255"));
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg/what: \"kind\" should be one of"));
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg: a widget should be an object"));
+    EXPECT_TRUE(root->getChildByName("what"));  // an unknown kind still gives a plain node
+}
+
+TEST_F(LayoutReaderTest, DesignerNamesMapToDocuments) {
+    EXPECT_EQ(LayoutReader::documentNameFor("UI/LoseDIalog.csb"), "UI/LoseDIalog.json");
+    EXPECT_EQ(LayoutReader::documentNameFor("UI/Plain.json"), "UI/Plain.json");
+}
+
+}  // namespace
+}  // namespace velk
