@@ -84,8 +84,8 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureData> data) {
         sprite->setName(bone.name);
         sprite->setAnchorPoint(bone.anchor);
         sprite->setColor(bone.color);
+        // Opacity reaches child bones; colours stay each bone's own.
         sprite->setCascadeOpacityEnabled(true);
-        sprite->setCascadeColorEnabled(true);
         Node* parent = this;
         if (!bone.parent.empty()) parent = _bones[bone.parent].get();
         parent->addChild(sprite, bone.z);

@@ -19,11 +19,16 @@ SDL_BlendMode toSdl(BlendMode blend) {
 
 const int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 
+// Pixel area times texture side the software rasteriser handles safely per quad piece.
+constexpr float kSoftwareAreaBudget = 6.0e7f;
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight)
     : _renderer(renderer) {
     setPixelSize(pixelWidth, pixelHeight);
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _view = Rect(0, 0, static_cast<float>(_pixelWidth), static_cast<float>(_pixelHeight));
     Texture2D::addObserver(this);
 }
@@ -100,13 +105,50 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
     };
     SDL_Texture* gpu = upload(texture);
     if (gpu == nullptr) return;
-    SDL_Vertex vertices[4];
+    SDL_Vertex corners[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = toPixels(transform.apply(quad[i].position));
-        vertices[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(tint), SDL_FPoint{quad[i].texCoord.x, quad[i].texCoord.y}};
+        corners[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(tint), SDL_FPoint{quad[i].texCoord.x, quad[i].texCoord.y}};
     }
     SDL_SetTextureBlendMode(gpu, toSdl(blend));
-    SDL_RenderGeometry(_renderer, gpu, vertices, 4, kQuadIndices, 6);
+
+    // SDL's software rasteriser overflows on textured triangles whose pixel area times the
+    // texture size is large (a full-screen background): split such quads into a grid of smaller
+    // ones. The mapping is affine, so the pieces meet exactly.
+    int cells = 1;
+    if (_software) {
+        float area = std::fabs((corners[1].position.x - corners[0].position.x) * (corners[3].position.y - corners[0].position.y) -
+                               (corners[1].position.y - corners[0].position.y) * (corners[3].position.x - corners[0].position.x));
+        float limit = kSoftwareAreaBudget / static_cast<float>(std::max(texture.getPixelsWide(), texture.getPixelsHigh()));
+        while (cells < 64 && area / static_cast<float>(cells * cells) > limit) cells *= 2;
+    }
+    if (cells == 1) {
+        SDL_RenderGeometry(_renderer, gpu, corners, 4, kQuadIndices, 6);
+        ++_drawCalls;
+        return;
+    }
+    auto at = [&](float s, float t) {
+        // Bilinear over the corners (exact for a parallelogram).
+        auto mix = [&](float a0, float a1, float a3) { return a0 + (a1 - a0) * s + (a3 - a0) * t; };
+        return SDL_Vertex{SDL_FPoint{mix(corners[0].position.x, corners[1].position.x, corners[3].position.x),
+                                     mix(corners[0].position.y, corners[1].position.y, corners[3].position.y)},
+                          corners[0].color,
+                          SDL_FPoint{mix(corners[0].tex_coord.x, corners[1].tex_coord.x, corners[3].tex_coord.x),
+                                     mix(corners[0].tex_coord.y, corners[1].tex_coord.y, corners[3].tex_coord.y)}};
+    };
+    _scratch.clear();
+    _scratchIndices.clear();
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) _scratch.push_back(at(static_cast<float>(i) / cells, static_cast<float>(j) / cells));
+    }
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 2, d = a + cells + 1;
+            _scratchIndices.insert(_scratchIndices.end(), {a, b, c, c, d, a});
+        }
+    }
+    SDL_RenderGeometry(_renderer, gpu, _scratch.data(), static_cast<int>(_scratch.size()), _scratchIndices.data(),
+                       static_cast<int>(_scratchIndices.size()));
     ++_drawCalls;
 }
 

@@ -13,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace velk {
 
@@ -66,6 +67,9 @@ private:
     std::unordered_map<uint64_t, SDL_Texture*> _textures;
     std::vector<PixelRect> _clips;
     int _drawCalls = 0;
+    bool _software = false;
+    std::vector<SDL_Vertex> _scratch;
+    std::vector<int> _scratchIndices;
 };
 
 }  // namespace velk

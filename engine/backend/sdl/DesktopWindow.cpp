@@ -1,0 +1,238 @@
+#include "engine/backend/sdl/DesktopWindow.h"
+
+#include "engine/backend/sdl/SdlAudioBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <utility>
+
+namespace velk {
+
+namespace {
+
+KeyCode keyFor(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return KeyCode::KEY_BACK;
+    case SDL_SCANCODE_MENU: return KeyCode::KEY_MENU;
+    case SDL_SCANCODE_RETURN: return KeyCode::KEY_ENTER;
+    case SDL_SCANCODE_SPACE: return KeyCode::KEY_SPACE;
+    case SDL_SCANCODE_LEFT: return KeyCode::KEY_LEFT_ARROW;
+    case SDL_SCANCODE_RIGHT: return KeyCode::KEY_RIGHT_ARROW;
+    case SDL_SCANCODE_UP: return KeyCode::KEY_UP_ARROW;
+    case SDL_SCANCODE_DOWN: return KeyCode::KEY_DOWN_ARROW;
+    case SDL_SCANCODE_F1: return KeyCode::KEY_F1;
+    case SDL_SCANCODE_F2: return KeyCode::KEY_F2;
+    case SDL_SCANCODE_F3: return KeyCode::KEY_F3;
+    case SDL_SCANCODE_F4: return KeyCode::KEY_F4;
+    default: return KeyCode::KEY_NONE;
+    }
+}
+
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(DesktopWindowOptions options) : _options(std::move(options)) {}
+
+DesktopWindow::~DesktopWindow() {
+    // The sound backend lives in the audio engine; take it back to the recorder before SDL goes.
+    AudioEngine::getInstance().reset();
+    _renderer.reset();
+    if (_sdlRenderer != nullptr) SDL_DestroyRenderer(_sdlRenderer);
+    if (_window != nullptr) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool DesktopWindow::open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logError("window: cannot start the video system: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A finger is reported as a finger, not also as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _options.pixelWidth, _options.pixelHeight, SDL_WINDOW_SHOWN);
+    if (_window == nullptr) {
+        logError("window: cannot open a %dx%d window: %s", _options.pixelWidth, _options.pixelHeight, SDL_GetError());
+        return false;
+    }
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (_sdlRenderer == nullptr) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (_sdlRenderer == nullptr) {
+        logError("window: cannot create a renderer: %s", SDL_GetError());
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, w, h);
+    Director::getInstance()->setFrameSize(_options.frameSize.width, _options.frameSize.height);
+
+    if (_options.sound) {
+        if (auto mixer = SdlAudioBackend::create()) AudioEngine::getInstance().setBackend(std::move(mixer));
+    }
+    return true;
+}
+
+Vec2 DesktopWindow::windowPointToWorld(float x, float y) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(_window, &w, &h);
+    Vec2 framePixel(x * _options.frameSize.width / w, y * _options.frameSize.height / h);
+    return Director::getInstance()->convertFramePointToWorld(framePixel);
+}
+
+int DesktopWindow::touchIdForFinger(long long finger, bool create) {
+    auto found = _fingers.find(finger);
+    if (found != _fingers.end()) return found->second;
+    if (!create) return -1;
+    int id = _nextFingerId++;
+    _fingers[finger] = id;
+    return id;
+}
+
+void DesktopWindow::enterBackground() {
+    if (_background) return;
+    _background = true;
+    if (Application* app = Application::getInstance()) {
+        app->onEnterBackground();
+    } else {
+        Director::getInstance()->stopAnimation();
+        AudioEngine::getInstance().pauseBackgroundMusic();
+        AudioEngine::getInstance().pauseAllEffects();
+    }
+}
+
+void DesktopWindow::enterForeground() {
+    if (!_background) return;
+    _background = false;
+    if (Application* app = Application::getInstance()) {
+        app->onEnterForeground();
+    } else {
+        Director::getInstance()->startAnimation();
+        AudioEngine::getInstance().resumeBackgroundMusic();
+        AudioEngine::getInstance().resumeAllEffects();
+    }
+    // Whatever the application did, the time spent hidden is not a frame.
+    Director::getInstance()->calculateDeltaTime(nowSeconds());
+}
+
+void DesktopWindow::handleEvent(const SDL_Event& event) {
+    EventDispatcher& events = Director::getInstance()->getEventDispatcher();
+    switch (event.type) {
+    case SDL_QUIT: _quit = true; break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            enterBackground();
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+            enterForeground();
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+            _mouseDown = true;
+            events.dispatchTouch(EventTouch::EventCode::BEGAN, 0, windowPointToWorld(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
+            events.dispatchTouch(EventTouch::EventCode::MOVED, 0, windowPointToWorld(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && _mouseDown && event.button.which != SDL_TOUCH_MOUSEID) {
+            _mouseDown = false;
+            events.dispatchTouch(EventTouch::EventCode::ENDED, 0, windowPointToWorld(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(_window, &w, &h);
+        Vec2 at = windowPointToWorld(event.tfinger.x * w, event.tfinger.y * h);
+        bool down = event.type == SDL_FINGERDOWN;
+        int id = touchIdForFinger(static_cast<long long>(event.tfinger.fingerId), down);
+        if (id < 0) break;
+        if (event.type == SDL_FINGERUP) _fingers.erase(static_cast<long long>(event.tfinger.fingerId));
+        EventTouch::EventCode code = down ? EventTouch::EventCode::BEGAN
+                                     : event.type == SDL_FINGERUP ? EventTouch::EventCode::ENDED
+                                                                  : EventTouch::EventCode::MOVED;
+        events.dispatchTouch(code, id, at);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (event.key.repeat != 0) break;
+        KeyCode key = keyFor(event.key.keysym.scancode);
+        if (key != KeyCode::KEY_NONE) events.dispatchKey(key, event.type == SDL_KEYDOWN);
+        break;
+    }
+    default: break;
+    }
+}
+
+void DesktopWindow::drawFrame(const std::string& screenshot) {
+    Director* director = Director::getInstance();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+    _renderer->setPixelSize(w, h);
+    _renderer->setView(Rect(director->getVisibleOrigin(), director->getVisibleSize()));
+    _renderer->clear(Color4B(0, 0, 0, 255));
+    director->drawScene(*_renderer);
+    // Read back before presenting: the back buffer is undefined afterwards.
+    if (!screenshot.empty()) saveScreenshot(screenshot);
+    SDL_RenderPresent(_sdlRenderer);
+}
+
+bool DesktopWindow::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return false;
+    bool ok = SDL_RenderReadPixels(_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+              IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) logError("%s: cannot write the screenshot: %s", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+int DesktopWindow::run(int frames, const std::string& screenshot) {
+    if (_window == nullptr) return 1;
+    Director* director = Director::getInstance();
+    director->calculateDeltaTime(nowSeconds());
+    int done = 0;
+    while (!_quit && !director->isEnded()) {
+        double frameStart = nowSeconds();
+        SDL_Event event;
+        if (_background) {
+            // Hidden: sleep in the event queue instead of drawing.
+            if (SDL_WaitEventTimeout(&event, 100) != 0) handleEvent(event);
+            continue;
+        }
+        while (SDL_PollEvent(&event) != 0) handleEvent(event);
+        if (_quit || _background) continue;
+
+        float dt = director->calculateDeltaTime(nowSeconds());
+        director->mainLoop(dt);
+        AudioEngine::getInstance().update();
+        bool last = frames > 0 && done + 1 >= frames;
+        drawFrame(last ? screenshot : std::string());
+        if (++done >= frames && frames > 0) break;
+
+        double wait = director->getAnimationInterval() - (nowSeconds() - frameStart);
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace velk

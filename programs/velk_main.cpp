@@ -1,0 +1,192 @@
+// velk: the desktop program.
+//
+// Usage: velk [--headless] [--frames K] [--screenshot FILE] [--window WxH] [--seed S]
+//             [--profile DIR] [--language L]
+//   --headless         no window: frames are stepped at 1/60 s and drawn offscreen
+//   --frames K         stop after K frames (headless default 1)
+//   --screenshot FILE  write the picture of the last frame as a PNG
+//   --window WxH       window size in pixels (default 480x853, reported as 480 x 853.3333)
+//   --seed S           seed of the engine's random generators
+//   --profile DIR      folder of the saved profile
+//   --language L       language code (en, zh, ...)
+// Exit codes: 0 done, 1 no window could be opened, 2 bad arguments, 3 the screenshot failed.
+
+#include "programs/velk_showcase.h"
+
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/sdl/DesktopWindow.h"
+#include "engine/backend/sdl/OffscreenRenderer.h"
+#include "engine/core/Director.h"
+#include "engine/services/Device.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = 0;
+    std::string screenshot;
+    int windowWidth = 480;
+    int windowHeight = 853;
+    bool customWindow = false;
+    bool seeded = false;
+    unsigned seed = 0;
+    std::string profile;
+    std::vector<std::string> deviceArguments;
+};
+
+bool parseInt(const char* text, int& out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 1000000000L) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// Answers false with a message on a malformed value; unknown options are reported and skipped
+// (the game's own options arrive here too).
+bool parseArguments(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            const char* v = value();
+            if (v == nullptr || !parseInt(v, options.frames) || options.frames < 1) {
+                std::fprintf(stderr, "velk: --frames needs a positive number\n");
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            const char* v = value();
+            if (v == nullptr) {
+                std::fprintf(stderr, "velk: --screenshot needs a file name\n");
+                return false;
+            }
+            options.screenshot = v;
+        } else if (arg == "--window") {
+            const char* v = value();
+            int w = 0, h = 0;
+            char tail = 0;
+            if (v == nullptr || std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 ||
+                h > 8192) {
+                std::fprintf(stderr, "velk: --window needs WxH, for example 480x853\n");
+                return false;
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
+            options.customWindow = true;
+        } else if (arg == "--seed") {
+            const char* v = value();
+            int seed = 0;
+            if (v == nullptr || !parseInt(v, seed)) {
+                std::fprintf(stderr, "velk: --seed needs a number\n");
+                return false;
+            }
+            options.seeded = true;
+            options.seed = static_cast<unsigned>(seed);
+        } else if (arg == "--profile") {
+            const char* v = value();
+            if (v == nullptr) {
+                std::fprintf(stderr, "velk: --profile needs a folder\n");
+                return false;
+            }
+            options.profile = v;
+        } else if (arg == "--language") {
+            const char* v = value();
+            if (v == nullptr) {
+                std::fprintf(stderr, "velk: --language needs a code\n");
+                return false;
+            }
+            options.deviceArguments = {"--language", v};
+        } else {
+            velk::logWarning("velk: option %s is not known here; ignored", arg.c_str());
+        }
+    }
+    return true;
+}
+
+void setUpContent() {
+    velk::FileUtils& files = velk::FileUtils::getInstance();
+    const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
+    const char* content = std::getenv("VELK_CONTENT_DIR");
+    files.setSearchPaths({generated != nullptr ? generated : VELK_DEFAULT_GENERATED_CONTENT_DIR,
+                          content != nullptr ? content : VELK_DEFAULT_CONTENT_DIR});
+    static const char* kAnimations[] = {"animation/baozha.csb",       "animation/NewAnimation.csb",
+                                        "animation/teach_animation.csb", "animation/gift.csb",
+                                        "animation/jinbidiaoluo.csb", "animation/Icecubes.csb",
+                                        "animation/1yunwu.csb"};
+    for (const char* name : kAnimations) velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name);
+}
+
+void setUpServices(const Options& options) {
+    if (options.seeded) {
+        velk::Random::seed(options.seed);
+        velk::Random::srand(options.seed);
+    }
+    velk::Device::applyArguments(options.deviceArguments);
+    std::string folder = velk::UserDefault::resolveProfileFolder(options.profile);
+    velk::FileUtils::getInstance().setWritablePath(folder);
+    velk::UserDefault::getInstance().openFile(folder + "/" + velk::UserDefault::kProfileFileName);
+}
+
+int runHeadless(const Options& options) {
+    velk::HeadlessEngine engine(velk::Size(720.0f, 1280.0f), velk::ResolutionPolicy::FIXED_WIDTH);
+    setUpContent();
+    ShowcaseScene* scene = ShowcaseScene::create();
+    if (scene == nullptr) return 1;
+    engine.runScene(scene);
+    engine.stepFrames(options.frames > 0 ? options.frames : 1);
+    if (options.screenshot.empty()) return 0;
+
+    velk::Director& director = engine.getDirector();
+    velk::Size visible = director.getVisibleSize();
+    velk::OffscreenRenderer picture(static_cast<int>(std::lround(visible.width)),
+                                    static_cast<int>(std::lround(visible.height)));
+    if (!picture.isValid()) return 3;
+    picture.setView(velk::Rect(director.getVisibleOrigin(), visible));
+    picture.clear(velk::Color4B(0, 0, 0, 255));
+    director.drawScene(picture.getRenderer());
+    return picture.savePng(options.screenshot) ? 0 : 3;
+}
+
+int runWindow(const Options& options) {
+    velk::DesktopWindowOptions windowOptions;
+    windowOptions.pixelWidth = options.windowWidth;
+    windowOptions.pixelHeight = options.windowHeight;
+    // The default window reports a frame of exactly 9:16 so a 720-wide design is 1280 tall.
+    windowOptions.frameSize = options.customWindow
+                                  ? velk::Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight))
+                                  : velk::Size(480.0f, 853.3333f);
+    velk::DesktopWindow window(windowOptions);
+    velk::Director* director = velk::Director::getInstance();
+    if (!window.open()) return 1;
+    director->setDesignResolutionSize(720.0f, 1280.0f, velk::ResolutionPolicy::FIXED_WIDTH);
+    director->setAnimationInterval(1.0f / 60.0f);
+    setUpContent();
+    ShowcaseScene* scene = ShowcaseScene::create();
+    if (scene == nullptr) return 1;
+    director->runWithScene(scene);
+    window.run(options.frames, options.screenshot);
+    director->reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseArguments(argc, argv, options)) return 2;
+    setUpServices(options);
+    return options.headless ? runHeadless(options) : runWindow(options);
+}
