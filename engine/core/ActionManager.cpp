@@ -59,12 +59,10 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Entry* entry = findEntry(target);
     if (entry == nullptr) return;
     // Stopping may run no game code, but keep the walk independent of the list anyway.
+    // The entry is left empty, so the walk never touches its target again (it may be dying).
     std::vector<RefPtr<Action>> stopped;
     stopped.swap(entry->actions);
-    if (_updating) {
-        entry->actions.assign(stopped.size(), nullptr);
-        _needsCompaction = true;
-    }
+    if (_updating) _needsCompaction = true;
     if (!_updating) dropIfEmpty(target);
     for (const RefPtr<Action>& action : stopped) {
         if (action) action->stop();

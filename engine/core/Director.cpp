@@ -15,7 +15,8 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : _scheduler(std::make_unique<Scheduler>()),
+    : _engineThread(std::this_thread::get_id()),
+      _scheduler(std::make_unique<Scheduler>()),
       _actionManager(std::make_unique<ActionManager>()),
       _eventDispatcher(std::make_unique<EventDispatcher>()) {}
 

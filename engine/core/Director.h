@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace velk {
@@ -97,6 +98,10 @@ public:
     double getTotalTime() const { return _totalTime; }
     uint64_t getTotalFrames() const { return _totalFrames; }
 
+    // Whether the caller runs on the engine thread (the one that first reached the director);
+    // work from other threads goes through Scheduler::performInEngineThread.
+    bool isEngineThread() const { return std::this_thread::get_id() == _engineThread; }
+
     Scheduler& getScheduler() { return *_scheduler; }
     ActionManager& getActionManager() { return *_actionManager; }
     EventDispatcher& getEventDispatcher() { return *_eventDispatcher; }
@@ -128,6 +133,7 @@ private:
     void applySceneChanges();
     void updateVisibleSize();
 
+    std::thread::id _engineThread;
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;

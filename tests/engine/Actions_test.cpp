@@ -292,6 +292,20 @@ TEST_F(ActionsTest, RemoveSelfEndsTheSequenceAndFreesTheNode) {
     EXPECT_EQ(watched->getReferenceCount(), 1u);
 }
 
+TEST_F(ActionsTest, RemovingAParentFreesChildrenWhoseActionsComeLaterInTheFrame) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    parent->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), nullptr));
+    for (int i = 0; i < 3; ++i) {
+        Node* child = Node::create();
+        parent->addChild(child);
+        child->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    }
+    engine.stepFrames(30);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(director().getActionManager().getTargetCount(), 0u);
+}
+
 TEST_F(ActionsTest, ReparentingInsideOwnCallbackKeepsTheSequenceRunning) {
     Node* other = Node::create();
     scene->addChild(other);

@@ -5,6 +5,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velk {
@@ -195,7 +196,14 @@ TEST_F(SchedulerTest, DestroyingANodeFromAnotherCallbackIsSafe) {
 
 TEST_F(SchedulerTest, EngineThreadQueueRunsAtTheNextFrame) {
     int runs = 0;
-    director().getScheduler().performInEngineThread([&] { ++runs; });
+    bool otherIsEngine = true;
+    std::thread worker([&] {
+        otherIsEngine = director().isEngineThread();
+        director().getScheduler().performInEngineThread([&] { ++runs; });
+    });
+    worker.join();
+    EXPECT_FALSE(otherIsEngine);
+    EXPECT_TRUE(director().isEngineThread());
     EXPECT_EQ(runs, 0);
     engine.step(0.01f);
     EXPECT_EQ(runs, 1);
