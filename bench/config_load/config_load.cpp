@@ -24,7 +24,12 @@ public:
         _root = std::filesystem::temp_directory_path() /
                 ("velk_config_load_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_root / "csv");
-        for (const auto& [name, text] : PackGenerator(PackOptions{200, 2000}).generate()) {
+        PackOptions options{200, 2000, {}};
+        std::string error;
+        if (!PackGenerator::readTracks(VELK_TRACKS_DIR, options.tracks, error)) {
+            velk::logError("config_load: %s", error.c_str());
+        }
+        for (const auto& [name, text] : PackGenerator(options).generate()) {
             std::ofstream(_root / "csv" / name, std::ios::binary) << text;
             _names.push_back(name);
             _bytes += text.size();

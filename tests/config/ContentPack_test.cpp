@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numeric>
@@ -20,9 +22,25 @@ namespace {
 
 using Ints = std::vector<int>;
 
+// The environment names the folders; the build's own folders are the fallback.
 std::string contentDir() {
     const char* dir = std::getenv("VELK_CONTENT_DIR");
-    return dir != nullptr ? dir : "content";
+    return dir != nullptr ? dir : VELK_SOURCE_CONTENT_DIR;
+}
+
+std::string generatedDir() {
+    const char* dir = std::getenv("VELK_GENERATED_CONTENT_DIR");
+    return dir != nullptr ? dir : VELK_BUILD_CONTENT_DIR;
+}
+
+// Steps of a path, from the count that starts its binary form (every path ships both forms);
+// -1 when the file is missing or too short.
+int pathLength(const std::string& folder, const std::string& name) {
+    const std::string binary = name.substr(0, name.find('.')) + ".dat";
+    std::ifstream in(folder + "/" + binary, std::ios::binary);
+    unsigned char bytes[2] = {0, 0};
+    if (!in.read(reinterpret_cast<char*>(bytes), 2)) return -1;
+    return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 Ints range(int first, int last) {
@@ -98,7 +116,13 @@ std::vector<std::string>* ContentPack::savedPaths_ = nullptr;
 }  // namespace
 
 TEST_F(ContentPack, IsWhatTablegenWritesAndLoadsWithoutAComplaint) {
-    for (const auto& [name, text] : PackGenerator(PackOptions{}).generate()) {
+    PackOptions options;
+    std::string error;
+    ASSERT_TRUE(PackGenerator::readTracks(contentDir() + "/tracks", options.tracks, error))
+        << error;
+    const auto tables = PackGenerator(options).generate();
+    EXPECT_EQ(tables.size(), 13u);
+    for (const auto& [name, text] : tables) {
         std::ifstream in(contentDir() + "/csv/" + name, std::ios::binary);
         const std::string shipped((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
@@ -391,6 +415,32 @@ TEST_F(ContentPack, TasksAchievementsLoginAndSlotsCanBeCompletedAndPaid) {
         for (char c : caption) {
             EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == ' ')
                 << "slot " << id << " caption \"" << caption << "\" is drawn in a Latin-only font";
+        }
+    }
+}
+
+TEST_F(ContentPack, NamedTracksExistAndAreLongEnoughForTheirRollIn) {
+    const std::string folder = generatedDir();
+    if (folder.empty() || !std::filesystem::is_directory(folder + "/path")) {
+        GTEST_SKIP() << "no generated paths in \"" << folder << "\" (build the velk_tracks target)";
+    }
+    const swCsvsection& levels = *manager_->GetCsvsection();
+    for (int id : levels.GetIDs()) {
+        SCOPED_TRACE("level " + std::to_string(id));
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + levels.Getlinefile(id)));
+        for (const auto& file : levels.Getdatafile(id)) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + file)) << file;
+            // The opening roll-in plus the half-speed stretch must end before the hole.
+            EXPECT_GT(pathLength(folder, file), levels.Getrollball(id) * 60 + 300) << file;
+        }
+    }
+    const swCsvline& layouts = *manager_->GetCsvline();
+    for (int r : layouts.GetIDs()) {
+        SCOPED_TRACE("endless layout " + std::to_string(r));
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + layouts.Getlinefile(r)));
+        for (const auto& file : layouts.Getdatafile(r)) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + file)) << file;
+            EXPECT_GE(pathLength(folder, file), 2800) << file << ": 20 balls roll in";
         }
     }
 }

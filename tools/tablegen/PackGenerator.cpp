@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <numeric>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -49,6 +51,7 @@ std::string header(const std::string& titles, const std::string& names, const st
 }
 
 constexpr int kWinColour = -1;  // placeholder in the aim cycle for a colour aim
+constexpr int kEndlessLength = 2800;
 
 }  // namespace
 
@@ -74,34 +77,72 @@ struct PackGenerator::Level {
     std::vector<int> specialball;
 };
 
-PackGenerator::PackGenerator(PackOptions options) : _options(options) {
+PackGenerator::PackGenerator(PackOptions options) : _options(std::move(options)) {
     _options.levels = std::max(_options.levels, kMinimumLevels);
     _chapterEnds = {15, 35, 55, 74, 90, 106, 119, 132, 145, 154, 163, 172, _options.levels};
 }
 
-const std::vector<PackGenerator::Track>& PackGenerator::tracks() {
-    // Lengths in steps (one design pixel each), shooters in track-picture space.
-    static const std::vector<Track> list = {
-        {1, {2400}, {360, 520}, "xml"},        {2, {2600}, {360, 500}, "xml"},
-        {3, {3000}, {360, 600}, "xml"},        {4, {3200}, {360, 300}, "xml"},
-        {5, {3400}, {360, 640}, "xml"},        {6, {3600}, {360, 620}, "xml"},
-        {7, {3400}, {360, 640}, "xml"},        {8, {3800}, {360, 260}, "xml"},
-        {9, {4000}, {360, 640}, "dat"},        {10, {4200}, {360, 640}, "dat"},
-        {11, {2900, 2900}, {360, 600}, "dat"}, {12, {3000, 3000}, {180, 300, 540, 300}, "dat"},
-        {13, {2900, 2900}, {360, 640}, "dat"}, {14, {3100, 3100}, {200, 640, 520, 640}, "dat"},
-        {15, {3600}, {360, 640}, "dat"},       {16, {3800}, {360, 600}, "dat"},
-    };
-    return list;
+bool PackGenerator::readTracks(const std::string& folder, std::vector<PackTrack>& tracks,
+                               std::string& error) {
+    tracks.clear();
+    for (int number = 1; number <= kTrackCount; ++number) {
+        PackTrack track;
+        track.number = number;
+        const std::string file = folder + "/" + formatted("t%02d.txt", number);
+        std::ifstream in(file);
+        if (!in) {
+            error = file + ": cannot be read";
+            return false;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            if (word == "track") {
+                words >> track.name;
+            } else if (word == "shooter") {
+                float x = 0;
+                float y = 0;
+                words >> x >> y;
+                track.shooters.push_back(static_cast<int>(std::lround(x)));
+                track.shooters.push_back(static_cast<int>(std::lround(y)));
+            } else if (word == "path") {
+                std::string name;
+                words >> name;
+                track.paths.push_back(name);
+                track.lengths.push_back(0);
+            } else if (word == "length" && !track.lengths.empty()) {
+                words >> track.lengths.back();
+            }
+        }
+        const bool lengthsKnown = std::all_of(track.lengths.begin(), track.lengths.end(),
+                                              [](int length) { return length > 0; });
+        if (track.name.empty() || track.paths.empty() || track.paths.size() > 2 || !lengthsKnown ||
+            track.shooters.empty() || track.shooters.size() > 4) {
+            error = file + ": needs a track name, 1 or 2 paths with lengths and 1 or 2 shooters";
+            return false;
+        }
+        tracks.push_back(track);
+    }
+    return true;
+}
+
+const PackGenerator::Track& PackGenerator::track(int number) const {
+    return _options.tracks[static_cast<size_t>(number) - 1];
 }
 
 std::vector<std::string> PackGenerator::pathFiles(const Track& track) {
-    const std::string base = formatted("path/t%02d", track.number);
-    if (track.lengths.size() == 1) return {base + "." + track.extension};
-    return {base + "a." + track.extension, base + "b." + track.extension};
+    // Both formats exist for every path; the first eight tracks are read as key-value
+    // documents, the others as binary files, so that both readers run in play.
+    const std::string extension = track.number <= 8 ? ".xml" : ".dat";
+    std::vector<std::string> files;
+    for (const auto& path : track.paths) files.push_back("path/" + path + extension);
+    return files;
 }
 
 std::string PackGenerator::trackPicture(const Track& track) {
-    return formatted("track/t%02d.png", track.number);
+    return "track/" + track.name + ".png";
 }
 
 int PackGenerator::chapterOf(int n) const {
@@ -116,10 +157,7 @@ int PackGenerator::chapterStart(int chapter) const {
 }
 
 const PackGenerator::Track& PackGenerator::trackForLevel(int n) const {
-    const auto& all = tracks();
-    auto byNumber = [&](int number) -> const Track& {
-        return all[static_cast<size_t>(number) - 1];
-    };
+    auto byNumber = [&](int number) -> const Track& { return track(number); };
     if (n <= 4) return byNumber(n % 2 == 1 ? 1 : 2);
     if (n <= 15) return byNumber(3 + (n - 5) / 2);
 
@@ -338,10 +376,18 @@ std::string PackGenerator::lineTable() const {
     std::string out =
         header("layout,paths,shooters,track,roll-in,label",
                "id,datafile,emitter,linefile,rollnum,ymeng", "int,textlist,intlist,text,int,text");
-    for (int r = 1; r <= 42; ++r) {
-        const Track& track = tracks()[static_cast<size_t>(2 + (r - 1) % 14)];
-        out += row({str(r), joined(pathFiles(track)), joined(track.shooters), trackPicture(track),
-                    "20", formatted("endless_%02d", r)});
+    // Endless stages always roll in 20 balls (1200 steps) and need room to play after that.
+    std::vector<const Track*> longTracks;
+    for (int number = 3; number <= kTrackCount; ++number) {
+        const Track& t = track(number);
+        if (*std::min_element(t.lengths.begin(), t.lengths.end()) >= kEndlessLength) {
+            longTracks.push_back(&t);
+        }
+    }
+    for (int r = 1; r <= 42 && !longTracks.empty(); ++r) {
+        const Track& t = *longTracks[static_cast<size_t>(r - 1) % longTracks.size()];
+        out += row({str(r), joined(pathFiles(t)), joined(t.shooters), trackPicture(t), "20",
+                    formatted("endless_%02d", r)});
     }
     return out;
 }
@@ -663,6 +709,7 @@ std::string PackGenerator::languageTable() const {
 }
 
 std::map<std::string, std::string> PackGenerator::generate() const {
+    if (_options.tracks.size() != static_cast<size_t>(kTrackCount)) return {};
     return {
         {"achievement.csv", achievementTable()},
         {"chapter.csv", chapterTable()},

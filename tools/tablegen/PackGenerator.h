@@ -10,30 +10,41 @@
 #include <string>
 #include <vector>
 
+// One track as its description file gives it (content/tracks/tNN.txt): the shooters in
+// track-picture space and the planned length of every path, in steps.
+struct PackTrack {
+    int number = 0;
+    std::string name;                // "t11"
+    std::vector<std::string> paths;  // "t11a", "t11b"
+    std::vector<int> lengths;        // one per path
+    std::vector<int> shooters;       // x, y pairs
+};
+
 struct PackOptions {
     int levels = 180;  // level-map levels; the last chapter grows or shrinks (at least 173)
     int texts = 0;     // pad the language table with filler texts up to this many rows
+    std::vector<PackTrack> tracks;  // t01..t16, from readTracks
 };
 
 class PackGenerator {
 public:
     explicit PackGenerator(PackOptions options);
 
-    // File name ("section.csv") to its full text, three header lines included.
+    // File name ("section.csv") to its full text, three header lines included; empty unless
+    // the options hold all sixteen tracks.
     std::map<std::string, std::string> generate() const;
 
     static constexpr int kMinimumLevels = 173;
+    static constexpr int kTrackCount = 16;
+    // Reads t01..t16 from the description folder; false with a reason when one is unusable.
+    static bool readTracks(const std::string& folder, std::vector<PackTrack>& tracks,
+                           std::string& error);
 
 private:
-    struct Track {
-        int number;
-        std::vector<int> lengths;   // one per path
-        std::vector<int> shooters;  // x, y pairs
-        std::string extension;
-    };
+    using Track = PackTrack;
     struct Level;
 
-    static const std::vector<Track>& tracks();
+    const Track& track(int number) const;
     static std::vector<std::string> pathFiles(const Track& track);
     static std::string trackPicture(const Track& track);
 

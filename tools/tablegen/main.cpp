@@ -4,13 +4,14 @@
 // PackGenerator.cpp; the output under content/csv/ is committed, so run this after changing a
 // rule and commit both. The content test fails when the two disagree.
 //
-// Usage: tablegen [--levels N] [--texts N] [--check] --out DIR
+// Usage: tablegen [--levels N] [--texts N] [--tracks DIR] [--check] --out DIR
 //   --levels N  levels on the level map (default 180, at least 173)
 //   --texts N   pad the language table with filler rows up to N rows (default: no filler)
+//   --tracks DIR  the track descriptions t01.txt..t16.txt (default content/tracks)
 //   --check     compare DIR/<table>.csv with what would be written; write nothing
 //   --out DIR   the folder that receives the .csv files (content/csv for the shipped pack)
 // Exit codes: 0 written (or up to date), 1 a file differs (--check) or could not be written,
-// 2 bad usage.
+// 2 bad usage or unreadable track descriptions.
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: tablegen [--levels N] [--texts N] [--check] --out DIR\n");
+    std::fprintf(stderr,
+                 "usage: tablegen [--levels N] [--texts N] [--tracks DIR] [--check] --out DIR\n");
     return 2;
 }
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     // Init
     PackOptions options;
     std::string outFolder;
+    std::string tracksFolder = "content/tracks";
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
             if (!readNumber(argv[++i], options.levels)) return usage();
         } else if (argument == "--texts" && hasValue) {
             if (!readNumber(argv[++i], options.texts)) return usage();
+        } else if (argument == "--tracks" && hasValue) {
+            tracksFolder = argv[++i];
         } else if (argument == "--out" && hasValue) {
             outFolder = argv[++i];
         } else if (argument == "--check") {
@@ -65,10 +70,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::string error;
+    if (!PackGenerator::readTracks(tracksFolder, options.tracks, error)) {
+        std::fprintf(stderr, "tablegen: %s\n", error.c_str());
+        return 2;
+    }
+
     // Work
     const auto tables = PackGenerator(options).generate();
-    std::error_code error;
-    if (!check) std::filesystem::create_directories(outFolder, error);
+    std::error_code folderError;
+    if (!check) std::filesystem::create_directories(outFolder, folderError);
     int failures = 0;
     for (const auto& [name, text] : tables) {
         const std::filesystem::path path = std::filesystem::path(outFolder) / name;
