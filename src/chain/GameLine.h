@@ -35,6 +35,14 @@ enum LineState : int {
     LINE_OVER = 5,      // won, or every ball has gone into the hole
 };
 
+// ---- Shot insertion, matching and crushing ----
+// A ball in flight, kept by the game scene in shooting order.
+struct Shoot_ball {
+    velk::RefPtr<Ball> ball;
+    velk::Vec2 direction;  // target minus start, not normalised
+};
+// ---- end of shot insertion, matching and crushing ----
+
 // One knock-back in progress. The records keep their balls alive, so a ball freed elsewhere
 // can never be mistaken for a new one at the same address.
 struct Rollback_ball {
@@ -53,12 +61,14 @@ public:
         velk::RefPtr<Ball> shot;
         velk::RefPtr<Ball> neighbour;
         int forward = 0;
+        unsigned id = 0;  // stable identity for walks that call out (set when added)
     };
     // A gap closure.
     struct Attract_ball {
         velk::RefPtr<Ball> ball;
         float remainder = 0.0f;
         bool doubleHit = false;
+        unsigned id = 0;  // stable identity for walks that call out (set when added)
     };
 
     // Null when the path file gives no usable curve (logged).
@@ -152,6 +162,33 @@ public:
     int getWinCursor() const { return winCursor; }
     int getGiftNum() const { return giftNum; }
 
+    // ---- Shot insertion, matching and crushing (GameLineInsert.cpp, GameLineCrush.cpp) ----
+    // Hit tests skip balls on the entering steps and balls hidden under an overlap sprite.
+    bool updataShootBall(const Shoot_ball& s);
+    std::list<Ball*>::iterator checkCollision(Ball* shot);
+    velk::Vec2 getNearPos(const velk::Vec2& from, const velk::Vec2& to);
+    bool isHiddenByOverlay(const Ball* b) const;
+    void insertBall(const Shoot_ball& s, Ball* hit, insert_type side);
+    void extrusionBall(float dt);
+    void insertCompelet(Ball* shot, Ball* hit, insert_type side);
+    void ajustInsertPos(Ball* shot);
+    void removeCollisionBall(Ball* b);
+    void addBallToAttract(Attract_ball r);
+    void removeAttractBall(Ball* b);
+    // The convert shot gives its colour to up to three neighbours on each side.
+    void skillConvert(Ball* ball);
+
+    bool canCrush(const Ball* a, const Ball* b) const;
+    bool crush(Ball* ball, bool doCrush, bool doubleHit);
+    void attract(float dt);
+    void addDoubleHit(const velk::Vec2& p);
+    void addDoubleHitEffect(int n, const velk::Vec2& screenPos);
+    void resetComboTimes() { comboCount = 0; }
+    int getComboCount() const { return comboCount; }
+    int getDoubleHitCount() const { return doubleHitCount; }
+    int getLineScore() const { return lineScore; }
+    // ---- end of shot insertion, matching and crushing ----
+
 protected:
     GameLine() = default;
 
@@ -206,4 +243,9 @@ protected:
     rand_range effectChance;
     int skillRollbackTotal = 0;
     int skillRollbackDone = 0;
+
+    // ---- shot insertion, matching and crushing ----
+    bool hasCollisionRecord(unsigned id) const;
+    void crushGroup(const std::vector<Ball*>& group, Ball* ahead, Ball* behind, bool doubleHit);
+    unsigned nextRecordId = 1;
 };

@@ -5,7 +5,13 @@
 // For now it carries only what the chains call; the level-play code fills it in.
 
 #include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
 
+#include <vector>
+
+class Ball;
+class Emitter;
 class GameLine;
 
 enum Game_Mode : int {
@@ -34,9 +40,43 @@ public:
     virtual void notifyFail();
     virtual void setRelife(bool armed);
 
+    // ---- Shots, crushes and shooters: what insertion, matching and the emitters call ----
+    virtual void notifyAddCrushBall(Ball* ball);
+    virtual void addGiftNum(int n);
+    virtual int getGiftNum() const { return giftNum; }
+    virtual void showPackage(int n);
+    virtual void showComboTimes(int n);
+    virtual void changeEmitterBallType();
+    virtual void notifyInsertComplete();
+    virtual void burst(Ball* ball);
+    // The nearest chain ball on the aim segment over every line, (0, 0) for none.
+    virtual velk::Vec2 getNearPos(const velk::Vec2& from, const velk::Vec2& to);
+    virtual bool canEmitterCreateBall();
+    virtual Ball* getRandomEmitterBall();
+    bool isNeedAssignShootBall() const;
+    std::vector<int> getTypes() const;
+    // The chains and shooters of the level, held for as long as the scene lists them.
+    void addLine(GameLine* line);
+    void addEmitter(Emitter* emitter);
+    const std::vector<velk::RefPtr<GameLine>>& getLines() const { return lines; }
+    const std::vector<velk::RefPtr<Emitter>>& getEmitters() const { return emitters; }
+    int getCrushCount() const { return crushCount; }
+    int getCreatedShotBalls() const { return createdShotBalls; }
+    // ---- end of shots, crushes and shooters ----
+
 protected:
     GameScene() = default;
 
 private:
     velk::Node* bg = nullptr;  // a child of the layer
+
+    // ---- shots, crushes and shooters ----
+    std::vector<velk::RefPtr<GameLine>> lines;
+    std::vector<velk::RefPtr<Emitter>> emitters;
+    int giftNum = 0;
+    int crushCount = 0;
+    int createdShotBalls = 0;
+    int lastRandomType = 0;
+    int sameTypeRun = 0;
+    int levelTypeCount() const;
 };

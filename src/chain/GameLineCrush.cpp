@@ -1,0 +1,312 @@
+// Matching and crushing: the group around a ball (wildcards included), the crush with its ice,
+// gifts, points and combos, the gap closures that follow, and the chain-reaction banners.
+
+#include "chain/GameLine.h"
+
+#include "chain/Ball.h"
+#include "chain/ScorePopup.h"
+#include "engine/assets/Armature.h"
+#include "engine/core/CallFunc.h"
+#include "engine/core/DelayTime.h"
+#include "engine/core/Director.h"
+#include "engine/core/EaseBackOut.h"
+#include "engine/core/FadeIn.h"
+#include "engine/core/FadeOut.h"
+#include "engine/core/MoveBy.h"
+#include "engine/core/RemoveSelf.h"
+#include "engine/core/ScaleTo.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Spawn.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/ui/Sprite.h"
+#include "game/GameScene.h"
+#include "progress/AchvData.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Balls still being moved apart count as touching for matching.
+constexpr int kMatchTouch = 62;
+
+void playEffect(const char* file) {
+    velk::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+bool GameLine::canCrush(const Ball* a, const Ball* b) const {
+    if (!a || !b) return false;
+    return a->getType() == BALL_WILD || b->getType() == BALL_WILD || a->getType() == b->getType();
+}
+
+bool GameLine::crush(Ball* ball, bool doCrush, bool doubleHit) {
+    using It = std::list<Ball*>::iterator;
+    auto touching = [](Ball* a, Ball* b) { return std::abs(a->getStep() - b->getStep()) <= kMatchTouch; };
+    // Neighbours in chain order: the front is nearer the hole (towards the list's begin).
+    auto frontOf = [this](It it) -> Ball* { return it == balls.begin() ? nullptr : *std::prev(it); };
+    auto behindOf = [this](It it) -> Ball* {
+        auto n = std::next(it);
+        return n == balls.end() ? nullptr : *n;
+    };
+    auto iter = [this](Ball* b) { return getBallIterator(b); };
+
+    std::vector<Ball*> group{ball};
+    Ball* ahead = nullptr;
+    Ball* behind = nullptr;
+    bool found = false;
+    auto ballIt = ball ? iter(ball) : balls.end();
+
+    if (ballIt != balls.end()) {
+        if (ball->getType() != BALL_WILD) {
+            // Walk towards the tail, then towards the head, while the balls touch and match.
+            Ball* c = ball;
+            for (Ball* n = behindOf(ballIt); n; n = behindOf(iter(n))) {
+                if (!touching(c, n) || !canCrush(c, n) || !canCrush(n, ball)) {
+                    behind = n;
+                    break;
+                }
+                group.push_back(n);
+                c = n;
+            }
+            c = ball;
+            for (Ball* p = frontOf(ballIt); p; p = frontOf(iter(p))) {
+                if (!touching(c, p) || !canCrush(c, p) || !canCrush(p, ball)) {
+                    ahead = p;
+                    break;
+                }
+                group.push_back(p);
+                c = p;
+            }
+        } else {
+            // A wildcard: collect the touching wildcards on each side, find the first coloured
+            // ball beyond them (A in front, B behind), then join the side that can make a group.
+            auto wildSide = [&](bool towardsHead, Ball*& stop) -> Ball* {
+                auto step = [&](Ball* b) { return towardsHead ? frontOf(iter(b)) : behindOf(iter(b)); };
+                Ball* first = step(ball);
+                Ball* x = nullptr;
+                if (first) {
+                    stop = first;
+                    if (touching(first, ball)) x = first;
+                }
+                if (x && x->getType() == BALL_WILD) stop = nullptr;
+                while (x && x->getType() == BALL_WILD) {
+                    group.push_back(x);
+                    Ball* q = step(x);
+                    if (!q) {
+                        x = nullptr;
+                    } else if (!touching(x, q)) {
+                        x = nullptr;
+                        stop = q;
+                    } else {
+                        x = q;
+                    }
+                }
+                return x;
+            };
+            Ball* a = wildSide(true, ahead);
+            Ball* b = wildSide(false, behind);
+
+            auto run = [&](Ball* start, bool towardsHead) {
+                std::vector<Ball*> list;
+                if (!start) return list;
+                list.push_back(start);
+                Ball* c = start;
+                for (;;) {
+                    Ball* n = towardsHead ? frontOf(iter(c)) : behindOf(iter(c));
+                    if (!n || !touching(c, n) || !canCrush(c, n) || !canCrush(start, n)) break;
+                    list.push_back(n);
+                    c = n;
+                }
+                return list;
+            };
+            std::vector<Ball*> l1 = run(a, true);
+            std::vector<Ball*> l2 = run(b, false);
+            std::vector<Ball*> wild = group;
+            auto join = [&](std::initializer_list<const std::vector<Ball*>*> parts) {
+                group.clear();
+                for (const std::vector<Ball*>* part : parts) group.insert(group.end(), part->begin(), part->end());
+            };
+            if (a && b && canCrush(a, b)) {
+                join({&l2, &l1, &wild});
+                ahead = frontOf(iter(l1.back()));
+                behind = behindOf(iter(l2.back()));
+            } else if (!l1.empty() && (l1.size() > 1 || wild.size() >= 2)) {
+                join({&l1, &wild});
+                ahead = frontOf(iter(l1.back()));
+            } else if (!l2.empty()) {
+                join({&l2, &wild});
+                behind = behindOf(iter(l2.back()));
+            }
+        }
+        found = group.size() >= 3;
+    }
+
+    if (found && doCrush) crushGroup(group, ahead, behind, doubleHit);
+
+    if (doCrush && attractBalls.empty()) {
+        if (GameScene* game = scene()) game->notifyInsertComplete();
+        checkRollInBall();
+    }
+    return found;
+}
+
+void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* behind, bool doubleHit) {
+    // Handles keep every member alive through the call-outs below.
+    std::vector<velk::RefPtr<Ball>> group(members.begin(), members.end());
+    GameScene* game = scene();
+
+    if (ahead && behind && ahead != behind && std::abs(ahead->getStep() - behind->getStep()) > 61 &&
+        ahead->getType() == behind->getType())
+        addBallToAttract(Attract_ball{ahead, 0.0f, true, 0});
+    if (!doubleHit) playEffect("sound/crush1.mp3");
+
+    int crushed = static_cast<int>(group.size());
+    velk::Vec2 sum;
+    velk::Vec2 allSum;
+    for (const velk::RefPtr<Ball>& g : group) {
+        allSum += g->getPosition();
+        if (g->getEffectType() == EFFECT_ICE) {
+            // Ice takes the hit: the ball stays, only its ice breaks.
+            g->setEffectType(EFFECT_NONE);
+            --crushed;
+            if (velk::Armature* ice = velk::Armature::create("Icecubes")) {
+                ice->getAnimation()->play("Animation1", -1, 0);
+                ice->setScale(0.8f);
+                g->addChild(ice, 1);
+            }
+            continue;
+        }
+        if (g->getEffectType() == EFFECT_GIFT && game) {
+            game->addGiftNum(1);
+            giftNum = game->getGiftNum();
+            game->showPackage(giftNum);
+        }
+        sum += g->getPosition();
+        if (game) game->notifyAddCrushBall(g);
+        g->crush(false, true);
+        winCursor = g->getStep();
+        removeFromChain(g);
+    }
+    AchvData::CreateInstance()->addCrushBall(static_cast<int>(group.size()));
+
+    int points = crushed * (comboCount * 5 + 10);
+    lineScore += points;
+    if (game) game->addScore(points);
+
+    // An all-ice group crushed nothing; its popup and banner sit at the group's centre.
+    velk::Vec2 m = crushed > 0 ? sum / static_cast<float>(crushed) : allSum / static_cast<float>(group.size());
+    if (doubleHit) addDoubleHit(m + velk::Vec2(50.0f, 35.0f));
+    if (game) game->changeEmitterBallType();
+    ++comboCount;
+    if (comboCount > 2 && game) game->showComboTimes(comboCount);
+    ScorePopup::show(points, m, this, 1.2f, 1.1f, 1.0f);
+}
+
+void GameLine::attract(float) {
+    using It = std::list<Ball*>::iterator;
+    auto touching = [](Ball* a, Ball* b) { return std::abs(a->getStep() - b->getStep()) <= kMatchTouch; };
+    auto find = [this](unsigned id) -> Attract_ball* {
+        for (Attract_ball& r : attractBalls)
+            if (r.id == id) return &r;
+        return nullptr;
+    };
+    auto finish = [this](unsigned id) {
+        std::erase_if(attractBalls, [id](const Attract_ball& r) { return r.id == id; });
+    };
+
+    // Records added during this frame start moving next frame; records that a crush or a
+    // failure removed meanwhile are skipped.
+    std::vector<unsigned> ids;
+    ids.reserve(attractBalls.size());
+    for (const Attract_ball& r : attractBalls) ids.push_back(r.id);
+
+    for (unsigned id : ids) {
+        Attract_ball* r = find(id);
+        if (!r) continue;
+        velk::RefPtr<Ball> a = r->ball;
+        It aIt = getBallIterator(a);
+        if (aIt == balls.end() || std::next(aIt) == balls.end()) {
+            finish(id);
+            continue;
+        }
+        Ball* b = *std::next(aIt);
+        if (b->getType() != a->getType()) {
+            finish(id);
+            continue;
+        }
+        int g = std::abs(a->getStep() - b->getStep());
+        if (g >= 62) {
+            r->remainder += 10.0f;
+            int k = static_cast<int>(r->remainder);
+            r->remainder -= static_cast<float>(k);
+            pushBallMove(a, -k);
+        } else if (g > 60) {
+            pushBallMove(a, -(g - 60));
+        } else {
+            bool doubleHit = r->doubleHit;
+            finish(id);
+            if (crush(a, false, false)) {
+                // The balls behind the group that do not join it recoil one ball.
+                Ball* c = b;
+                for (;;) {
+                    It cIt = getBallIterator(c);
+                    if (cIt == balls.end() || std::next(cIt) == balls.end()) break;
+                    Ball* n = *std::next(cIt);
+                    if (!touching(c, n) || !canCrush(c, n) || !canCrush(n, a)) {
+                        addBallToRollback(n, 2);
+                        break;
+                    }
+                    c = n;
+                }
+                crush(a, true, doubleHit);
+            } else {
+                // No group: the joined piece recoils two balls.
+                Ball* c = b;
+                for (;;) {
+                    It cIt = getBallIterator(c);
+                    if (cIt == balls.begin()) break;
+                    Ball* p = *std::prev(cIt);
+                    if (!touching(c, p)) break;
+                    c = p;
+                }
+                addBallToRollback(c, 1);
+            }
+        }
+    }
+    if (attractBalls.empty()) unschedule(&GameLine::attract);
+}
+
+void GameLine::addDoubleHit(const velk::Vec2& p) {
+    lineScore += (doubleHitCount + 1) * 10;
+    ++doubleHitCount;
+    if (GameScene* game = scene()) game->addScore(doubleHitCount * 10);
+    addDoubleHitEffect(doubleHitCount, convertToWorldSpace(p));
+}
+
+void GameLine::addDoubleHitEffect(int n, const velk::Vec2& w) {
+    char sound[32];
+    std::snprintf(sound, sizeof sound, "sound/crush%d.mp3", n >= 1 && n <= 5 ? n + 1 : 6);
+    playEffect(sound);
+
+    const char* picture = n <= 1 ? "good.png" : n == 2 ? "great.png" : n == 3 ? "perfect.png" : "wonderful.png";
+    velk::Sprite* banner = velk::Sprite::create(picture);
+    velk::Scene* running = velk::Director::getInstance()->getRunningScene();
+    if (!banner || !running) return;
+    velk::Size window = velk::Director::getInstance()->getWinSize();
+    velk::Size size = banner->getContentSize();
+    float x = std::clamp(w.x, size.width / 2.0f, std::max(size.width / 2.0f, window.width - size.width / 2.0f));
+    float y = w.y + 10.0f;
+    if (y > window.height) y = window.height - size.height / 2.0f;
+    banner->setPosition(x, y);
+    banner->setOpacity(0);
+    banner->setScale(0.06f);
+    running->addChild(banner, 99);
+    banner->runAction(velk::Sequence::create(
+        velk::Spawn::create(velk::EaseBackOut::create(velk::ScaleTo::create(0.2f, 1.0f)), velk::FadeIn::create(0.2f),
+                            nullptr),
+        velk::Spawn::create(velk::MoveBy::create(1.0f, velk::Vec2(0.0f, 100.0f)), velk::FadeOut::create(1.0f), nullptr),
+        velk::DelayTime::create(0.0f), velk::RemoveSelf::create(), nullptr));
+}
