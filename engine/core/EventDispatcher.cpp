@@ -234,6 +234,25 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code,
     }
 }
 
+void EventDispatcher::cancelOtherClaims(int touchId, const EventListener* keeper) {
+    auto it = _touches.find(touchId);
+    if (it == _touches.end()) return;
+    Touch* touch = it->second.get();
+    std::vector<RefPtr<EventListener>> listeners = sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
+    EventTouch event(EventTouch::EventCode::CANCELLED);
+    event.setTouches({touch});
+    for (const RefPtr<EventListener>& base : listeners) {
+        auto* listener = static_cast<EventListenerTouchOneByOne*>(base.get());
+        if (listener == keeper || !listener->hasClaimed(touchId)) continue;
+        listener->removeClaim(touchId);
+        if (!listener->isAvailable() || !listener->onTouchCancelled) continue;
+        RefPtr<Node> keepNode(listener->getSceneGraphTarget());
+        event.setCurrentTarget(listener->getSceneGraphTarget());
+        std::function<void(Touch*, Event*)> call = listener->onTouchCancelled;
+        call(touch, &event);
+    }
+}
+
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     std::vector<RefPtr<EventListener>> listeners = sortedListeners(EventListener::Type::KEYBOARD);
     EventKeyboard event(key, pressed);

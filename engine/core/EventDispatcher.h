@@ -45,6 +45,10 @@ public:
     void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& location);
     void dispatchTouches(EventTouch::EventCode code, const std::vector<std::pair<int, Vec2>>& touches);
     void dispatchKey(KeyCode key, bool pressed);
+    // Hands a touch to one listener: every other one-by-one listener that claimed it gets
+    // cancelled and forgets it. A scroll view calls it once a drag that began on one of its
+    // items' buttons turns into a scroll, so the button never fires.
+    void cancelOtherClaims(int touchId, const EventListener* keeper);
     // Touches between began and ended/cancelled.
     size_t getActiveTouchCount() const { return _touches.size(); }
 

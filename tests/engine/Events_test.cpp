@@ -139,6 +139,35 @@ TEST_F(EventsTest, NonSwallowingButtonsLetTheLayerHear) {
                                              "level ended", "layer ended 0"}));
 }
 
+TEST_F(EventsTest, AScrollTakingOverCancelsTheButton) {
+    // A non-swallowing button over a scrolling column: once the drag scrolls, the column keeps
+    // the touch and the button ends as cancelled instead of firing.
+    Node* column = Node::create();
+    column->setContentSize(Size(720, 1280));
+    layer->addChild(column);
+    auto* scroll = EventListenerTouchOneByOne::create();
+    scroll->onTouchBegan = [](Touch*, Event*) { return true; };
+    scroll->onTouchMoved = [this, scroll](Touch* touch, Event*) {
+        if (touch->getLocation().distance(touch->getStartLocation()) > 10) {
+            log.push_back("scrolling");
+            director().getEventDispatcher().cancelOtherClaims(touch->getId(), scroll);
+        }
+    };
+    scroll->onTouchEnded = [this](Touch*, Event*) { log.push_back("scroll ended"); };
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(scroll, column);
+    Node* button = addButton(column, "level", Rect(0, 0, 100, 100), 0, false);
+    auto* buttonListener = EventListenerTouchOneByOne::create();
+    buttonListener->onTouchBegan = [](Touch*, Event*) { return true; };
+    buttonListener->setSwallowTouches(false);
+    buttonListener->onTouchCancelled = [this](Touch*, Event*) { log.push_back("level cancelled"); };
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(buttonListener, button);
+    engine.touchBegan(0, Vec2(50, 50));
+    engine.touchMoved(0, Vec2(50, 90));
+    engine.touchEnded(0, Vec2(50, 90));
+    EXPECT_EQ(log, (std::vector<std::string>{"level began", "level moved", "scrolling", "level cancelled",
+                                             "scroll ended"}));
+}
+
 TEST_F(EventsTest, MultiTouchCarriesIdsAndStaysSilentOffStageOrPaused) {
     engine.touchBegan(0, Vec2(1, 1));
     engine.touchBegan(1, Vec2(2, 2));
