@@ -13,6 +13,7 @@
 #include "tests/widgets/WidgetTestSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -181,6 +182,37 @@ TEST_F(LayoutReaderTest, BadFieldIsLoggedAndLeftAtItsDefault) {
 TEST_F(LayoutReaderTest, DesignerNamesMapToDocuments) {
     EXPECT_EQ(LayoutReader::documentNameFor("UI/LoseDIalog.csb"), "UI/LoseDIalog.json");
     EXPECT_EQ(LayoutReader::documentNameFor("UI/Plain.json"), "UI/Plain.json");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// Every document the content pack ships builds without a fault of its own.
+TEST(ContentLayoutsTest, EveryShippedLayoutLoadsCleanly) {
+    HeadlessEngine engine;
+    const char* content = std::getenv("VELK_CONTENT_DIR");
+    const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
+    ASSERT_TRUE(content != nullptr);
+    std::vector<std::string> saved = FileUtils::getInstance().getSearchPaths();
+    FileUtils::getInstance().setSearchPaths({generated ? generated : content, content});
+    LayoutReader::clearCache();
+    int documents = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(content) / "UI")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string name = "UI/" + entry.path().stem().string() + ".csb";
+        SCOPED_TRACE(name);
+        LogCapture log;
+        RefPtr<Node> root(LayoutReader::load(name));
+        EXPECT_TRUE(root);
+        EXPECT_FALSE(log.contains(".json")) << log.lines().front();
+        ++documents;
+    }
+    EXPECT_GT(documents, 0);
+    LayoutReader::clearCache();
+    FileUtils::getInstance().setSearchPaths(saved);
 }
 
 }  // namespace
