@@ -1,0 +1,91 @@
+#include "engine/assets/ParticleSystem.h"
+
+#include "engine/services/Log.h"
+#include "tests/ui/DrawingTestSupport.h"
+
+namespace velk {
+namespace {
+
+using ParticleSystemTest = DrawingTest;
+
+const char* kBurst = R"(<plist version="1.0"><dict>
+  <key>duration</key><real>0.2</real>
+  <key>emitRate</key><real>100</real>
+  <key>life</key><real>0.3</real>
+  <key>speed</key><real>50</real>
+  <key>startColor</key><string>255,128,0,255</string>
+</dict></plist>)";
+
+TEST_F(ParticleSystemTest, AFiniteSystemRemovesItselfOnceItsLastParticleHasDied) {
+    writeText("burst.plist", kBurst);
+    ParticleSystem* burst = ParticleSystem::create("burst.plist");
+    ASSERT_NE(burst, nullptr);
+    burst->setAutoRemoveOnFinish(true);
+    scene->addChild(burst);
+    engine.stepSeconds(0.1f);
+    EXPECT_GT(burst->getParticleCount(), 0u);
+    engine.stepSeconds(0.2f);
+    EXPECT_FALSE(burst->isActive()) << "emission is over";
+    EXPECT_EQ(scene->getChildrenCount(), 1u) << "particles still alive";
+    engine.stepSeconds(0.4f);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, WithoutAutoRemoveOrWithEndlessEmissionItStays) {
+    writeText("burst.plist", kBurst);
+    ParticleSystem* kept = ParticleSystem::create("burst.plist");
+    scene->addChild(kept);
+    ParticleSystem* endless = ParticleSystem::create("slow_dian.plist");
+    ASSERT_NE(endless, nullptr);
+    endless->setAutoRemoveOnFinish(true);
+    scene->addChild(endless);
+    engine.stepSeconds(3.0f);
+    EXPECT_EQ(scene->getChildrenCount(), 2u);
+    EXPECT_TRUE(endless->isActive());
+    EXPECT_GT(endless->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, TheContentPackSystemsLoadWithTheRightDurations) {
+    struct Case {
+        const char* file;
+        bool finite;
+    };
+    const Case cases[] = {{"particles/fire.plist", true}, {"particles/shengji_2.plist", true}, {"slow_dian.plist", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ParticleDescription d;
+        ASSERT_TRUE(ParticleSystem::readDescription(c.file, d));
+        EXPECT_EQ(d.duration >= 0, c.finite);
+        if (c.finite) {
+            EXPECT_LE(d.duration, 0.6f);
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, MissingAndDamagedDocumentsAnswerNullWithALogLine) {
+    LogCapture log;
+    EXPECT_EQ(ParticleSystem::create("particles/none.plist"), nullptr);
+    EXPECT_TRUE(log.contains("particles/none.plist"));
+    writeText("broken.plist", "<plist><dict><key>life</key></dict>");
+    log.clear();
+    EXPECT_EQ(ParticleSystem::create("broken.plist"), nullptr);
+    EXPECT_TRUE(log.contains("broken.plist"));
+}
+
+TEST_F(ParticleSystemTest, ParticlesAreDrawnWhereTheEmitterIs) {
+    writeText("steady.plist", R"(<plist><dict>
+      <key>emitRate</key><real>200</real><key>life</key><real>5</real><key>speed</key><real>0</real>
+      <key>startSize</key><real>80</real><key>texture</key><string>shape:rect</string>
+      <key>startColor</key><string>0,255,0,255</string></dict></plist>)");
+    ParticleSystem* steady = ParticleSystem::create("steady.plist");
+    steady->setPosition(200, 300);
+    scene->addChild(steady);
+    engine.stepFrames(5);
+    OffscreenRenderer picture(180, 320);
+    drawScene(picture);
+    EXPECT_TRUE(near(picture.getPixel(50, 320 - 75), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(near(picture.getPixel(130, 320 - 75), Color4B(0, 0, 0, 255)));
+}
+
+}  // namespace
+}  // namespace velk
