@@ -23,19 +23,30 @@ float StringToFloat(const std::string& text) {
 void SplitString(const std::string& text, const std::string& separator,
                  std::vector<std::string>& list) {
     if (text.empty()) return;
-    list.clear();
+    // Pieces are assigned into the strings already in the list, so a list reused for every
+    // line of a table keeps its buffers.
+    size_t count = 0;
+    auto put = [&](size_t start, size_t length) {
+        if (count < list.size()) {
+            list[count].assign(text, start, length);
+        } else {
+            list.emplace_back(text, start, length);
+        }
+        ++count;
+    };
     if (separator.empty()) {
         // Nothing to cut at; searching for "" would never advance.
-        list.push_back(text);
-        return;
+        put(0, text.size());
+    } else {
+        size_t start = 0;
+        for (size_t found = text.find(separator); found != std::string::npos;
+             found = text.find(separator, start)) {
+            put(start, found - start);
+            start = found + separator.size();
+        }
+        put(start, std::string::npos);
     }
-    size_t start = 0;
-    for (size_t found = text.find(separator); found != std::string::npos;
-         found = text.find(separator, start)) {
-        list.emplace_back(text, start, found - start);
-        start = found + separator.size();
-    }
-    list.emplace_back(text, start, std::string::npos);
+    list.resize(count);
 }
 
 void StringToStringVec(const std::string& text, const std::string& separator,

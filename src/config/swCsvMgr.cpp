@@ -137,7 +137,8 @@ void swCsvMgr::LoadCsv(const std::string& name) {
         if (endedLine(before)) ++lineNumber;
         if (_lineBuffer[0] == '\0') continue;  // an empty line adds no record
         entry->second.table->SetSource(source, recordLine);
-        (this->*entry->second.parser)(std::string(_lineBuffer));
+        _currentLine.assign(_lineBuffer);
+        (this->*entry->second.parser)(_currentLine);
     }
     if (position < end) {
         velk::logError("%s:%d: a zero byte ends the table here; the rest is not read",

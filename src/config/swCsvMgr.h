@@ -114,5 +114,6 @@ private:
     std::vector<std::string> _names;
     std::map<std::string, Entry> _parsers;
     char _lineBuffer[kLineCapacity] = {};
+    std::string _currentLine;
     std::vector<std::string> _fields;
 };

@@ -51,7 +51,7 @@ std::vector<int> swCsvTableBase::readIntList(const char* column) {
     std::vector<int> values;
     const std::string* field = nextField();
     if (field == nullptr || field->empty()) return values;
-    std::vector<std::string> parts;
+    std::vector<std::string>& parts = _pieces;
     SplitString(*field, "|", parts);
     values.reserve(parts.size());
     bool plain = true;
@@ -79,9 +79,10 @@ velk::Vec2 swCsvTableBase::readPoint(const char* column) {
     velk::Vec2 point;
     const std::string* field = nextField();
     if (field == nullptr || field->empty()) return point;
-    StringToVec2(*field, point);
-    std::vector<std::string> parts;
+    std::vector<std::string>& parts = _pieces;
     SplitString(*field, "|", parts);
+    if (parts.size() > 0) point.x = StringToFloat(parts[0]);
+    if (parts.size() > 1) point.y = StringToFloat(parts[1]);
     if (parts.size() != 2 || !IsPlainNumber(parts[0]) || !IsPlainNumber(parts[1])) {
         velk::logError("%s:%d: column %s: \"%.*s\" is not a point x|y; read as (%g, %g)",
                        _file.c_str(), _line, column, kShownFieldBytes, field->c_str(),

@@ -46,4 +46,5 @@ private:
     int _line = 0;
     const std::vector<std::string>* _fields = nullptr;
     size_t _cursor = 0;
+    std::vector<std::string> _pieces;  // list pieces, reused from field to field
 };
