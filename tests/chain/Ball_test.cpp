@@ -1,0 +1,85 @@
+#include "chain/Ball.h"
+
+#include "tests/chain/ChainFixture.h"
+
+#include "engine/ui/SpriteFrame.h"
+
+using BallTest = ChainTest;
+
+TEST_F(BallTest, ChangeTypeToTheSameTypeChangesNothingNotEvenTheFrame) {
+    Ball* ball = Ball::create(BALL_RED);
+    game->addChild(ball);
+    velk::SpriteFrame* frame = ball->getPicture()->getSpriteFrame();
+    ball->changeType(BALL_RED);
+    EXPECT_EQ(ball->getPicture()->getSpriteFrame(), frame);
+    ball->changeType(BALL_BLUE);
+    EXPECT_EQ(ball->getType(), BALL_BLUE);
+    EXPECT_FLOAT_EQ(ball->getPicture()->getScale(), 0.8f);
+}
+
+TEST_F(BallTest, EffectsTurnWildOrAddTheirOverlay) {
+    struct Case { Ball_Effect effect; Ball_Type type; bool overlay; int z; };
+    const Case cases[] = {
+        {EFFECT_WILD, BALL_WILD, false, 0},
+        {EFFECT_ICE, BALL_RED, true, 999},
+        {EFFECT_GIFT, BALL_RED, true, 999},
+        {EFFECT_PLAIN, BALL_RED, false, 0},
+    };
+    for (const Case& c : cases) {
+        Ball* ball = Ball::create(BALL_RED);
+        game->addChild(ball);
+        ball->setEffectType(c.effect);
+        EXPECT_EQ(ball->getType(), c.type) << c.effect;
+        EXPECT_EQ(ball->getEffectPicture() != nullptr, c.overlay) << c.effect;
+        EXPECT_EQ(ball->getLocalZOrder(), c.z) << c.effect;
+        if (c.overlay) {
+            EXPECT_EQ(ball->getEffectPicture()->getTag(), 2);
+            EXPECT_EQ(ball->getEffectPicture()->getLocalZOrder(), 2);
+            EXPECT_FLOAT_EQ(ball->getEffectPicture()->getScale(), 0.8f);
+        }
+    }
+}
+
+TEST_F(BallTest, SecondSkillReplacesTheOverlayAndClearingConvertPlaysItsExit) {
+    Ball* ball = Ball::create(BALL_RED);
+    game->addChild(ball);
+    ball->setSkill(SKILL_BURST);
+    velk::Sprite* first = ball->getSkillPicture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->getPositionY(), 10.0f);
+    ball->setSkill(SKILL_CONVERT);
+    velk::Sprite* convert = ball->getSkillPicture();
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(convert->getPositionY(), 8.0f);
+    size_t children = ball->getChildrenCount();
+    ball->setSkill(SKILL_NONE);
+    EXPECT_EQ(ball->getSkillPicture(), nullptr);
+    EXPECT_EQ(ball->getChildrenCount(), children);  // still there, scaling and fading out
+    frames(6);
+    EXPECT_GT(convert->getScale(), 4.9f);
+    frames(10);
+    EXPECT_EQ(ball->getChildrenCount(), children - 1);
+}
+
+TEST_F(BallTest, CrushFadesAndLeavesWithScoreOnlyWhenAsked) {
+    for (bool withScore : {false, true}) {
+        game->score = 0;
+        Ball* ball = Ball::create(BALL_RED);
+        game->addChild(ball);
+        velk::RefPtr<Ball> hold = ball;
+        ball->crush(withScore, false);
+        EXPECT_EQ(game->score, withScore ? 10 : 0);
+        frames(6);  // 0.1 s
+        EXPECT_EQ(ball->getParent(), game);
+        EXPECT_LT(ball->getOpacity(), 255);
+        frames(8);
+        EXPECT_EQ(ball->getParent(), nullptr);
+    }
+}
+
+TEST_F(BallTest, DisplayColours) {
+    EXPECT_EQ(Ball::getColorByType(BALL_RED), velk::Color4F(237 / 255.0f, 55 / 255.0f, 51 / 255.0f, 1));
+    EXPECT_EQ(Ball::getColorByType(BALL_YELLOW), velk::Color4F(234 / 255.0f, 228 / 255.0f, 21 / 255.0f, 1));
+    for (int t : {0, 8, 9, -1}) EXPECT_EQ(Ball::getColorByType(t), velk::Color4F(1, 1, 1, 1)) << t;
+}

@@ -1,0 +1,112 @@
+#include "chain/GameLine.h"
+#include "level/OverlapRect.h"
+
+#include "tests/chain/ChainFixture.h"
+
+using GameLinePath = ChainTest;
+
+namespace {
+
+OverlapInfo overlap(const std::string& image, std::vector<int> steps) {
+    return OverlapInfo{image, {100, 100}, 0, 15, std::move(steps)};
+}
+
+std::vector<int> range(int from, int to) {
+    std::vector<int> steps;
+    for (int s = from; s <= to; ++s) steps.push_back(s);
+    return steps;
+}
+
+}  // namespace
+
+TEST_F(GameLinePath, BothFormatsGiveTheSameCurve) {
+    TestLine* xml = makeLine(0, 10, 100, "path/line.xml");
+    TestLine* dat = makeLine(0, 10, 100, "path/line.dat");
+    ASSERT_NE(xml, nullptr);
+    ASSERT_NE(dat, nullptr);
+    for (TestLine* line : {xml, dat}) {
+        EXPECT_EQ(line->getCurve()->getLenght(), kLength);
+        EXPECT_EQ(line->getCurve()->getPos(1), velk::Vec2(1, 100));
+        EXPECT_EQ(line->getCurve()->getPos(kLength), velk::Vec2(kLength, 100));
+        EXPECT_EQ(line->getCurve()->getPos(0), velk::Vec2(-100, -100));
+        EXPECT_EQ(line->getState(), LINE_READY);
+    }
+}
+
+TEST_F(GameLinePath, LinesWithoutAUsableCurveAreNotMade) {
+    write("path/empty.dat", "");
+    write("path/cut.dat", std::string("\x10\x00\x01\x00", 4));
+    write("path/nothing.xml", "<plist><dict></dict></plist>");
+    write("path/broken.xml", "<plist><dict><key>lenght</key>");
+    for (const char* name : {"path.level1.xml", "path/line.png", "path/line", "path/missing.dat",
+                             "path/empty.dat", "path/cut.dat", "path/nothing.xml", "path/broken.xml"}) {
+        velk::LogCapture log;
+        EXPECT_EQ(makeLine(0, 10, 100, name), nullptr) << name;
+        EXPECT_TRUE(log.contains(std::string("path file not readable: ") + name)) << name;
+    }
+}
+
+TEST_F(GameLinePath, OverlapsGetZOrdersInFileOrderAndTheFirstCoverWins) {
+    writePath("path/laps", straight(kLength), {overlap("over/a.png", range(30, 50)), overlap("over/b.png", range(40, 60))});
+    for (const char* name : {"path/laps.xml", "path/laps.dat"}) {
+        TestLine* line = makeLine(0, 10, 100, name);
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->getOverlaps().size(), 2u);
+        OverlapRect* a = line->getOverlaps()[0];
+        OverlapRect* b = line->getOverlaps()[1];
+        EXPECT_EQ(a->getLocalZOrder(), 5);
+        EXPECT_EQ(b->getLocalZOrder(), 10);
+        EXPECT_FLOAT_EQ(a->getRotation(), 15);
+        EXPECT_FLOAT_EQ(a->getPositionZ(), std::string(name).find(".xml") != std::string::npos ? 200 : 0);
+        struct Case { int step; int cover; int ballZ; OverlapRect* overlay; };
+        const Case cases[] = {{29, 0, 500, nullptr}, {30, 5, 4, a}, {40, 5, 4, a}, {55, 10, 9, b},
+                              {61, 0, 500, nullptr}};
+        for (const Case& c : cases) {
+            EXPECT_EQ(line->isInOverlap(c.step), c.cover) << name << " step " << c.step;
+            Ball* ball = line->put(c.step - 1);
+            line->pushBallMove(ball, 1);
+            EXPECT_EQ(ball->getLocalZOrder(), c.ballZ) << name << " step " << c.step;
+            EXPECT_EQ(ball->getOverLay(), c.overlay) << name << " step " << c.step;
+            line->removeFromChain(ball);
+        }
+        // A ball with an effect draws above plain balls, but keeps its overlay.
+        Ball* special = line->put(39);
+        special->setEffectType(EFFECT_PLAIN);
+        line->pushBallMove(special, 1);
+        EXPECT_EQ(special->getLocalZOrder(), 501);
+        EXPECT_EQ(special->getOverLay(), a);
+    }
+}
+
+TEST_F(GameLinePath, AnOverlapWhosePictureIsMissingIsSkippedAndTheNextStillLoads) {
+    writePath("path/holes", straight(kLength), {overlap("over/none.png", {5}), overlap("over/b.png", {7, 8})});
+    velk::LogCapture log;
+    TestLine* line = makeLine(0, 10, 100, "path/holes.xml");
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->getOverlaps().size(), 1u);
+    EXPECT_EQ(line->getOverlaps()[0]->getLocalZOrder(), 10);
+    EXPECT_EQ(line->isInOverlap(5), 0);
+    EXPECT_EQ(line->isInOverlap(8), 10);
+    EXPECT_TRUE(log.contains("path/holes.xml: overlap 1: image over/none.png cannot be loaded"));
+}
+
+TEST_F(GameLinePath, EndHoleSitsOnTheLastButOneStepTurnedAlongThePath) {
+    struct Case { const char* name; std::vector<velk::Vec2> points; velk::Vec2 at; float rotation; };
+    std::vector<velk::Vec2> down, repeated = straight(100);
+    for (int k = 0; k < 100; ++k) down.emplace_back(50, 500.0f - k);
+    repeated.push_back(repeated.back());  // a zero last tangent turns the hole by 0
+    const Case cases[] = {
+        {"path/east", straight(100), {99, 100}, -90.0f},
+        {"path/down", down, {50, 402}, 0.0f},
+        {"path/flat", repeated, {100, 100}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        writePath(c.name, c.points, {});
+        TestLine* line = makeLine(0, 10, 100, std::string(c.name) + ".xml");
+        ASSERT_NE(line, nullptr) << c.name;
+        ASSERT_NE(line->getEndHole(), nullptr) << c.name;
+        EXPECT_EQ(line->getEndHole()->getLocalZOrder(), 1) << c.name;
+        EXPECT_TRUE(line->getEndHole()->getPosition().fuzzyEquals(c.at, 0.01f)) << c.name;
+        EXPECT_NEAR(line->getEndHole()->getRotation(), c.rotation, 0.01f) << c.name;
+    }
+}
