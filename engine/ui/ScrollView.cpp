@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velk {
 
@@ -149,6 +150,8 @@ bool ScrollView::dispatchMouseWheel(Node* root, const Vec2& worldPoint, float de
 
 void ScrollView::startTracking(Touch* touch, Widget*) {
     _trackedTouch = touch->getId();
+    _dragTouch = -1;
+    _lastLocation = touch->getLocation();
     _dragging = false;
     _velocity = Vec2::ZERO;
     _sinceMove = 0;
@@ -156,15 +159,18 @@ void ScrollView::startTracking(Touch* touch, Widget*) {
 }
 
 void ScrollView::trackMove(Touch* touch, Widget* sender) {
-    if (touch->getId() != _trackedTouch) return;
+    // Several items (overlapping, not swallowing) may hand up the same move: use it once.
+    if (touch->getId() != _trackedTouch || touch->getLocation() == _lastLocation) return;
     if (!_dragging) {
         Vec2 travel = restrictToDirection(touch->getLocation() - touch->getStartLocation());
         if (travel.length() < kDragThreshold) return;
         _dragging = true;
+        _dragTouch = touch->getId();
         if (sender && sender != this) sender->cancelCurrentTouch();
         onDragStarted();
     }
-    Vec2 delta = restrictToDirection(touch->getDelta());
+    Vec2 delta = restrictToDirection(touch->getLocation() - _lastLocation);
+    _lastLocation = touch->getLocation();
     Vec2 position = _inner->getPosition();
     Vec2 clamped = clampOffset(position);
     // Overshooting (bounce on) drags at half speed.
@@ -188,32 +194,44 @@ void ScrollView::stopTracking(Touch* touch, bool cancelled) {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
-    // A touch an item already handed up is followed through interceptTouchEvent instead.
-    if (_trackedTouch == touch->getId()) return false;
+    // A touch an item (that does not swallow) already handed up is followed through
+    // interceptTouchEvent; the view still claims it so nothing below hears it as well.
+    if (_trackedTouch == touch->getId()) {
+        _followedThroughItem = true;
+        return true;
+    }
     if (!Widget::onTouchBegan(touch, event)) return false;
+    _followedThroughItem = false;
     startTracking(touch, this);
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event* event) {
+    if (_followedThroughItem) return;
     trackMove(touch, this);
     Widget::onTouchMoved(touch, event);
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
+    if (std::exchange(_followedThroughItem, false)) return;
     if (_dragging) cancelCurrentTouch();
     stopTracking(touch, false);
     Widget::onTouchEnded(touch, event);
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
+    if (std::exchange(_followedThroughItem, false)) return;
     stopTracking(touch, true);
     Widget::onTouchCancelled(touch, event);
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    // Every item that claimed a touch this view turned into a drag ends it as cancelled.
+    if (type != TouchEventType::BEGAN && touch->getId() == _dragTouch && sender && sender != this)
+        sender->cancelCurrentTouch();
     switch (type) {
     case TouchEventType::BEGAN:
+        if (touch->getId() == _dragTouch) _dragTouch = -1;  // the id is reused by a new touch
         if (_trackedTouch < 0 && isTouchInside(touch->getLocation())) startTracking(touch, sender);
         break;
     case TouchEventType::MOVED: trackMove(touch, sender); break;

@@ -100,7 +100,10 @@ private:
     uint8_t _scrollBarOpacity = 100;
 
     int _trackedTouch = -1;
+    int _dragTouch = -1;  // the last touch that became a drag, until the next one starts
     bool _dragging = false;
+    bool _followedThroughItem = false;
+    Vec2 _lastLocation;
     Vec2 _velocity;
     float _sinceMove = 0.0f;
 };

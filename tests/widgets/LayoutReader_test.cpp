@@ -195,7 +195,7 @@ TEST(ContentLayoutsTest, EveryShippedLayoutLoadsCleanly) {
     HeadlessEngine engine;
     const char* content = std::getenv("VELK_CONTENT_DIR");
     const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
-    ASSERT_TRUE(content != nullptr);
+    if (content == nullptr) GTEST_SKIP() << "VELK_CONTENT_DIR is not set (run through ctest)";
     std::vector<std::string> saved = FileUtils::getInstance().getSearchPaths();
     FileUtils::getInstance().setSearchPaths({generated ? generated : content, content});
     LayoutReader::clearCache();

@@ -231,6 +231,33 @@ TEST_F(ListViewTest, DragStartingOnAButtonScrollsAndCancelsTheButton) {
     EXPECT_EQ(phases.back(), Type::ENDED);
 }
 
+TEST_F(ListViewTest, NonSwallowingItemStillKeepsTheTouchFromWhatLiesBelow) {
+    Widget* below = testing::touchBox(0, 0, 720, 1280);
+    scene->addChild(below);
+    int belowTouches = 0;
+    below->addTouchEventListener([&belowTouches](Ref*, Type) { ++belowTouches; });
+    ListView* list = ListView::create();
+    list->setContentSize(Size(500, 300));
+    scene->addChild(list, 1);
+    int ended = 0;
+    for (int i = 0; i < 10; ++i) {
+        Button* button = Button::create(testing::solidFrame("row.png", 500, 100), "", "", TextureResType::PLIST);
+        button->setSwallowTouches(false);  // as the map's level buttons
+        button->addTouchEventListener([&ended](Ref*, Type type) { ended += type == Type::ENDED; });
+        list->pushBackCustomItem(button);
+    }
+    float start = list->getInnerContainerPosition().y;
+    engine.touchBegan(0, Vec2(250, 100));
+    engine.touchMoved(0, Vec2(250, 150));
+    engine.touchMoved(0, Vec2(250, 180));
+    engine.touchEnded(0, Vec2(250, 180));
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, start + 80);  // moved once, not twice
+    EXPECT_EQ(ended, 0);
+    engine.tap(Vec2(250, 150));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(belowTouches, 0);
+}
+
 TEST_F(ListViewTest, WheelScrollsTheListUnderThePointer) {
     ListView* list = ListView::create();
     list->setContentSize(Size(500, 300));
