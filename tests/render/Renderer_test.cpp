@@ -1,0 +1,213 @@
+#include "engine/backend/sdl/OffscreenRenderer.h"
+
+#include "engine/assets/Armature.h"
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/core/Renderer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressTimer.h"
+#include "engine/ui/ShapeTexture.h"
+#include "engine/ui/Sprite.h"
+#include "tests/ui/DrawingTestSupport.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace velk {
+namespace {
+
+// A node that clips its subtree to its own box, the way clipping panels do.
+class ClipBox : public Node {
+public:
+    static ClipBox* create(const Size& size) {
+        auto* box = new (std::nothrow) ClipBox();
+        box->init();
+        box->setContentSize(size);
+        box->autorelease();
+        return box;
+    }
+    void visit(Renderer& renderer, const DrawState& parentState) const override {
+        if (!isVisible()) return;
+        renderer.pushClip(getNodeToWorldTransform().apply(Rect(Vec2::ZERO, getContentSize())));
+        Node::visit(renderer, parentState);
+        renderer.popClip();
+    }
+};
+
+Sprite* filled(const Size& size, const Color4B& color) {
+    return Sprite::createWithTexture(Texture2D::createFilled(static_cast<int>(size.width), static_cast<int>(size.height), color));
+}
+
+class RendererTest : public DrawingTest {
+protected:
+    // World point to a pixel of a half-size picture.
+    static Color4B at(OffscreenRenderer& picture, float x, float y) {
+        return picture.getPixel(static_cast<int>(x / 2), static_cast<int>((1280 - y) / 2));
+    }
+};
+
+TEST_F(RendererTest, RotationAndSkewAreDrawnAsTrueAffineTransforms) {
+    // A square rotated 45 degrees: its corners stay empty, the diamond's tips are filled.
+    Sprite* diamond = filled(Size(200, 200), Color4B(255, 0, 0, 255));
+    diamond->setPosition(360, 640);
+    diamond->setRotation(45);
+    scene->addChild(diamond);
+    // A skew from a rotated child in a parent scaled on one axis.
+    Node* stretch = Node::create();
+    stretch->setScale(2.0f, 1.0f);
+    stretch->setPosition(180, 250);
+    Sprite* skewed = filled(Size(100, 100), Color4B(0, 255, 0, 255));
+    skewed->setRotation(45);
+    stretch->addChild(skewed);
+    scene->addChild(stretch);
+
+    OffscreenRenderer picture(360, 640);
+    drawScene(picture);
+    EXPECT_TRUE(near(at(picture, 360, 640 + 130), Color4B(255, 0, 0, 255))) << "top tip";
+    EXPECT_TRUE(near(at(picture, 360 + 130, 640), Color4B(255, 0, 0, 255))) << "right tip";
+    EXPECT_TRUE(near(at(picture, 360 + 90, 640 + 90), Color4B(0, 0, 0, 255))) << "corner of the unrotated box";
+    // The skewed square spans twice as far in x as in y.
+    EXPECT_TRUE(near(at(picture, 180 + 130, 250), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(near(at(picture, 180, 250 + 80), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(RendererTest, NestedClipsCutEachOtherAndPopRestoresTheOuterOne) {
+    ClipBox* outer = ClipBox::create(Size(400, 400));
+    outer->setPosition(100, 100);
+    ClipBox* inner = ClipBox::create(Size(300, 100));
+    inner->setPosition(200, 0);  // reaches past the outer box on the right
+    Sprite* wide = filled(Size(720, 1280), Color4B(0, 0, 255, 255));
+    wide->setPosition(0, 0);
+    inner->addChild(wide);
+    // Drawn after the inner box has popped its clip, over world y >= 220.
+    Sprite* after = filled(Size(720, 1280), Color4B(255, 255, 0, 255));
+    after->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    after->setPosition(-100, 120);
+    outer->addChild(inner);
+    outer->addChild(after, 1);
+    scene->addChild(outer);
+
+    OffscreenRenderer picture(360, 640);
+    drawScene(picture);
+    EXPECT_TRUE(near(at(picture, 450, 150), Color4B(0, 0, 255, 255))) << "inside both boxes";
+    EXPECT_TRUE(near(at(picture, 250, 150), Color4B(0, 0, 0, 255))) << "outside the inner box";
+    EXPECT_TRUE(near(at(picture, 550, 150), Color4B(0, 0, 0, 255))) << "the inner box is cut by the outer one";
+    EXPECT_TRUE(near(at(picture, 450, 250), Color4B(255, 255, 0, 255))) << "after the pop the outer clip holds";
+    EXPECT_TRUE(near(at(picture, 550, 250), Color4B(0, 0, 0, 255))) << "...and still cuts";
+    EXPECT_TRUE(near(at(picture, 450, 600), Color4B(0, 0, 0, 255))) << "above the outer box";
+}
+
+TEST_F(RendererTest, OpacityAndColourMultiplyThePicture) {
+    Sprite* base = filled(Size(720, 1280), Color4B(255, 255, 255, 255));
+    base->setPosition(360, 640);
+    scene->addChild(base);
+    Sprite* half = filled(Size(200, 200), Color4B(0, 0, 0, 255));
+    half->setOpacity(128);
+    half->setPosition(200, 640);
+    scene->addChild(half);
+    Sprite* tinted = filled(Size(200, 200), Color4B(255, 255, 255, 255));
+    tinted->setColor(Color3B(255, 0, 0));
+    tinted->setPosition(500, 640);
+    scene->addChild(tinted);
+
+    OffscreenRenderer picture(360, 640);
+    drawScene(picture);
+    EXPECT_TRUE(near(at(picture, 200, 640), Color4B(127, 127, 127, 255), 4));
+    EXPECT_TRUE(near(at(picture, 500, 640), Color4B(255, 0, 0, 255)));
+}
+
+// One frame of a fixed scene compared with the committed picture, allowing tiny differences
+// (anti-aliasing and font rasterising may move a little between library versions).
+TEST_F(RendererTest, AFrameMatchesTheGoldenPicture) {
+    const char* kArmature = R"({"name": "flag", "bones": [
+        {"name": "pole", "image": "shape:rect", "size": [12, 200], "color": [200, 200, 210], "anchor": [0.5, 0]},
+        {"name": "cloth", "parent": "pole", "image": "shape:triangle", "size": [110, 90], "color": [230, 40, 60],
+         "x": 50, "y": 150, "rotation": 90}]})";
+    writeText("animation/flag.json", kArmature);
+    ASSERT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo("animation/flag.csb"));
+
+    Sprite* sky = filled(Size(720, 1280), Color4B(30, 44, 80, 255));
+    sky->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    scene->addChild(sky, -1);
+    Sprite* checker = Sprite::createWithTexture(Texture2D::createFilled(160, 160, Color4B(250, 250, 250, 255), Color4B(60, 160, 220, 255), 20));
+    checker->setPosition(200, 1000);
+    checker->setRotation(30);
+    scene->addChild(checker);
+    Node* stretch = Node::create();
+    stretch->setScale(1.6f, 0.8f);
+    stretch->setPosition(540, 1000);
+    Sprite* skewed = Sprite::createWithTexture(ShapeTexture::get("star", 160, 160));
+    skewed->setColor(Color3B(255, 200, 40));
+    skewed->setRotation(20);
+    stretch->addChild(skewed);
+    scene->addChild(stretch);
+
+    Label* title = Label::createWithTTF("Velk 720", "ARLRDBD_0.TTF", 72);
+    title->setTextColor(Color4B(255, 214, 70, 255));
+    title->setPosition(360, 800);
+    scene->addChild(title);
+    Label* chinese = Label::createWithTTF("彩球", "", 60);
+    chinese->setPosition(360, 700);
+    scene->addChild(chinese);
+
+    Sprite* ring = Sprite::createWithTexture(ShapeTexture::get("ring", 180, 180));
+    ring->setColor(Color3B(120, 230, 140));
+    ring->setOpacity(160);
+    ring->setPosition(160, 520);
+    scene->addChild(ring);
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(ShapeTexture::get("roundrect", 300, 60)));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 0));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(60);
+    bar->setPosition(500, 520);
+    scene->addChild(bar);
+
+    ClipBox* window = ClipBox::create(Size(400, 160));
+    window->setPosition(160, 180);
+    Sprite* disc = Sprite::createWithTexture(ShapeTexture::get("circle", 300, 300));
+    disc->setColor(Color3B(240, 120, 200));
+    disc->setPosition(200, 40);
+    window->addChild(disc);
+    scene->addChild(window);
+    Armature* flag = Armature::create("flag");
+    flag->setPosition(620, 120);
+    scene->addChild(flag);
+
+    OffscreenRenderer picture(360, 640);
+    drawScene(picture);
+
+    std::string golden = std::string(VELK_TEST_SOURCE_DIR) + "/golden/frame.png";
+    if (std::getenv("VELK_UPDATE_GOLDEN") != nullptr) {
+        ASSERT_TRUE(picture.savePng(golden));
+        GTEST_SKIP() << "golden picture written to " << golden;
+    }
+    SDL_Surface* expected = IMG_Load(golden.c_str());
+    ASSERT_NE(expected, nullptr) << golden << " is missing; run with VELK_UPDATE_GOLDEN=1 to write it";
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(expected);
+    ASSERT_EQ(rgba->w, picture.getWidth());
+    ASSERT_EQ(rgba->h, picture.getHeight());
+    int differing = 0;
+    int worst = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            Color4B got = picture.getPixel(x, y);
+            int d = std::max({std::abs(got.r - row[x * 4]), std::abs(got.g - row[x * 4 + 1]), std::abs(got.b - row[x * 4 + 2])});
+            worst = std::max(worst, d);
+            if (d > 24) ++differing;
+        }
+    }
+    SDL_FreeSurface(rgba);
+    int allowed = picture.getWidth() * picture.getHeight() / 200;  // 0.5 %
+    if (differing > allowed) picture.savePng(std::string(VELK_TEST_BINARY_DIR) + "/frame-actual.png");
+    EXPECT_LE(differing, allowed) << "pixels off by more than 24 (worst " << worst << "); the frame is in "
+                                  << VELK_TEST_BINARY_DIR << "/frame-actual.png";
+}
+
+}  // namespace
+}  // namespace velk
