@@ -3,17 +3,17 @@
 //
 // Run: build/default/bench/config_load/config_load
 
+#include "config/swCsvMgr.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+#include "tools/tablegen/PackGenerator.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "config/swCsvMgr.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Log.h"
-#include "tools/tablegen/PackGenerator.h"
 
 namespace {
 

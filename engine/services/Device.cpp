@@ -1,10 +1,10 @@
 #include "engine/services/Device.h"
 
+#include "engine/services/Log.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <optional>
-
-#include "engine/services/Log.h"
 
 namespace velk {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/services/HostBridge.h"
 
-#include <utility>
-
 #include "engine/services/Log.h"
+
+#include <utility>
 
 namespace velk {
 

@@ -4,10 +4,10 @@
 // the C library: leading blanks are skipped, reading stops at the first character that is not
 // part of the number, and text without a leading number reads as 0. No argument text is changed.
 
+#include "engine/core/Types.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/Types.h"
 
 // C text-to-integer; values beyond the int range are clamped instead of overflowing.
 int StringToInt(const std::string& text);

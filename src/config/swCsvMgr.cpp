@@ -1,12 +1,12 @@
 #include "config/swCsvMgr.h"
 
-#include <cstdint>
-#include <cstring>
-#include <memory>
-
 #include "config/StringConvert.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/services/Log.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace {
 

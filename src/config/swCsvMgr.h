@@ -11,10 +11,6 @@
 //   shorter than its 4-byte count, or with a count of 0 or less, is an empty table;
 // - a zero byte inside the text ends the table there.
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "config/swCsvachievement.h"
 #include "config/swCsvchapter.h"
 #include "config/swCsveffect.h"
@@ -28,6 +24,10 @@
 #include "config/swCsvskill.h"
 #include "config/swCsvslot.h"
 #include "config/swCsvtask.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 class swCsvMgr {
 public:

@@ -4,12 +4,12 @@
 // made only while the table loads and never change afterwards. A key met a second time keeps
 // the first record; the later one is freed.
 
+#include "config/swCsvTableBase.h"
+
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "config/swCsvTableBase.h"
 
 template <typename Record>
 class swCsvTable : public swCsvTableBase {

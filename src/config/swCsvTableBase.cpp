@@ -1,9 +1,9 @@
 #include "config/swCsvTableBase.h"
 
-#include <utility>
-
 #include "config/StringConvert.h"
 #include "engine/services/Log.h"
+
+#include <utility>
 
 namespace {
 

@@ -4,10 +4,10 @@
 // record came from, and typed column reads that report bad fields as "file:line: what". A field
 // the line does not have reads as 0, "", an empty list or (0, 0); the line is reported once.
 
+#include "engine/core/Types.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/Types.h"
 
 class swCsvTableBase {
 public:

@@ -2,10 +2,10 @@
 
 // Table "achievement": one row per achievement: what is counted, the target and the reward.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvachievement_s {

@@ -2,10 +2,10 @@
 
 // Table "chapter": one row per chapter of the level map.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvchapter_s {

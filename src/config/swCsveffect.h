@@ -2,10 +2,10 @@
 
 // Table "effect": the props that can be bought before a level.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csveffect_s {

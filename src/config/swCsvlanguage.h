@@ -2,10 +2,10 @@
 
 // Table "language": the localised texts; getLanguageText picks the column.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvlanguage_s {

@@ -2,10 +2,10 @@
 
 // Table "level": the player level curve; the highest key is the maximum player level.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvlevel_s {

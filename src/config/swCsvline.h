@@ -2,10 +2,10 @@
 
 // Table "line": the track layouts of the endless mode.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvline_s {

@@ -2,10 +2,10 @@
 
 // Table "login": the daily login rewards, by day.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvlogin_s {

@@ -2,10 +2,10 @@
 
 // Table "modules": the features that unlock with the player level.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvmodules_s {

@@ -2,11 +2,11 @@
 
 // Table "section": one row per level of the level mode.
 
-#include <string>
-#include <vector>
-
 #include "config/swCsvTable.h"
 #include "engine/core/Types.h"
+
+#include <string>
+#include <vector>
 
 // One row, columns in file order.
 struct csvsection_s {

@@ -2,10 +2,10 @@
 
 // Table "sectionrandom": one row per endless-mode stage.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvsectionrandom_s {

@@ -2,10 +2,10 @@
 
 // Table "skill": the player's skills with their per-level lists.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvskill_s {

@@ -2,10 +2,10 @@
 
 // Table "slot": the gashapon slots and their pictures.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvslot_s {

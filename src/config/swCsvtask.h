@@ -2,10 +2,10 @@
 
 // Table "task": the daily tasks: what is counted, the target and the reward.
 
+#include "config/swCsvTable.h"
+
 #include <string>
 #include <vector>
-
-#include "config/swCsvTable.h"
 
 // One row, columns in file order.
 struct csvtask_s {

@@ -1,6 +1,11 @@
 // The shipped tables, loaded the way the game loads them, against the rules the game's code
 // relies on (ids it hard-codes, cross-table references, list lengths, aims that can be met).
 
+#include "config/swCsvMgr.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+#include "tools/tablegen/PackGenerator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,11 +17,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "config/swCsvMgr.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Log.h"
-#include "tools/tablegen/PackGenerator.h"
 
 namespace {
 

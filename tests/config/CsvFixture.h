@@ -3,6 +3,10 @@
 // Test support: a private folder of table files that the file search reads from, and a fresh
 // table manager for each test. Everything is put back when the fixture goes away.
 
+#include "config/swCsvMgr.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,10 +16,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "config/swCsvMgr.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Log.h"
 
 class CsvFixture : public ::testing::Test {
 protected:

@@ -1,13 +1,13 @@
 #include "engine/services/Device.h"
 
+#include "engine/services/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/services/Log.h"
 
 using velk::Device;
 using velk::LanguageType;

@@ -1,12 +1,12 @@
 #include "engine/services/HostBridge.h"
 
+#include "engine/services/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/services/Log.h"
 
 using velk::HostArg;
 using velk::HostBridge;

@@ -1,15 +1,15 @@
 #include "config/getLanguageText.h"
 
+#include "engine/services/Device.h"
+#include "engine/services/HostBridge.h"
+#include "engine/services/Log.h"
+#include "tests/config/CsvFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "engine/services/Device.h"
-#include "engine/services/HostBridge.h"
-#include "engine/services/Log.h"
-#include "tests/config/CsvFixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "config/swCsvMgr.h"
 
+#include "engine/services/Log.h"
+#include "tests/config/CsvFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "engine/services/Log.h"
-#include "tests/config/CsvFixture.h"
 
 using CsvLoading = CsvFixture;
 

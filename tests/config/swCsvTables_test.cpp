@@ -1,11 +1,11 @@
+#include "config/swCsvMgr.h"
+#include "engine/services/Log.h"
+#include "tests/config/CsvFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "config/swCsvMgr.h"
-#include "engine/services/Log.h"
-#include "tests/config/CsvFixture.h"
 
 using CsvTables = CsvFixture;
 using Ints = std::vector<int>;

@@ -13,14 +13,14 @@
 // Exit codes: 0 written (or up to date), 1 a file differs (--check) or could not be written,
 // 2 bad usage or unreadable track descriptions.
 
+#include "tools/tablegen/PackGenerator.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "tools/tablegen/PackGenerator.h"
 
 namespace {
 
