@@ -1,0 +1,66 @@
+#include "PlatformTest.h"
+
+#include <memory>
+
+#include "engine/core/Layer.h"
+#include "engine/services/UserDefault.h"
+#include "platform/NativeCallbacks.h"
+#include "progress/SkillData.h"
+#include "progress/UserData.h"
+
+PlatformTest::PlatformTest() {
+    velk::UserDefault::getInstance().openInMemory();
+    UserData::resetForTests();
+    SkillData::resetForTests();
+    auto recording = std::make_unique<velk::RecordingHost>();
+    _host = recording.get();
+    velk::HostBridge::getInstance().reset();
+    velk::HostBridge::getInstance().setHost(std::move(recording));
+    NativeCallbacks::reset();
+    NativeCallbacks::registerNativeMethods();
+    NativeCallbacks::setLevelSceneFactory(
+        [this](int level, const std::vector<int>& props, const std::vector<int>& skills) {
+            levelRequests.push_back({level, props, skills});
+            velk::Scene* game = velk::Scene::create();
+            game->setName("game" + std::to_string(level));
+            builtScenes.push_back(game);
+            return game;
+        });
+    NativeCallbacks::setSectionSceneFactory([this] {
+        ++sectionScenesBuilt;
+        velk::Scene* map = velk::Scene::create();
+        map->setName("map");
+        builtScenes.push_back(map);
+        return map;
+    });
+}
+
+PlatformTest::~PlatformTest() {
+    NativeCallbacks::reset();
+    velk::HostBridge::getInstance().reset();
+    SkillData::resetForTests();
+    UserData::resetForTests();
+}
+
+bool PlatformTest::native(const std::string& className, const std::string& method,
+                          const std::vector<velk::HostArg>& args) {
+    return velk::HostBridge::getInstance().callNativeMethod(className, method, args);
+}
+
+void PlatformTest::addToScene(velk::Node* node, const std::string& name) {
+    node->setName(name);
+    velk::Director::getInstance()->getRunningScene()->addChild(node);
+}
+
+void PlatformTest::runLoadingScene() {
+    velk::Scene* loading = velk::Scene::create();
+    velk::Layer* layer = velk::Layer::create();
+    layer->setName("LoadingScene");
+    loading->addChild(layer);
+    engine.runScene(loading);
+    engine.step(1.0f / 60.0f);
+}
+
+FakeVideoDialog* FakeVideoDialog::create() { return velk::createWithInit<FakeVideoDialog>(); }
+
+FakeBannerMap* FakeBannerMap::create() { return velk::createWithInit<FakeBannerMap>(); }
