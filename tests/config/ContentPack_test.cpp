@@ -187,6 +187,7 @@ TEST_F(ContentPack, EveryLevelCanBeStartedPlayedAndWon) {
     const int slowDown = manager_->GetCsveffect()->Getnum(3);
     const std::set<int> winTypes = {0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13};
     std::set<std::string> labels;
+    size_t gifts = 0;
     for (int id : levels.GetIDs()) {
         const csvsection_s& l = *levels.GetByID(id);
         SCOPED_TRACE("level " + std::to_string(id));
@@ -219,23 +220,39 @@ TEST_F(ContentPack, EveryLevelCanBeStartedPlayedAndWon) {
                             l.pro9 + l.pro10;
         EXPECT_GT(weights, 0);
         EXPECT_TRUE(labels.insert(l.ymeng).second) << l.ymeng;
+        if (l.specialball.size() == 4 && l.specialball[2] > 0) ++gifts;
 
-        // The aim and its text.
+        // The aim can be met with the balls the level makes, and its lowest star with it.
+        const int balls = l.countball * l.attacks * lines;
         if (l.wintype == 0) {
-            EXPECT_LE(l.winnum, l.countball * lines);
             EXPECT_GT(l.winnum, 0);
+            EXPECT_LE(l.winnum, l.countball * lines);
+            EXPECT_LE(l.stars[0], 10 * l.winnum);
         } else if (l.wintype <= 7) {
             EXPECT_LE(l.wintype, l.typenum);
-            EXPECT_LE(l.winnum, l.countball * lines / l.typenum);
             EXPECT_GT(l.winnum, 0);
+            EXPECT_LE(l.winnum, l.countball * lines / l.typenum);
+            EXPECT_LE(l.stars[0], 10 * l.winnum);
         } else {
             EXPECT_GE(l.attacks, l.wintype == 13 ? 2 : 1);
-            if (l.wintype == 13) {
-                EXPECT_EQ(lines, 1);
-            }
-            if (l.wintype != 13) {
-                EXPECT_GT(l.winnum, 0);
-            }
+            EXPECT_LE(l.stars[0], 10 * balls);
+        }
+        if (l.wintype == 11) {
+            // Every wave has to enter the path before the time runs out.
+            const double entry = (l.countball - l.rollball) * l.attacks * 60.0 / l.speed;
+            EXPECT_GE(l.winnum, entry + 15) << "seconds";
+        }
+        if (l.wintype == 12) {
+            // One shot per run of one colour at least.
+            double weighted = 0;
+            const int pro[10] = {l.pro1, l.pro2, l.pro3, l.pro4, l.pro5,
+                                 l.pro6, l.pro7, l.pro8, l.pro9, l.pro10};
+            for (int k = 0; k < 10; ++k) weighted += (k + 1.0) * pro[k];
+            const double runs = balls / (weighted / weights);
+            EXPECT_GE(l.winnum, runs) << "shots";
+        }
+        if (l.wintype == 13) {
+            EXPECT_EQ(lines, 1) << "a wave aim on two lines counts both lines' waves";
         }
         expectText(l.des, 1, "level aim");
         EXPECT_EQ(l.des, l.wintype <= 7 ? 101 + l.wintype : 100 + l.wintype);
@@ -256,11 +273,26 @@ TEST_F(ContentPack, EveryLevelCanBeStartedPlayedAndWon) {
             }
         }
     }
+    EXPECT_GT(gifts, levels.GetCount() / 2) << "levels with gift balls";
     const csvsection_s* six = levels.GetByID(6);
     ASSERT_NE(six, nullptr);
     EXPECT_EQ(std::count(six->effects.begin(), six->effects.end(), 5), 1);  // its free prop
     EXPECT_EQ(six->wintype, 11);
     EXPECT_FALSE(levels.Geteffects(3).empty());
+}
+
+TEST_F(ContentPack, LevelButtonsSitApartInsideTheirChapterPicture) {
+    const swCsvchapter& chapters = *manager_->GetCsvchapter();
+    const swCsvsection& levels = *manager_->GetCsvsection();
+    for (int c = 1; c <= 13; ++c) {
+        for (int a = chapters.Getstartid(c); a <= chapters.Getendid(c); ++a) {
+            const velk::Vec2 p = levels.Getscenepos(a);
+            EXPECT_TRUE(p.x >= 60 && p.x <= 660 && p.y >= 60 && p.y <= 1540) << "level " << a;
+            for (int b = a + 1; b <= chapters.Getendid(c); ++b) {
+                EXPECT_GE(p.distance(levels.Getscenepos(b)), 100.0f) << "levels " << a << ", " << b;
+            }
+        }
+    }
 }
 
 TEST_F(ContentPack, EndlessStagesAndLayoutsAreComplete) {
