@@ -56,6 +56,18 @@ ssize_t ListView::getIndex(const Widget* item) const {
     return -1;
 }
 
+Widget* ListView::getItemByTag(int tag) const {
+    for (const RefPtr<Widget>& item : _items)
+        if (item->getTag() == tag) return item.get();
+    return nullptr;
+}
+
+Widget* ListView::getItemByName(const std::string& name) const {
+    for (const RefPtr<Widget>& item : _items)
+        if (item->getName() == name) return item.get();
+    return nullptr;
+}
+
 void ListView::setItemsMargin(float margin) {
     _margin = margin;
     forceDoLayout();

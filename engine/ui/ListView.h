@@ -31,6 +31,10 @@ public:
     Widget* getItem(ssize_t index) const;
     // -1 when the widget is not an item.
     ssize_t getIndex(const Widget* item) const;
+    // Items live on the inner container, so the node lookups of the list itself do not see
+    // them; these do (first match in item order, null when none).
+    Widget* getItemByTag(int tag) const;
+    Widget* getItemByName(const std::string& name) const;
 
     // Arrangement
     void setItemsMargin(float margin);

@@ -174,6 +174,8 @@ TEST_F(ListViewTest, ItemsStackFromTheTopWithMarginAndCentredAtOnce) {
     EXPECT_EQ(list->getItem(0)->getTag(), 3);
     EXPECT_EQ(list->getItem(0)->getPosition(), Vec2(250, 275));
     EXPECT_EQ(list->getIndex(item(1, 1, 9)), -1);
+    EXPECT_EQ(list->getItemByTag(2), list->getItem(1));
+    EXPECT_EQ(list->getItemByTag(1), nullptr);
 }
 
 TEST_F(ListViewTest, TakingAllItemsOutKeepsThemForCallersHoldingThem) {

@@ -1,0 +1,120 @@
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "tests/support/EngineTest.h"
+#include "tests/widgets/RecordingRenderer.h"
+#include "tests/widgets/WidgetTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velk {
+namespace {
+
+class WidgetDrawingTest : public EngineTest {
+protected:
+    testing::RecordingRenderer draw(Node* node) {
+        testing::RecordingRenderer renderer;
+        node->visit(renderer, DrawState());
+        return renderer;
+    }
+};
+
+TEST_F(WidgetDrawingTest, PanelBackgroundAlphaIsItsOpacityTimesTheWidgetsAndStaysOffTheChildren) {
+    Layout* backdrop = Layout::create();
+    backdrop->setContentSize(Size(720, 1280));
+    backdrop->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    backdrop->setBackGroundColor(Color3B::BLACK);
+    backdrop->setBackGroundColorOpacity(180);
+    backdrop->setOpacity(128);  // a fade half way
+    ImageView* content = ImageView::create(testing::solidFrame("content.png", 100, 100), TextureResType::PLIST);
+    backdrop->addChild(content);
+    testing::RecordingRenderer r = draw(backdrop);
+    ASSERT_EQ(r.quads.size(), 2u);
+    EXPECT_EQ(r.quads[0].texture, nullptr);
+    EXPECT_EQ(r.quads[0].color.a, 180 * 128 / 255);
+    EXPECT_EQ(r.quads[1].color.a, 255);  // no cascading by default
+
+    backdrop->setCascadeOpacityEnabled(true);
+    testing::RecordingRenderer cascaded = draw(backdrop);
+    EXPECT_EQ(cascaded.quads[1].color.a, 128);
+}
+
+TEST_F(WidgetDrawingTest, ClippingPanelClipsItsChildrenToItsBox) {
+    Layout* window = Layout::create();
+    window->setContentSize(Size(150, 200));
+    window->setPosition(100, 300);
+    window->setClippingEnabled(true);
+    window->addChild(ImageView::create(testing::solidFrame("symbol.png", 100, 100), TextureResType::PLIST));
+    testing::RecordingRenderer r = draw(window);
+    ASSERT_EQ(r.clips.size(), 1u);
+    EXPECT_EQ(r.clips[0].origin, Vec2(100, 300));
+    EXPECT_EQ(r.clips[0].size.width, 150);
+    EXPECT_EQ(r.clips[0].size.height, 200);
+    EXPECT_EQ(r.depth, 0);
+}
+
+TEST_F(WidgetDrawingTest, LoadingBarShowsItsClampedShare) {
+    LoadingBar* bar = LoadingBar::create(testing::solidFrame("bar.png", 400, 30), TextureResType::PLIST);
+    const struct {
+        float asked;
+        float percent;
+    } cases[] = {{40, 40}, {250, 100}, {-5, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {std::numeric_limits<float>::infinity(), 100}};
+    for (const auto& c : cases) {
+        bar->setPercent(c.asked);
+        EXPECT_EQ(bar->getPercent(), c.percent) << "asked " << c.asked;
+        testing::RecordingRenderer r = draw(bar);
+        float drawn = r.quads.empty() ? 0.0f : r.quads[0].dest.size.width;
+        EXPECT_FLOAT_EQ(drawn, 400 * c.percent / 100) << "asked " << c.asked;
+    }
+}
+
+TEST_F(WidgetDrawingTest, DimmedButtonDrawsDarkerAndHighlightedGrows) {
+    Button* button = Button::create(testing::solidFrame("face.png", 200, 80), "", "", TextureResType::PLIST);
+    testing::RecordingRenderer normal = draw(button);
+    button->setBright(false);
+    testing::RecordingRenderer dimmed = draw(button);
+    ASSERT_EQ(normal.quads.size(), 1u);
+    ASSERT_EQ(dimmed.quads.size(), 1u);
+    EXPECT_LT(dimmed.quads[0].color.r, normal.quads[0].color.r);
+    button->setBright(true);
+    button->setHighlighted(true);
+    testing::RecordingRenderer pressed = draw(button);
+    EXPECT_GT(pressed.quads[0].dest.size.width, 200);
+}
+
+TEST_F(WidgetDrawingTest, TextAtlasPicksGlyphCellsFromTheFirstCharacter) {
+    TextAtlas* atlas = TextAtlas::create("/10", testing::solidFrame("strip.png", 110, 20), 10, 20, "/");
+    EXPECT_EQ(atlas->getContentSize().width, 30);
+    EXPECT_EQ(atlas->getContentSize().height, 20);
+    testing::RecordingRenderer r = draw(atlas);
+    ASSERT_EQ(r.quads.size(), 3u);
+    EXPECT_EQ(r.quads[0].source.origin.x, 0);   // "/" is the first cell
+    EXPECT_EQ(r.quads[1].source.origin.x, 20);  // "1" is the third
+    EXPECT_EQ(r.quads[2].source.origin.x, 10);  // "0" the second
+    EXPECT_EQ(r.quads[2].dest.origin.x, 20);
+}
+
+TEST_F(WidgetDrawingTest, TextSizeIsKnownAtOnceAndAFixedAreaDoesNotAdapt) {
+    Text* text = Text::create("Level 12", "ARLRDBD_0.TTF", 40);
+    Size oneLine = text->getContentSize();
+    EXPECT_GT(oneLine.width, 40);
+    EXPECT_GT(oneLine.height, 20);
+    text->setString("Level 12345");
+    EXPECT_GT(text->getContentSize().width, oneLine.width);
+
+    Text* des = Text::create("", "ARLRDBD_0.TTF", 24);
+    des->setTextAreaSize(Size(280, 80));
+    des->setString("Collect three hundred gold coins in the endless mode to earn this");
+    EXPECT_EQ(des->getContentSize().width, 280);
+    EXPECT_EQ(des->getContentSize().height, 80);
+    EXPECT_LE(des->getAutoRenderSize().width, 280);       // wrapped inside the area
+    EXPECT_GT(des->getAutoRenderSize().height, 24 * 1.5);  // on more than one line
+}
+
+}  // namespace
+}  // namespace velk
