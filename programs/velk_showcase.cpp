@@ -10,7 +10,11 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Touch.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/ShapeTexture.h"
 #include "engine/ui/Texture2D.h"
 
@@ -55,6 +59,7 @@ bool ShowcaseScene::init() {
     buildPanel(size);
     buildLabels(size);
     buildEffects(size);
+    buildTable(size);
     listenForTouches();
     scheduleUpdate();
     AudioEngine::getInstance().playBackgroundMusic("sound/homepage.mp3", true);
@@ -76,7 +81,7 @@ void ShowcaseScene::buildBackground(const Size& size) {
 
 void ShowcaseScene::buildBalls(const Size& size) {
     _ring = Node::create();
-    _ring->setPosition(size.width / 2, size.height * 0.64f);
+    _ring->setPosition(size.width / 2 + 50, size.height * 0.645f);
     addChild(_ring, 1);
     for (int i = 1; i <= 8; ++i) {
         char name[32];
@@ -112,39 +117,68 @@ void ShowcaseScene::buildLabels(const Size& size) {
     _score = LabelAtlas::create("0", "scorenum.png", 22, 32, '0');
     if (_score != nullptr) {
         _score->setScale(1.5f);
-        _score->setPosition(size.width / 2, size.height * 0.64f);
+        _score->setPosition(size.width / 2 + 50, size.height * 0.645f);
         addChild(_score, 6);
     }
 }
 
 void ShowcaseScene::buildPanel(const Size& size) {
-    // A dialog-like panel: dimmed backdrop strip, a rounded box, a title and wrapped text.
-    Sprite* panel = makeBox(Size(600, 300), Color3B(250, 240, 220), 240, "roundrect");
-    panel->setPosition(size.width / 2, size.height * 0.30f);
+    // A dialog-like panel: a clipping layout with a title and a list of task rows.
+    Layout* panel = Layout::create();
+    panel->setContentSize(Size(600, 300));
+    panel->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    panel->setBackGroundColor(Color3B(250, 240, 220));
+    panel->setBackGroundColorOpacity(235);
+    panel->setClippingEnabled(true);
+    panel->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    panel->setPosition(Vec2(size.width / 2, size.height * 0.31f));
     addChild(panel, 4);
-    Label* heading = Label::createWithTTF("Daily task", "ARLRDBD_0.TTF", 40);
+
+    Text* heading = Text::create("Daily task", "ARLRDBD_0.TTF", 40);
     heading->setTextColor(Color4B(160, 75, 35, 255));
-    heading->setPosition(300, 255);
+    heading->setPosition(Vec2(300, 268));
     panel->addChild(heading);
-    Label* text = Label::createWithTTF("Crush 30 balls of any colour in one level to earn the coins.",
-                                       "ARLRDBD_0.TTF", 28, Size(520, 80), TextHAlignment::CENTER,
-                                       TextVAlignment::CENTER);
-    text->setTextColor(Color4B(77, 71, 41, 255));
-    text->setPosition(300, 180);
-    panel->addChild(text);
-    if (Sprite* coin = Sprite::createWithSpriteFrameName("coinicon.png")) {
-        coin->setPosition(200, 80);
-        panel->addChild(coin);
+
+    ListView* list = ListView::create();
+    list->setContentSize(Size(560, 220));
+    list->setPosition(Vec2(20, 12));
+    list->setItemsMargin(10);
+    list->setGravity(ListView::Gravity::CENTER_HORIZONTAL);
+    list->setScrollBarOpacity(0);
+    panel->addChild(list);
+    const char* tasks[] = {"Crush 30 balls", "Win 3 levels", "Use a skill 5 times", "Play the gashapon",
+                           "Reach a 5 combo", "Collect 3 stars"};
+    int reward = 100;
+    for (const char* task : tasks) {
+        Layout* row = Layout::create();
+        row->setContentSize(Size(540, 64));
+        row->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+        row->setBackGroundColor(Color3B(236, 220, 190));
+        Text* label = Text::create(task, "ARLRDBD_0.TTF", 28);
+        label->setTextColor(Color4B(77, 71, 41, 255));
+        label->setAnchorPoint(Vec2(0, 0.5f));
+        label->setPosition(Vec2(16, 32));
+        row->addChild(label);
+        ImageView* coin = ImageView::create("coinicon.png", TextureResType::PLIST);
+        coin->setScale(0.6f);
+        coin->setPosition(Vec2(430, 32));
+        row->addChild(coin);
+        char amount[16];
+        std::snprintf(amount, sizeof amount, "/%d", reward);
+        reward += 50;
+        if (LabelAtlas* digits = LabelAtlas::create(amount, "tfont1.png", 32, 44, '/')) {
+            digits->setScale(0.6f);
+            digits->setPosition(Vec2(490, 32));
+            row->addChild(digits);
+        }
+        list->pushBackCustomItem(row);
     }
-    if (LabelAtlas* amount = LabelAtlas::create("/250", "tfont1.png", 32, 44, '/')) {
-        amount->setPosition(320, 80);
-        panel->addChild(amount);
-    }
+    list->forceDoLayout();
 }
 
 void ShowcaseScene::buildBars(const Size& size) {
     Sprite* back = makeBox(Size(420, 28), Color3B(40, 40, 60), 220, "roundrect");
-    back->setPosition(size.width / 2, size.height * 0.45f);
+    back->setPosition(size.width / 2 + 20, size.height * 0.455f);
     addChild(back, 3);
     _starBar = ProgressTimer::create(makeBox(Size(420, 28), Color3B(255, 200, 50), 255, "roundrect"));
     _starBar->setType(ProgressTimer::Type::BAR);
@@ -154,7 +188,7 @@ void ShowcaseScene::buildBars(const Size& size) {
     addChild(_starBar, 3);
 
     Sprite* slot = makeBox(Size(90, 90), Color3B(40, 40, 60), 220, "roundrect");
-    slot->setPosition(size.width - 90, size.height * 0.45f);
+    slot->setPosition(size.width - 90, size.height * 0.455f);
     addChild(slot, 3);
     _skillBar = ProgressTimer::create(makeBox(Size(90, 90), Color3B(90, 200, 255), 255, "roundrect"));
     _skillBar->setType(ProgressTimer::Type::BAR);
@@ -172,16 +206,56 @@ void ShowcaseScene::buildEffects(const Size& size) {
     }
     _gift = Armature::create("gift");
     if (_gift != nullptr) {
-        _gift->setPosition(size.width / 2, size.height * 0.10f + 40);
-        _gift->setScale(0.8f);
+        _gift->setPosition(size.width / 2, 100);
+        _gift->setScale(0.65f);
         _gift->getAnimation()->play("stand", -1, 1);
         addChild(_gift, 7);
     }
     if (Armature* hand = Armature::create("teach_animation")) {
-        hand->setPosition(size.width / 2 + 110, size.height * 0.10f + 60);
+        hand->setPosition(size.width / 2 + 100, 120);
         hand->getAnimation()->play("Animation1");
         addChild(hand, 8);
     }
+}
+
+void ShowcaseScene::buildTable(const Size& size) {
+    TableView* table = TableView::create(this, Size(130, 360));
+    table->setDelegate(this);
+    table->setDirection(ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(TableView::VerticalFillOrder::BOTTOM_UP);
+    table->setBounceable(false);
+    table->setPosition(Vec2(16, size.height * 0.50f));
+    addChild(table, 4);
+    table->reloadData();
+}
+
+Size ShowcaseScene::tableCellSizeForIndex(TableView*, ssize_t idx) { return Size(130, idx % 5 == 4 ? 110 : 80); }
+
+TableViewCell* ShowcaseScene::tableCellAtIndex(TableView* table, ssize_t idx) {
+    TableViewCell* cell = table->dequeueCell();
+    if (cell == nullptr) {
+        cell = TableViewCell::create();
+        Sprite* face = makeBox(Size(110, 64), Color3B(255, 255, 255), 255, "roundrect");
+        face->setName("face");
+        face->setPosition(65, 40);
+        cell->addChild(face);
+        Label* number = Label::createWithTTF("", "ARLRDBD_0.TTF", 30);
+        number->setName("number");
+        number->setPosition(65, 40);
+        cell->addChild(number);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "Lv %d", static_cast<int>(idx) + 1);
+    static_cast<Label*>(cell->getChildByName("number"))->setString(text);
+    cell->getChildByName("face")->setColor(idx % 5 == 4 ? Color3B(240, 150, 60) : Color3B(70, 150, 220));
+    return cell;
+}
+
+ssize_t ShowcaseScene::numberOfCellsInTableView(TableView*) { return 30; }
+
+void ShowcaseScene::tableCellTouched(TableView*, TableViewCell* cell) {
+    AudioEngine::getInstance().playEffect("sound/ev_button_click.mp3");
+    cell->getChildByName("face")->setColor(Color3B(90, 200, 90));
 }
 
 void ShowcaseScene::listenForTouches() {

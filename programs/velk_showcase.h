@@ -9,10 +9,11 @@
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TableView.h"
 
 #include <vector>
 
-class ShowcaseScene : public velk::Scene {
+class ShowcaseScene : public velk::Scene, private velk::TableViewDataSource, private velk::TableViewDelegate {
 public:
     static ShowcaseScene* create();
     bool init() override;
@@ -25,9 +26,16 @@ private:
     void buildPanel(const velk::Size& size);
     void buildBars(const velk::Size& size);
     void buildEffects(const velk::Size& size);
+    void buildTable(const velk::Size& size);
     void listenForTouches();
     void tapAt(const velk::Vec2& world);
     void openGift();
+
+    // The level column: a table view filled bottom-up.
+    velk::Size tableCellSizeForIndex(velk::TableView* table, ssize_t idx) override;
+    velk::TableViewCell* tableCellAtIndex(velk::TableView* table, ssize_t idx) override;
+    ssize_t numberOfCellsInTableView(velk::TableView* table) override;
+    void tableCellTouched(velk::TableView* table, velk::TableViewCell* cell) override;
 
     velk::Node* _ring = nullptr;
     velk::LabelAtlas* _score = nullptr;

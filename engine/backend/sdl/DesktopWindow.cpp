@@ -7,6 +7,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
+#include "engine/ui/ScrollView.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -154,6 +155,17 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
             events.dispatchTouch(EventTouch::EventCode::ENDED, 0, windowPointToWorld(event.button.x, event.button.y));
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float notches = static_cast<float>(event.wheel.y);
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        // Wheel away from the user shows what lies above.
+        if (Scene* scene = Director::getInstance()->getRunningScene()) {
+            ScrollView::dispatchMouseWheel(scene, windowPointToWorld(static_cast<float>(x), static_cast<float>(y)), -notches);
+        }
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
