@@ -10,6 +10,8 @@
 
 #include "engine/core/Ref.h"
 
+#include <cstdint>
+
 namespace velk {
 
 class Node;
@@ -46,6 +48,10 @@ public:
 
 protected:
     Action() = default;
+
+    friend class ActionManager;
+    // Set by the action manager: the first frame in which the action may step.
+    uint64_t _firstFrame = 0;
 
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;

@@ -27,6 +27,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     }
     if (std::find(entry->actions.begin(), entry->actions.end(), keep) != entry->actions.end()) return;
     entry->actions.push_back(keep);
+    action->_firstFrame = _frame + 1;
     action->startWithTarget(target);
 }
 
@@ -115,7 +116,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 
 void ActionManager::update(float dt) {
     _updating = true;
-    // Targets and actions added during the walk wait for the next frame.
+    // Targets and actions added during the walk wait for the next frame anyway; the bounds
+    // keep the walk off the new entries.
     size_t targetCount = _entries.size();
     for (size_t i = 0; i < targetCount; ++i) {
         Node* target = _entries[i].target;
@@ -124,7 +126,7 @@ void ActionManager::update(float dt) {
         size_t actionCount = _entries[i].actions.size();
         for (size_t j = 0; j < actionCount; ++j) {
             RefPtr<Action> action = _entries[i].actions[j];
-            if (!action || action->isStopped()) continue;
+            if (!action || action->isStopped() || action->_firstFrame > _frame) continue;
             action->step(dt);
             // The step may have stopped this action (or all of them) or paused the target.
             if (_entries[i].actions.size() <= j || _entries[i].actions[j] != action) continue;

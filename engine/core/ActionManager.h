@@ -1,14 +1,17 @@
 #pragma once
 
 // Runs every node's actions once per frame. Owned by the director; nodes reach it through
-// runAction/stopAction. Actions of a target advance only while it is on stage and not paused;
-// an action run during a frame takes its first step in the next frame. Stopping actions from
+// runAction/stopAction. Actions of a target advance only while it is on stage and not paused.
+// An action takes its first step in the first frame that begins after it was run, so its time
+// counts from when it was run (run from a touch handler: the next frame; from inside a frame,
+// enter hooks included: the frame after). Stopping actions from
 // inside an action (even all actions of the running one's own target) is safe: stopped actions
 // are stopped at once and dropped from the lists after the walk.
 
 #include "engine/core/Action.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +38,8 @@ public:
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getTargetCount() const { return _index.size(); }
 
+    // Opens a new frame; the director calls it first thing in every frame.
+    void beginFrame() { ++_frame; }
     void update(float dt);
 
 private:
@@ -51,6 +56,7 @@ private:
 
     std::vector<Entry> _entries;
     std::unordered_map<const Node*, size_t> _index;
+    uint64_t _frame = 0;
     bool _updating = false;
     bool _needsCompaction = false;
 };

@@ -233,6 +233,8 @@ void Director::mainLoop(float dt) {
     if (!_animating) return;
     if (dt < 0.0f) dt = 0.0f;
     _deltaTime = dt;
+    _scheduler->beginFrame();
+    _actionManager->beginFrame();
     _scheduler->runQueuedFunctions();
     applySceneChanges();
     _scheduler->update(dt);

@@ -19,7 +19,7 @@ constexpr double kEpsilon = Action::kTimeEpsilon;
 void Scheduler::scheduleUpdate(Node* target) {
     if (target == nullptr || isUpdateScheduled(target)) return;
     _updates.push_back(target);
-    _updateFresh.push_back(_updating);
+    _updateFirstFrame.push_back(_frame + 1);
 }
 
 void Scheduler::unscheduleUpdate(const Node* target) {
@@ -53,7 +53,7 @@ const Scheduler::Timer* Scheduler::findTimer(SEL_SCHEDULE selector, const std::s
 }
 
 void Scheduler::addTimer(Timer timer) {
-    timer.fresh = _updating;
+    timer.firstFrame = _frame + 1;
     ++_timersPerTarget[timer.target];
     _timers.push_back(std::move(timer));
 }
@@ -167,19 +167,18 @@ void Scheduler::clearQueuedFunctions() {
 
 void Scheduler::update(float dt) {
     _updating = true;
-    for (size_t i = 0; i < _updateFresh.size(); ++i) _updateFresh[i] = false;
-    for (Timer& timer : _timers) timer.fresh = false;
-
-    // Entries added during the walk are marked fresh and wait for the next frame; removed
-    // ones are nulled or killed and dropped afterwards.
+    // Entries added during this frame wait for the next one; removed ones are nulled or
+    // killed and dropped after the walk.
     for (size_t i = 0; i < _updates.size(); ++i) {
         Node* target = _updates[i];
-        if (target == nullptr || _updateFresh[i] || !target->isActive()) continue;
+        if (target == nullptr || _updateFirstFrame[i] > _frame || !target->isActive()) continue;
         RefPtr<Node> keep(target);
         target->update(dt);
     }
     for (size_t i = 0; i < _timers.size(); ++i) {
-        if (_timers[i].alive && !_timers[i].fresh && _timers[i].target->isActive()) advanceTimer(i, dt);
+        if (_timers[i].alive && _timers[i].firstFrame <= _frame && _timers[i].target->isActive()) {
+            advanceTimer(i, dt);
+        }
     }
 
     _updating = false;
@@ -243,11 +242,11 @@ void Scheduler::compact() {
     for (size_t i = 0; i < _updates.size(); ++i) {
         if (_updates[i] == nullptr) continue;
         _updates[kept] = _updates[i];
-        _updateFresh[kept] = _updateFresh[i];
+        _updateFirstFrame[kept] = _updateFirstFrame[i];
         ++kept;
     }
     _updates.resize(kept);
-    _updateFresh.resize(kept);
+    _updateFirstFrame.resize(kept);
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](const Timer& t) { return !t.alive; }),
                   _timers.end());
 }

@@ -8,7 +8,9 @@
 // - An interval callback accumulates elapsed time and runs once for every whole interval that
 //   has passed, several times in one frame when the interval is shorter than the frame
 //   (catch-up), carrying the remainder to the next frame; each call receives the interval.
-// - A callback scheduled during a frame first runs in the next frame; one unscheduled during a
+// - A callback first runs in the first frame that begins after it was scheduled (scheduled
+//   from a touch handler: the next frame; from inside a frame, also from an enter hook: the
+//   frame after), so its time counts from when it was scheduled. One unscheduled during a
 //   frame (by itself or by another callback) does not run again, not even later that frame.
 // - Scheduling a callback that is already scheduled only updates its interval.
 // - Per-frame updates run first, then the callbacks, each in order of first scheduling.
@@ -60,6 +62,8 @@ public:
     void runQueuedFunctions();
     void clearQueuedFunctions();
 
+    // Opens a new frame; the director calls it first thing in every frame.
+    void beginFrame() { ++_frame; }
     // Advances every timer by dt (the director calls this once per frame).
     void update(float dt);
 
@@ -77,7 +81,8 @@ private:
         unsigned repeat = kRepeatForever;
         unsigned runs = 0;
         bool alive = true;
-        bool fresh = false;
+        // The first frame in which the timer may run.
+        uint64_t firstFrame = 0;
     };
 
     Timer* findTimer(SEL_SCHEDULE selector, const std::string& key, const Node* target);
@@ -89,9 +94,10 @@ private:
     void compact();
 
     std::vector<Node*> _updates;
-    std::vector<bool> _updateFresh;
+    std::vector<uint64_t> _updateFirstFrame;
     std::vector<Timer> _timers;
     std::unordered_map<const Node*, unsigned> _timersPerTarget;
+    uint64_t _frame = 0;
     bool _updating = false;
     bool _needsCompaction = false;
 

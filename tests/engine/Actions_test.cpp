@@ -79,6 +79,40 @@ TEST_F(ActionsTest, SequenceTimingSumsLandOnTheExpectedFrame) {
     }
 }
 
+TEST_F(ActionsTest, TimeCountsFromWhenAnActionWasRun) {
+    // A scene made and pushed from a handler, whose layer queues a 1.0 s start in init; the
+    // start queues 0.4 s more. Also an action run from a per-frame update and from an enter
+    // hook: each waits for the next frame, so no time before it was run counts.
+    int frame = 0;
+    int startedAt = 0;
+    int closedAt = 0;
+    int fromUpdateAt = 0;
+    Scene* game = Scene::create();
+    Node* layer = Node::create();
+    game->addChild(layer);
+    layer->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] {
+                                          startedAt = frame;
+                                          layer->runAction(Sequence::create(DelayTime::create(0.4f),
+                                                                            CallFunc::create([&] { closedAt = frame; }),
+                                                                            nullptr));
+                                      }),
+                                      nullptr));
+    bool queued = false;
+    layer->schedule(
+        [&](float) {
+            if (queued) return;
+            queued = true;
+            layer->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { fromUpdateAt = frame; }),
+                                              nullptr));
+        },
+        0.0f, "update");
+    director().pushScene(game);
+    for (frame = 1; frame <= 120; ++frame) engine.step(1.0f / 60.0f);
+    EXPECT_EQ(startedAt, 60);
+    EXPECT_EQ(closedAt, 84);
+    EXPECT_EQ(fromUpdateAt, 31);
+}
+
 TEST_F(ActionsTest, SequenceHandsLeftoverTimeToTheNextStepInTheSameFrame) {
     node->setPosition(0, 0);
     // One 0.3 s frame: 0.1 s of delay, then 0.2 s of a 0.4 s move to x = 100.
