@@ -126,10 +126,17 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
         break;
     }
     case Icon::Rewind: {
-        cairo_arc_negative(cr, cx, cy, s * 0.3, -0.3, -kPi * 1.4);
-        strokeWith(c, {60, 170, 90}, s * 0.12);
-        arrowHead(c, cx + std::cos(-kPi * 1.4) * s * 0.3, cy + std::sin(-kPi * 1.4) * s * 0.3,
-                  -kPi * 1.4 - kPi / 2, s * 0.18, {60, 170, 90});
+        // Two arrows pointing back along the track.
+        for (int i = 0; i < 2; ++i) {
+            double x = cx + s * (0.02 + 0.3 * i) - s * 0.15;
+            cairo_move_to(cr, x - s * 0.3, cy);
+            cairo_line_to(cr, x + s * 0.05, cy - s * 0.26);
+            cairo_line_to(cr, x + s * 0.05, cy + s * 0.26);
+            cairo_close_path(cr);
+        }
+        c.verticalGradient({120, 230, 120}, {40, 150, 60}, cy - s * 0.26, cy + s * 0.26);
+        cairo_fill_preserve(cr);
+        strokeWith(c, {20, 90, 30}, s * 0.04);
         break;
     }
     case Icon::Swap: {
@@ -144,15 +151,22 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
         break;
     }
     case Icon::Laser: {
-        cairo_pattern_t* beam = cairo_pattern_create_linear(0, cy - s * 0.12, 0, cy + s * 0.12);
-        cairo_pattern_add_color_stop_rgba(beam, 0, 1, 0.2, 0.4, 0);
-        cairo_pattern_add_color_stop_rgba(beam, 0.5, 1, 0.9, 0.95, 1);
-        cairo_pattern_add_color_stop_rgba(beam, 1, 1, 0.2, 0.4, 0);
-        cairo_rectangle(cr, cx - s * 0.45, cy - s * 0.12, s * 0.9, s * 0.24);
+        // An emitter on the left firing a hot beam to the right.
+        cairo_pattern_t* beam = cairo_pattern_create_linear(0, cy - s * 0.14, 0, cy + s * 0.14);
+        cairo_pattern_add_color_stop_rgba(beam, 0, 1, 0.1, 0.4, 0.1);
+        cairo_pattern_add_color_stop_rgba(beam, 0.35, 1, 0.2, 0.5, 0.9);
+        cairo_pattern_add_color_stop_rgba(beam, 0.5, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(beam, 0.65, 1, 0.2, 0.5, 0.9);
+        cairo_pattern_add_color_stop_rgba(beam, 1, 1, 0.1, 0.4, 0.1);
+        c.roundedRect(cx - s * 0.2, cy - s * 0.14, s * 0.66, s * 0.28, s * 0.12);
         cairo_set_source(cr, beam);
         cairo_fill(cr);
         cairo_pattern_destroy(beam);
-        c.starPath(cx - s * 0.3, cy, s * 0.2, s * 0.07, 4);
+        c.roundedRect(cx - s * 0.44, cy - s * 0.2, s * 0.3, s * 0.4, s * 0.08);
+        c.verticalGradient({200, 200, 215}, {90, 90, 110}, cy - s * 0.2, cy + s * 0.2);
+        cairo_fill_preserve(cr);
+        strokeWith(c, {40, 40, 60}, s * 0.035);
+        c.starPath(cx - s * 0.14, cy, s * 0.16, s * 0.05, 4);
         fillWith(c, {255, 240, 255});
         break;
     }
@@ -391,12 +405,16 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
         cairo_rectangle(cr, cx - s * 0.24, cy - s * 0.04, s * 0.48, s * 0.38);
         fillWith(c, kWhite);
         break;
-    case Icon::Replay:
-        cairo_arc(cr, cx, cy, s * 0.28, -kPi * 0.35, kPi * 1.45);
+    case Icon::Replay: {
+        // Clockwise arc with the head on its end, along the tangent.
+        double from = -kPi * 0.2;
+        double to = kPi * 1.35;
+        cairo_arc(cr, cx, cy, s * 0.26, from, to);
         strokeWith(c, kWhite, s * 0.1);
-        arrowHead(c, cx + std::cos(-kPi * 0.35) * s * 0.28, cy + std::sin(-kPi * 0.35) * s * 0.28,
-                  -kPi * 0.35 + kPi / 2 + 0.3, s * 0.17, kWhite);
+        arrowHead(c, cx + std::cos(to) * s * 0.26, cy + std::sin(to) * s * 0.26, to + kPi / 2, s * 0.17,
+                  kWhite);
         break;
+    }
     case Icon::Pause:
         c.roundedRect(cx - s * 0.24, cy - s * 0.3, s * 0.16, s * 0.6, s * 0.04);
         c.roundedRect(cx + s * 0.08, cy - s * 0.3, s * 0.16, s * 0.6, s * 0.04);
