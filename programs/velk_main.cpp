@@ -9,6 +9,7 @@
 //   --seed S           seed of the engine's random generators
 //   --profile DIR      folder of the saved profile
 //   --language L       language code (en, zh, ...)
+//   --tap X,Y@K        headless: tap the world point (X, Y) before frame K (repeatable)
 // Exit codes: 0 done, 1 no window could be opened, 2 bad arguments, 3 the screenshot failed.
 
 #include "programs/velk_showcase.h"
@@ -43,6 +44,11 @@ struct Options {
     unsigned seed = 0;
     std::string profile;
     std::vector<std::string> deviceArguments;
+    struct Tap {
+        float x = 0, y = 0;
+        int frame = 0;
+    };
+    std::vector<Tap> taps;
 };
 
 bool parseInt(const char* text, int& out) {
@@ -102,6 +108,15 @@ bool parseArguments(int argc, char** argv, Options& options) {
                 return false;
             }
             options.profile = v;
+        } else if (arg == "--tap") {
+            const char* v = value();
+            Options::Tap tap;
+            char tail = 0;
+            if (v == nullptr || std::sscanf(v, "%f,%f@%d%c", &tap.x, &tap.y, &tap.frame, &tail) != 3 || tap.frame < 0) {
+                std::fprintf(stderr, "velk: --tap needs X,Y@FRAME, for example 360,640@30\n");
+                return false;
+            }
+            options.taps.push_back(tap);
         } else if (arg == "--language") {
             const char* v = value();
             if (v == nullptr) {
@@ -146,7 +161,13 @@ int runHeadless(const Options& options) {
     ShowcaseScene* scene = ShowcaseScene::create();
     if (scene == nullptr) return 1;
     engine.runScene(scene);
-    engine.stepFrames(options.frames > 0 ? options.frames : 1);
+    int frames = options.frames > 0 ? options.frames : 1;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (const Options::Tap& tap : options.taps) {
+            if (tap.frame == frame) engine.tap(velk::Vec2(tap.x, tap.y));
+        }
+        engine.step(1.0f / 60.0f);
+    }
     if (options.screenshot.empty()) return 0;
 
     velk::Director& director = engine.getDirector();
