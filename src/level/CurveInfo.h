@@ -7,6 +7,7 @@
 #include "engine/core/Types.h"
 
 #include <map>
+#include <vector>
 
 class CurveInfo : public velk::Ref {
 public:
@@ -16,7 +17,7 @@ public:
     void setInfo(const velk::Vec2& pos, int step);
     // Steps without a point answer the shared off-screen point (-100, -100).
     const velk::Vec2& getPos(int step) const;
-    bool hasPos(int step) const { return points.count(step) != 0; }
+    bool hasPos(int step) const;
     // p(step + 1) - p(step), a missing point counting as (0, 0); not normalised.
     velk::Vec2 getTangent(int step) const;
 
@@ -24,7 +25,7 @@ public:
     int getLenght() const { return lenght; }
     // The length, not the number of stored points.
     int getCountStep() const { return lenght; }
-    size_t getPointCount() const { return points.size(); }
+    size_t getPointCount() const { return pointCount; }
 
     static const velk::Vec2 kNoPoint;
 
@@ -32,5 +33,11 @@ private:
     CurveInfo() = default;
 
     int lenght = 0;
-    std::map<int, velk::Vec2> points;
+    // Steps 0..kDenseSteps-1 (every path file's) sit in a flat table, looked up every frame for
+    // every ball; any other step goes to the map.
+    static constexpr int kDenseSteps = 1 << 20;
+    std::vector<velk::Vec2> dense;
+    std::vector<unsigned char> present;
+    std::map<int, velk::Vec2> sparse;
+    size_t pointCount = 0;
 };

@@ -19,6 +19,18 @@ TEST(CurveInfo, FirstPointOfAStepWinsAndMissingStepsAreOffScreen) {
     velk::AutoreleasePool::getInstance().clear();
 }
 
+TEST(CurveInfo, StepsOutsideTheUsualRangeWorkTheSame) {
+    velk::RefPtr<CurveInfo> curve = CurveInfo::create();
+    for (int step : {-5, -4, 2000000, 2000001}) curve->setInfo({static_cast<float>(step), 1}, step);
+    curve->setInfo({0, 0}, -5);
+    EXPECT_EQ(curve->getPos(-5), velk::Vec2(-5, 1));
+    EXPECT_EQ(curve->getTangent(-5), velk::Vec2(1, 0));
+    EXPECT_EQ(curve->getTangent(2000000), velk::Vec2(1, 0));
+    EXPECT_EQ(curve->getPos(-6), velk::Vec2(-100, -100));
+    EXPECT_EQ(curve->getPointCount(), 4u);
+    velk::AutoreleasePool::getInstance().clear();
+}
+
 TEST(CurveInfo, CountStepIsTheLengthNotThePointCount) {
     velk::RefPtr<CurveInfo> curve = CurveInfo::create();
     EXPECT_EQ(curve->getLenght(), 0);
