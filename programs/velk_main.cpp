@@ -25,7 +25,6 @@
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -169,16 +168,7 @@ int runHeadless(const Options& options) {
         engine.step(1.0f / 60.0f);
     }
     if (options.screenshot.empty()) return 0;
-
-    velk::Director& director = engine.getDirector();
-    velk::Size visible = director.getVisibleSize();
-    velk::OffscreenRenderer picture(static_cast<int>(std::lround(visible.width)),
-                                    static_cast<int>(std::lround(visible.height)));
-    if (!picture.isValid()) return 3;
-    picture.setView(velk::Rect(director.getVisibleOrigin(), visible));
-    picture.clear(velk::Color4B(0, 0, 0, 255));
-    director.drawScene(picture.getRenderer());
-    return picture.savePng(options.screenshot) ? 0 : 3;
+    return velk::OffscreenRenderer::saveScreenshot(options.screenshot) ? 0 : 3;
 }
 
 int runWindow(const Options& options) {

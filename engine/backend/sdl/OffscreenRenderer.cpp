@@ -1,9 +1,12 @@
 #include "engine/backend/sdl/OffscreenRenderer.h"
 
+#include "engine/core/Director.h"
 #include "engine/services/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <cmath>
 
 namespace velk {
 
@@ -48,6 +51,25 @@ bool OffscreenRenderer::savePng(const std::string& path) {
         return false;
     }
     return true;
+}
+
+void OffscreenRenderer::drawDirector() {
+    if (!isValid()) return;
+    const Director* director = Director::getInstance();
+    setView(Rect(director->getVisibleOrigin(), director->getVisibleSize()));
+    clear(Color4B(0, 0, 0, 255));
+    director->drawScene(*_renderer);
+    finish();
+}
+
+bool OffscreenRenderer::saveScreenshot(const std::string& path, float scale) {
+    Size visible = Director::getInstance()->getVisibleSize();
+    if (!(scale > 0)) scale = 1.0f;
+    OffscreenRenderer picture(static_cast<int>(std::lround(visible.width * scale)),
+                              static_cast<int>(std::lround(visible.height * scale)));
+    if (!picture.isValid()) return false;
+    picture.drawDirector();
+    return picture.savePng(path);
 }
 
 }  // namespace velk

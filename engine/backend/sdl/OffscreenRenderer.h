@@ -34,6 +34,11 @@ public:
     Color4B getPixel(int x, int y);
     bool savePng(const std::string& path);
 
+    // Draws what the director shows now (its visible area, the fade included) over black.
+    void drawDirector();
+    // One call for tools and tests: the current frame at [scale] x the visible size, as a PNG.
+    static bool saveScreenshot(const std::string& path, float scale = 1.0f);
+
 private:
     int _width = 0;
     int _height = 0;
