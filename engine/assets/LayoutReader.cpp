@@ -341,8 +341,12 @@ std::shared_ptr<const json> LayoutReader::document(const std::string& name) {
     if (cached != cache().end()) return cached->second;
     FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(file)) {
-        logError("%s: layout not found (looked for \"%s\")", name.c_str(), file.c_str());
-        return nullptr;
+        // A pack may also keep the designer name with the same JSON inside.
+        if (file == name || !files.isFileExist(name)) {
+            logError("%s: layout not found (looked for \"%s\")", name.c_str(), file.c_str());
+            return nullptr;
+        }
+        file = name;
     }
     std::shared_ptr<const json> parsed = parseDocument(files.getStringFromFile(file), file);
     if (parsed) cache()[file] = parsed;

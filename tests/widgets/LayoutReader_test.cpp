@@ -182,6 +182,11 @@ TEST_F(LayoutReaderTest, BadFieldIsLoggedAndLeftAtItsDefault) {
 TEST_F(LayoutReaderTest, DesignerNamesMapToDocuments) {
     EXPECT_EQ(LayoutReader::documentNameFor("UI/LoseDIalog.csb"), "UI/LoseDIalog.json");
     EXPECT_EQ(LayoutReader::documentNameFor("UI/Plain.json"), "UI/Plain.json");
+    // Without a ".json" document, the designer name itself may hold the JSON.
+    write("UI/Kept.csb", R"({ "root": { "kind": "panel", "name": "bg" } })");
+    RefPtr<Node> root(LayoutReader::load("UI/Kept.csb"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getName(), "bg");
 }
 
 }  // namespace
