@@ -226,6 +226,11 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    // A view with touch off (a list nested in another) leaves the drag to the views above.
+    if (!isTouchEnabled()) {
+        Widget::interceptTouchEvent(type, sender, touch);
+        return;
+    }
     // Every item that claimed a touch this view turned into a drag ends it as cancelled.
     if (type != TouchEventType::BEGAN && touch->getId() == _dragTouch && sender && sender != this)
         sender->cancelCurrentTouch();

@@ -260,6 +260,31 @@ TEST_F(ListViewTest, NonSwallowingItemStillKeepsTheTouchFromWhatLiesBelow) {
     EXPECT_EQ(belowTouches, 0);
 }
 
+TEST_F(ListViewTest, NestedListWithTouchOffLeavesTheDragToTheOuterList) {
+    ListView* outer = ListView::create();
+    outer->setContentSize(Size(500, 300));
+    scene->addChild(outer);
+    for (int i = 0; i < 3; ++i) outer->pushBackCustomItem(item(500, 100, i));
+    ListView* inner = ListView::create();
+    inner->setContentSize(Size(400, 200));
+    inner->setTouchEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        Button* line = Button::create(testing::solidFrame("line.png", 400, 100), "", "", TextureResType::PLIST);
+        inner->pushBackCustomItem(line);
+    }
+    outer->insertCustomItem(inner, 1);
+    float outerStart = outer->getInnerContainerPosition().y;
+    float innerStart = inner->getInnerContainerPosition().y;
+    // Drag upwards over the nested list (it sits 100..300 below the outer top).
+    Vec2 on = inner->convertToWorldSpace(Vec2(200, 100));
+    engine.touchBegan(0, on);
+    engine.touchMoved(0, on + Vec2(0, 30));
+    engine.touchMoved(0, on + Vec2(0, 60));
+    engine.touchEnded(0, on + Vec2(0, 60));
+    EXPECT_FLOAT_EQ(outer->getInnerContainerPosition().y, outerStart + 60);
+    EXPECT_FLOAT_EQ(inner->getInnerContainerPosition().y, innerStart);
+}
+
 TEST_F(ListViewTest, WheelScrollsTheListUnderThePointer) {
     ListView* list = ListView::create();
     list->setContentSize(Size(500, 300));
