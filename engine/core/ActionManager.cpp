@@ -1,6 +1,7 @@
 #include "engine/core/ActionManager.h"
 
 #include "engine/core/Node.h"
+#include "engine/services/Log.h"
 
 #include <algorithm>
 
@@ -16,8 +17,13 @@ const ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
     return it == _index.end() ? nullptr : &_entries[it->second];
 }
 
-void ActionManager::addAction(Action* action, Node* target) {
-    if (action == nullptr || target == nullptr) return;
+Action* ActionManager::addAction(Action* action, Node* target) {
+    if (action == nullptr || target == nullptr) return nullptr;
+    if (!action->isStopped() && action->getTarget() != target) {
+        logWarning("ActionManager: an action already running on another node was run again; running a copy");
+        action = action->clone();
+        if (action == nullptr) return nullptr;
+    }
     RefPtr<Action> keep(action);
     Entry* entry = findEntry(target);
     if (entry == nullptr) {
@@ -25,10 +31,11 @@ void ActionManager::addAction(Action* action, Node* target) {
         _entries.push_back(Entry{target, {}});
         entry = &_entries.back();
     }
-    if (std::find(entry->actions.begin(), entry->actions.end(), keep) != entry->actions.end()) return;
+    if (std::find(entry->actions.begin(), entry->actions.end(), keep) != entry->actions.end()) return action;
     entry->actions.push_back(keep);
     action->_firstFrame = _frame + 1;
     action->startWithTarget(target);
+    return action;
 }
 
 void ActionManager::stopAt(Entry& entry, size_t position) {

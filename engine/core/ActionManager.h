@@ -26,7 +26,9 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
 
     // Starts the action on the target (startWithTarget) and keeps it until it is done.
-    void addAction(Action* action, Node* target);
+    // An action still running on another node is not shared: a copy runs instead (logged).
+    // Answers the action that runs.
+    Action* addAction(Action* action, Node* target);
 
     void removeAction(Action* action);
     void removeAllActionsFromTarget(const Node* target);

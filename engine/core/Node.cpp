@@ -399,8 +399,7 @@ Action* Node::runAction(Action* action) {
         logError("Node::runAction: null action ignored");
         return nullptr;
     }
-    Director::getInstance()->getActionManager().addAction(action, this);
-    return action;
+    return Director::getInstance()->getActionManager().addAction(action, this);
 }
 
 void Node::stopAllActions() {

@@ -383,6 +383,15 @@ TEST_F(ActionsTest, ClonesRunIndependentlyAndTagsFindActions) {
     EXPECT_NEAR(a->getPositionX(), 10.0f, 1e-4f);
     EXPECT_NEAR(b->getPositionX(), 10.0f, 1e-4f);
 
+    // One object run on two nodes is not shared: the second gets its own copy.
+    MoveBy* shared = MoveBy::create(1.0f, Vec2(0, 10));
+    EXPECT_EQ(a->runAction(shared), shared);
+    Action* second = b->runAction(shared);
+    EXPECT_NE(second, shared);
+    engine.stepFrames(60);
+    EXPECT_NEAR(a->getPositionY(), 10.0f, 1e-4f);
+    EXPECT_NEAR(b->getPositionY(), 10.0f, 1e-4f);
+
     Action* tagged = a->runAction(DelayTime::create(5));
     tagged->setTag(7);
     EXPECT_EQ(a->getActionByTag(7), tagged);
