@@ -20,8 +20,9 @@ constexpr float kLockSeconds = 0.2f;
 constexpr float kAimRadius = 30.0f;
 constexpr int kAimSamples = 720;
 constexpr double kHalfDegree = 0.008726646259971648;
-// Below this horizontal extent the aim segment counts as vertical: y = m·x + c has no finite m.
-constexpr float kVerticalAimDx = 1e-3f;
+// Below this horizontal extent (over the whole 1280-pixel reach) the aim counts as vertical:
+// y = m·x + c then has no usable m, and the samples are tested on x instead.
+constexpr float kVerticalAimDx = 1.0f;
 
 }  // namespace
 
@@ -230,8 +231,10 @@ void Emitter::updataSubLine() {
     bool vertical = std::fabs(q.x - p.x) < kVerticalAimDx;
     float m = vertical ? 0.0f : (q.y - p.y) / (q.x - p.x);
     float c = vertical ? 0.0f : (q.y * p.x - q.x * p.y) / (p.x - q.x);
-    float minX = std::fmin(p.x, q.x);
-    float maxX = std::fmax(p.x, q.x);
+    // A vertical aim's box has no width; it gets the band's.
+    float slack = vertical ? kAimTolerance : 0.0f;
+    float minX = std::fmin(p.x, q.x) - slack;
+    float maxX = std::fmax(p.x, q.x) + slack;
     float minY = std::fmin(p.y, q.y);
     float maxY = std::fmax(p.y, q.y);
 
