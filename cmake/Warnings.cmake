@@ -11,3 +11,7 @@ if(VELK_SANITIZE)
 endif()
 # Sources include paths from the source root, never "..".
 target_include_directories(velk_flags INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+
+# Content generators run during the build; under the sanitizers, the font and drawing libraries'
+# process-lifetime caches would fail the build as leaks, so generators run without leak checks.
+set(VELK_RUN_GENERATOR ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
