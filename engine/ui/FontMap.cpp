@@ -158,6 +158,11 @@ TTF_Font* FontMap::fontFor(TTF_Font* font, const std::string& utf8, int size) {
     return font;
 }
 
+FontMap::~FontMap() {
+    reset();
+    if (TTF_WasInit() != 0) TTF_Quit();
+}
+
 void FontMap::reset() {
     for (auto& [key, font] : _open) TTF_CloseFont(font);
     _open.clear();

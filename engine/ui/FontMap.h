@@ -38,7 +38,11 @@ public:
     // Closes every font and forgets the map (tests and engine resets).
     void reset();
 
+    ~FontMap();
+
 private:
+    FontMap() = default;
+
     void ensureLoaded();
     TTF_Font* openPath(const std::string& path, int size);
 

@@ -12,9 +12,10 @@ namespace velk {
 
 namespace {
 
+// Never destroyed: cached textures may die during exit, after other statics have gone.
 std::vector<TextureObserver*>& observers() {
-    static std::vector<TextureObserver*> list;
-    return list;
+    static auto* list = new std::vector<TextureObserver*>();
+    return *list;
 }
 
 uint64_t nextSerial() {

@@ -51,7 +51,8 @@ DesktopWindow::~DesktopWindow() {
     _renderer.reset();
     if (_sdlRenderer != nullptr) SDL_DestroyRenderer(_sdlRenderer);
     if (_window != nullptr) SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The whole SDL session belongs to the window; quitting it also closes its desktop-bus link.
+    SDL_Quit();
 }
 
 bool DesktopWindow::open() {
