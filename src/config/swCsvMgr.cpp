@@ -76,7 +76,16 @@ std::string swCsvMgr::DecodeDat(const std::vector<unsigned char>& data, std::str
         units = stored;
     }
     std::string text(units, '\0');
-    for (size_t i = 0; i < units; ++i) text[i] = static_cast<char>(data[4 + 2 * i]);
+    size_t wide = 0;
+    for (size_t i = 0; i < units; ++i) {
+        text[i] = static_cast<char>(data[4 + 2 * i]);
+        if (data[5 + 2 * i] != 0) ++wide;
+    }
+    if (wide > 0) {
+        // Only single-byte text survives this encoding; say so rather than show garbled text.
+        if (!problem.empty()) problem += "; ";
+        problem += std::to_string(wide) + " units have a high byte, which is dropped";
+    }
     return text;
 }
 

@@ -96,6 +96,9 @@ TEST_F(CsvLoading, ADatCountIsCheckedAgainstTheData) {
         {datBytes(static_cast<int>(text.size()) - 8, text), {1}, nullptr},
         {std::string("\x05\x00", 2), {}, "csv/chapter.dat: shorter than its 4-byte count"},
         {datBytes(static_cast<int>(text.size()), text) + "\x01", {1, 2}, nullptr},
+        {datBytes(static_cast<int>(text.size()), text).replace(33, 1, "\x4e"),
+         {1, 2},
+         "csv/chapter.dat: 1 units have a high byte, which is dropped"},
     };
     for (const auto& c : cases) {
         writeFile("chapter.dat", c.bytes);
