@@ -200,9 +200,10 @@ TEST(ContentLayoutsTest, EveryShippedLayoutLoadsCleanly) {
     HeadlessEngine engine;
     const char* content = std::getenv("VELK_CONTENT_DIR");
     const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
-    if (content == nullptr) GTEST_SKIP() << "VELK_CONTENT_DIR is not set (run through ctest)";
+    if (content == nullptr) content = VELK_TEST_CONTENT_DIR;
+    if (generated == nullptr) generated = VELK_TEST_GENERATED_DIR;
     std::vector<std::string> saved = FileUtils::getInstance().getSearchPaths();
-    FileUtils::getInstance().setSearchPaths({generated ? generated : content, content});
+    FileUtils::getInstance().setSearchPaths({generated, content});
     LayoutReader::clearCache();
     int documents = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(content) / "UI")) {
@@ -212,7 +213,9 @@ TEST(ContentLayoutsTest, EveryShippedLayoutLoadsCleanly) {
         LogCapture log;
         RefPtr<Node> root(LayoutReader::load(name));
         EXPECT_TRUE(root);
+        // Nothing wrong with the document itself, and every picture it names exists.
         EXPECT_FALSE(log.contains(".json")) << log.lines().front();
+        EXPECT_FALSE(log.contains("not found")) << log.lines().front();
         ++documents;
     }
     EXPECT_GT(documents, 0);
