@@ -2,6 +2,7 @@
 
 #include "tests/chain/ChainFixture.h"
 
+#include "engine/assets/ParticleSystem.h"
 #include "engine/ui/SpriteFrame.h"
 
 using BallTest = ChainTest;
@@ -82,4 +83,45 @@ TEST_F(BallTest, DisplayColours) {
     EXPECT_EQ(Ball::getColorByType(BALL_RED), velk::Color4F(237 / 255.0f, 55 / 255.0f, 51 / 255.0f, 1));
     EXPECT_EQ(Ball::getColorByType(BALL_YELLOW), velk::Color4F(234 / 255.0f, 228 / 255.0f, 21 / 255.0f, 1));
     for (int t : {0, 8, 9, -1}) EXPECT_EQ(Ball::getColorByType(t), velk::Color4F(1, 1, 1, 1)) << t;
+}
+
+TEST_F(BallTest, CrushWithFireBurnsOnTheParentAndTheScorePopupRisesOnBg) {
+    write("particles/fire.plist",
+          "<plist version=\"1.0\"><dict><key>duration</key><real>0.1</real>"
+          "<key>life</key><real>0.2</real></dict></plist>");
+    velk::Node* bg = velk::Node::create();
+    game->addChild(bg);
+    game->setBg(bg);
+    velk::Node* holder = velk::Node::create();
+    holder->setPosition(100, 50);
+    game->addChild(holder);
+    Ball* ball = Ball::create(BALL_RED);
+    holder->addChild(ball);
+    ball->setPosition(10, 20);
+    ball->crush(true, true);
+
+    velk::Node* fire = nullptr;
+    for (velk::Node* child : holder->getChildren()) {
+        if (dynamic_cast<velk::ParticleSystem*>(child) != nullptr) fire = child;
+    }
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->getLocalZOrder(), 100);
+    EXPECT_EQ(fire->getPosition(), velk::Vec2(10, 20));
+    EXPECT_EQ(game->score, 10);
+    // The number and its plus sign, both on bg at z-order 100, starting transparent.
+    ASSERT_EQ(bg->getChildrenCount(), 2u);
+    velk::Node* number = bg->getChildren()[0];
+    EXPECT_EQ(number->getLocalZOrder(), 100);
+    EXPECT_EQ(number->getPosition(), velk::Vec2(110, 70));
+    EXPECT_FLOAT_EQ(number->getScale(), 0.8f);
+    EXPECT_EQ(number->getOpacity(), 0);
+    EXPECT_LT(bg->getChildren()[1]->getPositionX(), number->getPositionX());
+    frames(30);  // 0.5 s: faded in and rising
+    EXPECT_GT(number->getPositionY(), 70.0f);
+    frames(40);  // past 0.2 + 0.9 s
+    EXPECT_EQ(bg->getChildrenCount(), 0u);
+    frames(30);
+    for (velk::Node* child : holder->getChildren()) {
+        EXPECT_EQ(dynamic_cast<velk::ParticleSystem*>(child), nullptr) << "the fire removes itself";
+    }
 }

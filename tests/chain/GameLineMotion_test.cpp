@@ -336,3 +336,30 @@ TEST_F(GameLineMotion, PauseStopsTheLineAndResumeGoesOn) {
     EXPECT_FALSE(line->isScheduled(&GameLine::pushInBall));
     EXPECT_TRUE(line->isPaused());
 }
+
+TEST_F(GameLineMotion, WithoutAGameSceneTheLineKeepsMovingAndReportsNothing) {
+    game->removeFromParent();
+    TestLine* line = TestLine::create("path/line.xml", 1, 30, 5, 100);
+    scene->addChild(line);
+    line->start();
+    frames(300);
+    EXPECT_EQ(line->getState(), LINE_PUSHING);
+    EXPECT_GT(line->getCreatedCount(), 5);
+    EXPECT_GT(line->getFirstBallStep(), 300);
+    line->head()->setStep(kLength, true);
+    line->pushBallMove(line->tail(), 1);  // past the end, nobody to tell
+    EXPECT_EQ(line->getState(), LINE_PUSHING);
+}
+
+TEST_F(GameLineMotion, ASpeedBelowOneStepASecondIsRaisedSoTheChainStillRollsIntoTheHole) {
+    velk::LogCapture log;
+    TestLine* line = makeLine(0, 10, 0.0f);
+    EXPECT_FLOAT_EQ(line->getSpeed(), 1.0f);
+    EXPECT_TRUE(log.contains("chain speed 0 raised to 1"));
+    line->put(kLength - 100);
+    line->fail();
+    frames(200);
+    EXPECT_TRUE(line->getBalls().empty());
+    frames(1);
+    EXPECT_EQ(line->getState(), LINE_OVER);
+}
