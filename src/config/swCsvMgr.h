@@ -8,7 +8,8 @@
 // - a record line with fewer fields than the table has columns keeps the line; the missing
 //   columns read as 0, "", an empty list or (0, 0) (extra fields are ignored);
 // - a ".dat" count larger than the stored units decodes only the units present, and a ".dat"
-//   shorter than its 4-byte count, or with a count of 0 or less, is an empty table;
+//   shorter than its 4-byte count, or with a count of 0 or less, is an empty table; units
+//   whose high byte is not zero keep their low byte and are reported;
 // - a zero byte inside the text ends the table there.
 
 #include "config/swCsvachievement.h"
