@@ -224,12 +224,16 @@ int DesktopWindow::run(int frames, const std::string& screenshot) {
     Director* director = Director::getInstance();
     director->calculateDeltaTime(nowSeconds());
     int done = 0;
+    double began = nowSeconds();
+    // Frames are paced against a fixed schedule so that the rate does not drift; after a stall
+    // (or a return from the background) the schedule restarts from now instead of catching up.
+    double nextFrame = began;
     while (!_quit && !director->isEnded()) {
-        double frameStart = nowSeconds();
         SDL_Event event;
         if (_background) {
             // Hidden: sleep in the event queue instead of drawing.
             if (SDL_WaitEventTimeout(&event, 100) != 0) handleEvent(event);
+            nextFrame = nowSeconds();
             continue;
         }
         while (SDL_PollEvent(&event) != 0) handleEvent(event);
@@ -242,9 +246,14 @@ int DesktopWindow::run(int frames, const std::string& screenshot) {
         drawFrame(last ? screenshot : std::string());
         if (++done >= frames && frames > 0) break;
 
-        double wait = director->getAnimationInterval() - (nowSeconds() - frameStart);
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        double interval = director->getAnimationInterval();
+        nextFrame += interval;
+        double now = nowSeconds();
+        if (now > nextFrame + interval) nextFrame = now;
+        if (nextFrame > now) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000.0 + 0.5));
     }
+    double seconds = nowSeconds() - began;
+    if (seconds > 0) logInfo("window: %d frames in %.2f s (%.1f per second)", done, seconds, done / seconds);
     return 0;
 }
 
