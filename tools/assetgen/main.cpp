@@ -1,8 +1,10 @@
 // assetgen: draws Velk's original art (balls, overlays, stars, buttons, panels, digit strips,
 // backgrounds, icons) as PNG files into a content folder.
 //
-// Usage: assetgen OUTPUT_DIR
+// Usage: assetgen OUTPUT_DIR [LEVEL_TABLE]
 //   Writes every picture under OUTPUT_DIR (for example build/content), creating folders.
+//   LEVEL_TABLE (content/csv/section.csv) places the road of each chapter picture under the
+//   level buttons; without it the roads wind freely.
 //   Pictures named ".jpg" by the game are written as PNG data under that name; the image
 //   loader reads the data, not the extension.
 // Exit codes: 0 all pictures written, 1 bad usage, 2 some picture could not be written.
@@ -10,10 +12,15 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Icons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using assetgen::Canvas;
 using assetgen::Icon;
@@ -715,13 +722,80 @@ void drawSceneries() {
     }
 }
 
-void drawChapters() {
+// Level spots per chapter from the level table (column "scenepos", "x|y" with y up in the
+// chapter picture), so the road on each picture runs under its buttons.
+using Spots = std::map<int, std::vector<std::pair<double, double>>>;
+
+Spots readLevelSpots(const std::string& path) {
+    Spots spots;
+    if (path.empty()) return spots;
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "assetgen: %s: cannot read the level table; roads are drawn freely\n", path.c_str());
+        return spots;
+    }
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        if (lineNumber <= 3) continue;  // names, columns, types
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, ',')) fields.push_back(cell);
+        int chapter = 0;
+        double x = 0, y = 0;
+        if (fields.size() < 4 || std::sscanf(fields[1].c_str(), "%d", &chapter) != 1 ||
+            std::sscanf(fields[3].c_str(), "%lf|%lf", &x, &y) != 2) {
+            std::fprintf(stderr, "assetgen: %s:%d: no chapter and position; row skipped\n", path.c_str(), lineNumber);
+            continue;
+        }
+        spots[chapter].emplace_back(x, y);
+    }
+    return spots;
+}
+
+// The road as a polyline in picture coordinates (y down), through the spots or a free curve.
+std::vector<std::pair<double, double>> roadFor(const std::vector<std::pair<double, double>>& spots, int chapter) {
+    std::vector<std::pair<double, double>> anchors;
+    if (spots.size() >= 2) {
+        anchors.emplace_back(spots.front().first, 1640);
+        for (const auto& [x, y] : spots) anchors.emplace_back(x, 1600 - y);
+        anchors.emplace_back(spots.back().first, -40);
+    } else {
+        for (int y = 1640; y >= -40; y -= 120)
+            anchors.emplace_back(360 + 190 * std::sin((1600 - y) / 260.0 + chapter), y);
+    }
+    // Catmull-Rom through the anchors.
+    std::vector<std::pair<double, double>> road;
+    for (size_t i = 0; i + 1 < anchors.size(); ++i) {
+        auto p0 = anchors[i == 0 ? 0 : i - 1];
+        auto p1 = anchors[i];
+        auto p2 = anchors[i + 1];
+        auto p3 = anchors[std::min(i + 2, anchors.size() - 1)];
+        for (int k = 0; k < 16; ++k) {
+            double t = k / 16.0;
+            double t2 = t * t, t3 = t2 * t;
+            auto blend = [&](double a, double b, double c, double d) {
+                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+            };
+            road.emplace_back(blend(p0.first, p1.first, p2.first, p3.first),
+                              blend(p0.second, p1.second, p2.second, p3.second));
+        }
+    }
+    road.push_back(anchors.back());
+    return road;
+}
+
+void drawChapters(const Spots& spots) {
     for (int chapter = 1; chapter <= 14; ++chapter) {
         Canvas c(720, 1600);
         cairo_t* cr = c.cr();
         char name[32];
         std::snprintf(name, sizeof name, "map/chapter%02d.png", chapter);
-        if (chapter == 14) {
+        auto found = spots.find(chapter);
+        bool empty = found == spots.end() || found->second.empty();
+        if (chapter == 14 || (empty && !spots.empty())) {
             // Coming soon: a sky of clouds.
             cairo_rectangle(cr, 0, 0, 720, 1600);
             c.verticalGradient({170, 200, 230}, {220, 230, 245}, 0, 1600);
@@ -739,31 +813,57 @@ void drawChapters() {
             continue;
         }
         int scenery = (chapter - 1) % 5;
+        const Scenery& look = kSceneries[scenery];
         drawSceneryBackground(c, scenery, 300 + chapter * 7);
-        // A winding road from the bottom to the top that the level buttons sit along.
-        cairo_move_to(cr, 360, 1600);
-        for (int y = 1600; y >= 0; y -= 20) {
-            double x = 360 + 190 * std::sin((1600 - y) / 260.0 + chapter);
-            cairo_line_to(cr, x, y);
+        std::vector<std::pair<double, double>> road = roadFor(empty ? std::vector<std::pair<double, double>>{} : found->second, chapter);
+        cairo_new_path(cr);
+        for (size_t i = 0; i < road.size(); ++i) {
+            if (i == 0) cairo_move_to(cr, road[i].first, road[i].second);
+            else cairo_line_to(cr, road[i].first, road[i].second);
         }
-        c.setColor(kSceneries[scenery].accent.darker(0.35), 0.5);
+        c.setColor(look.accent.darker(0.35), 0.5);
         cairo_set_line_width(cr, 70);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cr);
         c.setColor({255, 240, 200}, 0.75);
         cairo_set_line_width(cr, 52);
+        cairo_stroke_preserve(cr);
+        // Dashes down the middle of the road.
+        double dashes[] = {14, 22};
+        cairo_set_dash(cr, dashes, 2, 0);
+        c.setColor(look.accent.darker(0.2), 0.35);
+        cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
-        // Trees on both sides.
+        cairo_set_dash(cr, nullptr, 0, 0);
+        // A pad under every level button.
+        if (!empty) {
+            for (const auto& [x, y] : found->second) {
+                cairo_save(cr);
+                cairo_translate(cr, x, 1600 - y + 36);
+                cairo_scale(cr, 1.0, 0.35);
+                cairo_arc(cr, 0, 0, 58, 0, 2 * kPi);
+                cairo_restore(cr);
+                c.setColor({40, 30, 20}, 0.25);
+                cairo_fill(cr);
+            }
+        }
+        // Trees scattered where neither the road nor the title sign is.
         Lcg rng{static_cast<uint32_t>(chapter * 13)};
-        for (int i = 0; i < 18; ++i) {
-            double y = 60 + i * 85;
-            double roadX = 360 + 190 * std::sin((1600 - y) / 260.0 + chapter);
-            double x = roadX < 360 ? roadX + 150 + rng.next() * 150 : roadX - 150 - rng.next() * 150;
-            cairo_rectangle(cr, x - 5, y, 10, 34);
+        int planted = 0;
+        for (int attempt = 0; attempt < 400 && planted < 22; ++attempt) {
+            double x = 30 + rng.next() * 660;
+            double y = 130 + rng.next() * 1440;
+            double size = 22 + rng.next() * 12;
+            bool clear = true;
+            for (const auto& [rx, ry] : road)
+                if ((rx - x) * (rx - x) + (ry - y) * (ry - y) < 95.0 * 95.0) { clear = false; break; }
+            if (!clear) continue;
+            ++planted;
+            cairo_rectangle(cr, x - 5, y, 10, size + 8);
             c.setColor({120, 80, 40});
             cairo_fill(cr);
-            c.glossyBall(x, y - 4, 26 + rng.next() * 10, kSceneries[scenery].accent);
+            c.glossyBall(x, y - 4, size, look.accent);
         }
         c.glossyPanel(230, 20, 260, 70, 24, kBrown.lighter(0.2), kDarkBrown, 4);
         c.caption("Chapter " + std::to_string(chapter), 360, 52, 38, kWhite, kDarkBrown, 5);
@@ -800,8 +900,8 @@ void drawSplash() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen OUTPUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: assetgen OUTPUT_DIR [LEVEL_TABLE]\n");
         return 1;
     }
     g_root = argv[1];
@@ -813,7 +913,7 @@ int main(int argc, char** argv) {
     drawBanners();
     drawDigits();
     drawSceneries();
-    drawChapters();
+    drawChapters(readLevelSpots(argc == 3 ? argv[2] : ""));
     drawSplash();
     return g_failures == 0 ? 0 : 2;
 }
