@@ -164,7 +164,7 @@ TEST_F(InsertTest, ShotBehindTheRearBallOfAPieceLinksAtTheGapAndIsAttractedBack)
 TEST_F(InsertTest, VanishedChainCrushesTheArrivingBallWithItsTen) {
     ShotLine* line = makeLine();
     Ball* hit = line->put(500);
-    Ball* ball = flying(velk::Vec2(510.0f, 140.0f), BALL_BLUE);
+    velk::RefPtr<Ball> ball = flying(velk::Vec2(510.0f, 140.0f), BALL_BLUE);
     ASSERT_TRUE(line->updataShootBall(shot(ball)));
     frames(3);
     line->removeFromChain(hit);  // another shot or a skill took the chain meanwhile
