@@ -407,14 +407,34 @@ void drawPanels() {
         save(back, "ui/bar_back.png");
     }
     {
+        // Shooter seen from above, pointing up: a barrel, a wooden ring round the current
+        // ball at the centre, and a socket for the next ball near the bottom rim.
         Canvas c(150, 150);
         cairo_t* cr = c.cr();
-        c.glossyBall(75, 75, 70, {120, 90, 70});
-        cairo_arc(cr, 75, 75, 48, 0, 2 * kPi);
-        c.setColor({60, 40, 30});
+        cairo_move_to(cr, 56, 40);
+        cairo_line_to(cr, 62, 2);
+        cairo_line_to(cr, 88, 2);
+        cairo_line_to(cr, 94, 40);
+        cairo_close_path(cr);
+        c.verticalGradient({255, 225, 110}, {200, 130, 30}, 0, 40);
+        cairo_fill_preserve(cr);
+        c.setColor(kDarkBrown);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        c.glossyBall(75, 77, 66, {150, 100, 60});
+        cairo_arc(cr, 75, 75, 46, 0, 2 * kPi);
+        c.setColor({50, 30, 20});
         cairo_fill(cr);
-        // Muzzle pointing up.
-        c.glossyPanel(55, 0, 40, 50, 12, kGold, kDarkBrown, 3);
+        cairo_arc(cr, 75, 75, 46, 0, 2 * kPi);
+        c.setColor(kGold);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_arc(cr, 75, 128, 18, 0, 2 * kPi);
+        c.setColor({70, 45, 30});
+        cairo_fill_preserve(cr);
+        c.setColor(kGold, 0.8);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
         save(c, "ui/emitter.png");
     }
     {
