@@ -1,5 +1,6 @@
 #include "platform/NativeCallbacks.h"
 
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -36,6 +37,22 @@ NativeCallbacks::SectionSceneFactory& sectionFactory() {
 NativeCallbacks::LevelSceneFactory& levelFactory() {
     static NativeCallbacks::LevelSceneFactory factory;
     return factory;
+}
+
+// The thread that registered the natives: the engine thread.
+std::thread::id& engineThread() {
+    static std::thread::id id;
+    return id;
+}
+
+// The host must call on the engine thread; a call from any other thread is handed over to it
+// (next frame) instead of touching the scene graph from there.
+void onEngineThread(std::function<void()> work) {
+    if (std::this_thread::get_id() == engineThread()) {
+        work();
+        return;
+    }
+    velk::Director::getInstance()->getScheduler().performInEngineThread(std::move(work));
 }
 
 // Runs work 0.01 s from now on the running scene; it happens on a later frame at the earliest.
@@ -114,28 +131,31 @@ std::string readText(const std::vector<velk::HostArg>& args, size_t i) {
 }  // namespace
 
 void NativeCallbacks::registerNativeMethods() {
+    engineThread() = std::this_thread::get_id();
     velk::HostBridge& bridge = velk::HostBridge::getInstance();
     const std::string ads = AdvUtil::kAdvertisementFactory;
     const std::string app = AdvUtil::kAppActivity;
-    bridge.registerNativeMethod(ads, "EnterAdvShowCompelete",
-                                [](const std::vector<velk::HostArg>&) { EnterAdvShowCompelete(); });
-    bridge.registerNativeMethod(ads, "StartAdvShowComplete", [](const std::vector<velk::HostArg>& args) {
+    using Args = std::vector<velk::HostArg>;
+    auto add = [&bridge](const std::string& className, const char* method, std::function<void(const Args&)> body) {
+        bridge.registerNativeMethod(className, method, [body = std::move(body)](const Args& args) {
+            onEngineThread([body, args] { body(args); });
+        });
+    };
+    add(ads, "EnterAdvShowCompelete", [](const Args&) { EnterAdvShowCompelete(); });
+    add(ads, "StartAdvShowComplete", [](const Args& args) {
         int level = 0;
         if (readInt("StartAdvShowComplete", args, 0, level)) StartAdvShowComplete(level, readText(args, 1));
     });
-    bridge.registerNativeMethod(ads, "ReplayAdvShowComplete", [](const std::vector<velk::HostArg>& args) {
+    add(ads, "ReplayAdvShowComplete", [](const Args& args) {
         int level = 0;
         if (readInt("ReplayAdvShowComplete", args, 0, level)) ReplayAdvShowComplete(level, readText(args, 1));
     });
-    bridge.registerNativeMethod(ads, "NextAdvShowComplete",
-                                [](const std::vector<velk::HostArg>&) { NextAdvShowComplete(); });
-    bridge.registerNativeMethod(ads, "Gameexit", [](const std::vector<velk::HostArg>&) { Gameexit(); });
-    bridge.registerNativeMethod(app, "RewardedVideoComplete",
-                                [](const std::vector<velk::HostArg>&) { RewardedVideoComplete(); });
-    bridge.registerNativeMethod(app, "RewardedVideoAdvLoaded",
-                                [](const std::vector<velk::HostArg>&) { RewardedVideoAdvLoaded(); });
-    bridge.registerNativeMethod(app, "BannerLoad", [](const std::vector<velk::HostArg>&) { BannerLoad(); });
-    bridge.registerNativeMethod(app, "BannerShow", [](const std::vector<velk::HostArg>& args) {
+    add(ads, "NextAdvShowComplete", [](const Args&) { NextAdvShowComplete(); });
+    add(ads, "Gameexit", [](const Args&) { Gameexit(); });
+    add(app, "RewardedVideoComplete", [](const Args&) { RewardedVideoComplete(); });
+    add(app, "RewardedVideoAdvLoaded", [](const Args&) { RewardedVideoAdvLoaded(); });
+    add(app, "BannerLoad", [](const Args&) { BannerLoad(); });
+    add(app, "BannerShow", [](const Args& args) {
         float height = 0.0f;
         if (readFloat("BannerShow", args, 0, height)) BannerShow(height);
     });

@@ -8,6 +8,7 @@
 #include "progress/SkillData.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -219,6 +220,15 @@ TEST_F(VideoTest, ARequestLeavesWithItsDialog) {
     native(kApp, "RewardedVideoComplete");
     EXPECT_EQ(again->rewards, 0);
     EXPECT_EQ(win->rewards, 0);
+}
+
+TEST_F(VideoTest, AReportFromAnotherThreadActsOnTheEngineThreadNextFrame) {
+    levelUp->requestRewardVideo();
+    std::thread hostThread([] { native(kApp, "RewardedVideoComplete"); });
+    hostThread.join();
+    EXPECT_EQ(levelUp->rewards, 0) << "the scene graph is not touched from the host's thread";
+    engine.step(kFrame);
+    EXPECT_EQ(levelUp->rewards, 1);
 }
 
 TEST_F(VideoTest, LoadedReportGoesToTheFirstDialogInOrderWithoutARequest) {
