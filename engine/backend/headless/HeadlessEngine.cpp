@@ -11,8 +11,13 @@ namespace velk {
 
 namespace {
 
-std::vector<std::function<void()>>& resetHooks() {
-    static std::vector<std::function<void()>> hooks;
+struct ResetHook {
+    std::string name;
+    std::function<void()> hook;
+};
+
+std::vector<ResetHook>& resetHooks() {
+    static std::vector<ResetHook> hooks;
     return hooks;
 }
 
@@ -32,14 +37,24 @@ HeadlessEngine::~HeadlessEngine() {
     resetEngine();
 }
 
-void HeadlessEngine::addResetHook(const std::function<void()>& hook) {
-    if (hook) resetHooks().push_back(hook);
+void HeadlessEngine::setResetHook(const std::string& name, const std::function<void()>& hook) {
+    for (ResetHook& entry : resetHooks()) {
+        if (entry.name == name) {
+            entry.hook = hook;
+            return;
+        }
+    }
+    resetHooks().push_back({name, hook});
 }
 
 void HeadlessEngine::resetEngine() {
     Director::getInstance()->reset();
     AudioEngine::getInstance().reset();
-    for (const std::function<void()>& hook : resetHooks()) hook();
+    // A copy, so a hook may register others.
+    std::vector<ResetHook> hooks = resetHooks();
+    for (const ResetHook& entry : hooks) {
+        if (entry.hook) entry.hook();
+    }
     AutoreleasePool::getInstance().clear();
 }
 

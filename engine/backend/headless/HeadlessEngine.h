@@ -10,6 +10,7 @@
 #include "engine/core/Types.h"
 
 #include <functional>
+#include <string>
 
 namespace velk {
 
@@ -48,8 +49,9 @@ public:
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 
-    // Extra work for a fresh engine (other subsystems' singletons); runs on every reset.
-    static void addResetHook(const std::function<void()>& hook);
+    // Extra work for a fresh engine (other subsystems' singletons); runs on every reset, in
+    // order of first registration. Registering a name again replaces its hook.
+    static void setResetHook(const std::string& name, const std::function<void()>& hook);
     // Resets every engine singleton now.
     static void resetEngine();
 
