@@ -337,19 +337,22 @@ std::string LayoutReader::documentNameFor(const std::string& name) {
 
 std::shared_ptr<const json> LayoutReader::document(const std::string& name) {
     std::string file = documentNameFor(name);
-    auto cached = cache().find(file);
-    if (cached != cache().end()) return cached->second;
     FileUtils& files = FileUtils::getInstance();
-    if (!files.isFileExist(file)) {
+    std::string path = files.fullPathForFilename(file);
+    if (path.empty() && file != name) {
         // A pack may also keep the designer name with the same JSON inside.
-        if (file == name || !files.isFileExist(name)) {
-            logError("%s: layout not found (looked for \"%s\")", name.c_str(), file.c_str());
-            return nullptr;
-        }
-        file = name;
+        path = files.fullPathForFilename(name);
+        if (!path.empty()) file = name;
     }
-    std::shared_ptr<const json> parsed = parseDocument(files.getStringFromFile(file), file);
-    if (parsed) cache()[file] = parsed;
+    if (path.empty()) {
+        logError("%s: layout not found (looked for \"%s\")", name.c_str(), file.c_str());
+        return nullptr;
+    }
+    // Keyed by the resolved file, so a change of search paths never serves another pack's copy.
+    auto cached = cache().find(path);
+    if (cached != cache().end()) return cached->second;
+    std::shared_ptr<const json> parsed = parseDocument(files.getStringFromFile(path), file);
+    if (parsed) cache()[path] = parsed;
     return parsed;
 }
 

@@ -179,6 +179,20 @@ TEST_F(LayoutReaderTest, BadFieldIsLoggedAndLeftAtItsDefault) {
     EXPECT_TRUE(root->getChildByName("what"));  // an unknown kind still gives a plain node
 }
 
+TEST_F(LayoutReaderTest, KeptDocumentsBelongToTheFileTheSearchPathsFind) {
+    write("UI/Pack.json", R"({ "root": { "name": "first" } })");
+    std::filesystem::path other = folder / "other";
+    std::filesystem::create_directories(other / "UI");
+    std::ofstream(other / "UI/Pack.json") << R"({ "root": { "name": "second" } })";
+    RefPtr<Node> first(LayoutReader::load("UI/Pack.csb"));
+    FileUtils::getInstance().setSearchPaths({other.string(), folder.string()});
+    RefPtr<Node> second(LayoutReader::load("UI/Pack.csb"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->getName(), "first");
+    EXPECT_EQ(second->getName(), "second");
+}
+
 TEST_F(LayoutReaderTest, DesignerNamesMapToDocuments) {
     EXPECT_EQ(LayoutReader::documentNameFor("UI/LoseDIalog.csb"), "UI/LoseDIalog.json");
     EXPECT_EQ(LayoutReader::documentNameFor("UI/Plain.json"), "UI/Plain.json");
