@@ -45,6 +45,9 @@ void GameScene::notifyFail() {}
 void GameScene::setRelife(bool) {}
 
 // ---- Shots, crushes and shooters ----
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
+
 // The pop-ups, the pass check and the bomb's own effects come with the level screen; until then
 // these answer the chains and shooters with the counters they need.
 

@@ -65,7 +65,9 @@ public:
     // ---- end of shots, crushes and shooters ----
 
 protected:
-    GameScene() = default;
+    // Out of line: the lists hold chains and shooters, which this header only declares.
+    GameScene();
+    ~GameScene() override;
 
 private:
     velk::Node* bg = nullptr;  // a child of the layer
