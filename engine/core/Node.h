@@ -72,6 +72,10 @@ public:
     Node* getChildByName(const std::string& name) const;
     Node* getChildByPath(const std::string& path) const;
     template <class T>
+    T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
+    template <class T>
     T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }

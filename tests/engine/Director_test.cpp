@@ -36,6 +36,33 @@ public:
     std::vector<std::string>* events = nullptr;
 };
 
+// Counts what a frame draws: nodes (through a probe) and solid quads (the fade overlay).
+class FrameLog : public Renderer {
+public:
+    Rect getViewRect() const override { return {0, 0, 720, 1280}; }
+    void drawTexturedQuad(const Texture2D&, const Rect&, const Rect&, const AffineTransform&, const Color4B&, bool,
+                          bool, BlendMode) override {}
+    void drawTriangles(const Texture2D*, const RenderVertex*, int, const AffineTransform&, BlendMode) override {}
+    void drawSolidQuad(const Rect&, const AffineTransform&, const Color4B& color) override { overlays.push_back(color); }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+
+    std::vector<std::string> drawn;
+    std::vector<Color4B> overlays;
+};
+
+class NamedProbe : public Node {
+public:
+    static NamedProbe* create(const std::string& name) {
+        NamedProbe* probe = createWithInit<NamedProbe>();
+        probe->setName(name);
+        return probe;
+    }
+    void draw(Renderer& renderer, const DrawState&) const override {
+        static_cast<FrameLog&>(renderer).drawn.push_back(getName());
+    }
+};
+
 class DirectorTest : public EngineTest {
 protected:
     // The layers write into events while the engine shuts down, so shut it down first.
@@ -119,20 +146,37 @@ TEST_F(DirectorTest, ReplaceReleasesTheOldSceneAndAnswersTheNewOne) {
 }
 
 TEST_F(DirectorTest, TheFadeIsAnOverlayAndTheIncomingSceneRunsFromItsStart) {
+    scene->addChild(NamedProbe::create("map"));
     Scene* game = makeScene("game");
+    game->addChild(NamedProbe::create("game"));
     director().pushSceneWithFade(game, 0.5f, Color3B::BLACK);
     engine.step(0.0f);
     EXPECT_EQ(director().getRunningScene(), game);
     EXPECT_TRUE(director().isInTransition());
-    engine.stepFrames(15);  // 0.25 s: fully covered
+    FrameLog early;
+    engine.stepFrames(6);
+    director().drawScene(early);
+    // The first half shows the outgoing scene under a darkening colour.
+    EXPECT_EQ(early.drawn, (std::vector<std::string>{"map"}));
+    ASSERT_EQ(early.overlays.size(), 1u);
+    EXPECT_GT(early.overlays[0].a, 0);
+    EXPECT_LT(early.overlays[0].a, 255);
+    engine.stepFrames(9);  // 0.25 s: fully covered
     EXPECT_EQ(director().getFadeOverlayColor().a, 255);
-    engine.stepFrames(8);
+    FrameLog late;
+    engine.stepFrames(1);
+    director().drawScene(late);
+    EXPECT_EQ(late.drawn, (std::vector<std::string>{"game"}));
+    engine.stepFrames(7);
     uint8_t fading = director().getFadeOverlayColor().a;
     EXPECT_GT(fading, 0);
     EXPECT_LT(fading, 255);
     engine.stepFrames(8);
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(director().getFadeOverlayColor().a, 0);
+    FrameLog after;
+    director().drawScene(after);
+    EXPECT_TRUE(after.overlays.empty());
 }
 
 TEST_F(DirectorTest, DesignResolutionPolicies) {

@@ -76,6 +76,23 @@ TEST_F(SchedulerTest, IntervalCallbacksCountWholeIntervals) {
     }
 }
 
+TEST_F(SchedulerTest, DelayAndRepeatCountRuns) {
+    // First run after the delay, then repeat more runs at the interval, then gone.
+    ticker->schedule(&Ticker::tick, 0.1f, 2, 0.5f);
+    engine.stepFrames(29);
+    EXPECT_EQ(ticker->ticks, 0);
+    engine.stepFrames(1);
+    EXPECT_EQ(ticker->ticks, 1);
+    engine.stepFrames(12);
+    EXPECT_EQ(ticker->ticks, 3);
+    EXPECT_FALSE(ticker->isScheduled(&Ticker::tick));
+    engine.stepFrames(30);
+    EXPECT_EQ(ticker->ticks, 3);
+    ticker->scheduleOnce(&Ticker::tick, 0.0f);
+    engine.stepFrames(3);
+    EXPECT_EQ(ticker->ticks, 4);
+}
+
 TEST_F(SchedulerTest, ACallbackIsNeverScheduledTwice) {
     ticker->schedule(&Ticker::tick, 0.0f);
     ticker->schedule(&Ticker::tick, 0.0f);
