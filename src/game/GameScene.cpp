@@ -24,6 +24,16 @@ GameScene* GameScene::create() {
     return scene;
 }
 
+// --- minimal createScene (see the header); the arguments are not used yet ---
+velk::Scene* GameScene::createScene(int, Game_Mode, const std::vector<int>&, const std::vector<int>&) {
+    velk::Scene* scene = velk::Scene::create();
+    GameScene* layer = create();
+    if (scene == nullptr || layer == nullptr) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+// --- end of the minimal createScene ---
+
 bool GameScene::init() {
     if (!velk::Layer::init()) return false;
     setName("GameScene");

@@ -10,6 +10,10 @@
 
 #include <vector>
 
+namespace velk {
+class Scene;
+}  // namespace velk
+
 class Ball;
 class Emitter;
 class GameLine;
@@ -22,6 +26,11 @@ enum Game_Mode : int {
 class GameScene : public velk::Layer {
 public:
     static GameScene* create();
+    // --- minimal createScene, added for the meta-game dialogs that start games; the level-play
+    // code replaces it with the full set-up from the level, mode, effects and skills ---
+    static velk::Scene* createScene(int levelId, Game_Mode mode, const std::vector<int>& effects,
+                                    const std::vector<int>& skills);
+    // --- end of the minimal createScene ---
     bool init() override;
 
     // The child named "GameScene" of the running scene, or null.
