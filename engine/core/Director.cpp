@@ -156,6 +156,18 @@ Color4B Director::getFadeOverlayColor() const {
 
 // ---- view -----------------------------------------------------------------------------
 
+bool Director::createView(const std::string& title, const Rect& rect, float zoom) {
+    if (_hasView) return true;
+    if (_viewFactory) {
+        _hasView = _viewFactory(title, rect, zoom);
+        if (!_hasView) logError("Director::createView: the backend could not open \"%s\"", title.c_str());
+        return _hasView;
+    }
+    setFrameSize(rect.size.width * zoom, rect.size.height * zoom);
+    _hasView = true;
+    return true;
+}
+
 void Director::setFrameSize(float width, float height) {
     if (width <= 0.0f || height <= 0.0f) {
         logError("Director::setFrameSize: %gx%g is not a size; kept %gx%g", width, height,
@@ -280,6 +292,8 @@ void Director::reset() {
     _visibleSize = Size(720.0f, 1280.0f);
     _policy = ResolutionPolicy::FIXED_HEIGHT;
     _displayStats = false;
+    _hasView = false;
+    _viewFactory = nullptr;
     _animationInterval = 1.0f / 60.0f;
     _animating = true;
     _ended = false;

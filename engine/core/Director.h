@@ -23,7 +23,9 @@
 #include "engine/core/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -60,6 +62,16 @@ public:
     bool isInTransition() const;
     // The colour drawn over the scene during a fade (alpha 0 when none).
     Color4B getFadeOverlayColor() const;
+
+    // The view is the surface frames are drawn on. A backend that brings its own (the
+    // desktop window, the headless frame) attaches it before launch; otherwise the game asks for
+    // one with createView, which the backend's view factory answers (without a factory the
+    // view is only a frame of the rectangle's size).
+    using ViewFactory = std::function<bool(const std::string& title, const Rect& rect, float zoom)>;
+    bool hasView() const { return _hasView; }
+    void attachView() { _hasView = true; }
+    void setViewFactory(ViewFactory factory) { _viewFactory = std::move(factory); }
+    bool createView(const std::string& title, const Rect& rect, float zoom = 1.0f);
 
     // View. The backend sets the frame size in pixels; the game sets the design resolution.
     void setFrameSize(float width, float height);
@@ -147,6 +159,8 @@ private:
     Size _visibleSize{720.0f, 1280.0f};
     ResolutionPolicy _policy = ResolutionPolicy::FIXED_HEIGHT;
     bool _displayStats = false;
+    bool _hasView = false;
+    ViewFactory _viewFactory;
 
     float _animationInterval = 1.0f / 60.0f;
     bool _animating = true;

@@ -7,6 +7,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Sequence.h"
+#include "engine/services/Log.h"
 #include "tests/support/EngineTest.h"
 
 #include <string>
@@ -206,6 +207,28 @@ TEST_F(DirectorTest, DesignResolutionPolicies) {
     director().setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_HEIGHT);
     Vec2 topLeft = director().convertFramePointToWorld(Vec2(0, 0));
     EXPECT_NEAR(topLeft.y, 1280.0f, 1e-2f);
+}
+
+TEST_F(DirectorTest, AViewIsCreatedOnlyWhenThereIsNone) {
+    EXPECT_TRUE(director().hasView());
+    EXPECT_TRUE(director().createView("VELK", Rect(0, 0, 480, 853.3333f)));
+    EXPECT_EQ(director().getFrameSize(), Size(720, 1280));
+
+    HeadlessEngine::resetEngine();
+    EXPECT_FALSE(director().hasView());
+    EXPECT_TRUE(director().createView("VELK", Rect(0, 0, 480, 853.3333f), 1.0f));
+    EXPECT_NEAR(director().getFrameSize().height, 853.3333f, 1e-3f);
+
+    HeadlessEngine::resetEngine();
+    std::string opened;
+    director().setViewFactory([&](const std::string& title, const Rect&, float) {
+        opened = title;
+        return false;
+    });
+    LogCapture log;
+    EXPECT_FALSE(director().createView("VELK", Rect(0, 0, 480, 853.3333f)));
+    EXPECT_EQ(opened, "VELK");
+    EXPECT_TRUE(log.contains("could not open"));
 }
 
 TEST_F(DirectorTest, StoppedLoopRunsNothingAndTheClockResetsOnRestart) {

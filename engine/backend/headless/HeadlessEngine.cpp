@@ -31,6 +31,8 @@ HeadlessEngine::HeadlessEngine(const Size& frameSize, const Size& designSize, Re
     Director& director = getDirector();
     director.setFrameSize(frameSize.width, frameSize.height);
     director.setDesignResolutionSize(designSize.width, designSize.height, policy);
+    // The test's frame is the view; the game never opens a window headless.
+    director.attachView();
 }
 
 HeadlessEngine::~HeadlessEngine() {
