@@ -4,8 +4,6 @@
 
 namespace velk {
 
-TableViewCell* TableViewCell::create() { return createWithInit<TableViewCell>(); }
-
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize) {
     TableView* table = createWithInit<TableView>();
     if (!table) return nullptr;

@@ -10,6 +10,9 @@
 // shows the bottom of the content, and with bouncing off every offset is clamped.
 
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TableViewCell.h"
+#include "engine/ui/TableViewDataSource.h"
+#include "engine/ui/TableViewDelegate.h"
 
 #include <sys/types.h>
 
@@ -17,40 +20,6 @@
 #include <vector>
 
 namespace velk {
-
-class TableView;
-
-// One row of a table: a plain node the data source fills.
-class TableViewCell : public Node {
-public:
-    static TableViewCell* create();
-    ssize_t getIdx() const { return _idx; }
-    void setIdx(ssize_t idx) { _idx = idx; }
-    // Back to "not in use" (the table calls it when recycling).
-    void reset() { _idx = -1; }
-
-private:
-    ssize_t _idx = -1;
-};
-
-class TableViewDataSource {
-public:
-    virtual ~TableViewDataSource() = default;
-    virtual Size tableCellSizeForIndex(TableView* table, ssize_t /*idx*/) { return cellSizeForTable(table); }
-    virtual Size cellSizeForTable(TableView*) { return Size::ZERO; }
-    virtual TableViewCell* tableCellAtIndex(TableView* table, ssize_t idx) = 0;
-    virtual ssize_t numberOfCellsInTableView(TableView* table) = 0;
-    // A visible cell is about to leave the container for reuse (scrolled out or reloaded).
-    virtual void tableCellWillRecycle(TableView*, TableViewCell*) {}
-};
-
-class TableViewDelegate {
-public:
-    virtual ~TableViewDelegate() = default;
-    virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
-    virtual void tableCellHighlight(TableView*, TableViewCell*) {}
-    virtual void tableCellUnhighlight(TableView*, TableViewCell*) {}
-};
 
 class TableView : public ScrollView {
 public:
