@@ -1,0 +1,42 @@
+#include "screens/CardDialog.h"
+
+#include "config/getLanguageText.h"
+#include "engine/ui/Text.h"
+#include "screens/DialogLayout.h"
+#include "screens/LayoutLookup.h"
+
+#include <new>
+
+namespace {
+
+const char* const kLayout = "UI/CardDialog.csb";
+
+}  // namespace
+
+CardDialog* CardDialog::create(float delay) {
+    CardDialog* dialog = new (std::nothrow) CardDialog();
+    if (dialog == nullptr) return nullptr;
+    if (!dialog->init(delay)) {
+        dialog->release();
+        return nullptr;
+    }
+    dialog->showDialog();
+    dialog->autorelease();
+    return dialog;
+}
+
+bool CardDialog::init(float delay_) {
+    if (!BaseDialog::init(delay_)) return false;
+    setName("CardDialog");
+    if (!loadRoot(kLayout) || panel == nullptr) return true;
+    if (auto* ok = LayoutLookup::get<velk::Widget>(panel, "btn_ok", kLayout))
+        ok->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+    if (auto* des = LayoutLookup::get<velk::Text>(panel, "des", kLayout)) des->setString(getLanguageText(172));
+    return true;
+}
+
+void CardDialog::closeTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {
+    if (type != velk::Widget::TouchEventType::ENDED) return;
+    playClickSound();
+    closeDialog();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// A short note on upgrade cards, opened from the skill tab's card panel; closed with "btn_ok".
+
+#include "screens/BaseDialog.h"
+
+class CardDialog : public BaseDialog {
+public:
+    static CardDialog* create(float delay);
+    bool init(float delay) override;
+
+protected:
+    CardDialog() = default;
+
+private:
+    void closeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
+};

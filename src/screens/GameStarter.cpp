@@ -1,0 +1,34 @@
+#include "screens/GameStarter.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Log.h"
+#include "progress/SkillData.h"
+
+namespace {
+
+GameStarter::SceneFactory& factory() {
+    static GameStarter::SceneFactory current;
+    return current;
+}
+
+}  // namespace
+
+bool GameStarter::pushGame(int level, Game_Mode mode, const std::vector<int>& props, const std::vector<int>& skills) {
+    velk::Scene* scene = factory() ? factory()(level, mode, props, skills)
+                                   : GameScene::createScene(level, mode, props, skills);
+    if (scene == nullptr) {
+        velk::logError("game scene for level %d (mode %d) could not be built; staying here", level,
+                       static_cast<int>(mode));
+        return false;
+    }
+    velk::Director::getInstance()->pushSceneWithFade(scene, 0.5f);
+    return true;
+}
+
+std::vector<int> GameStarter::equippedSkills() {
+    SkillData* skills = SkillData::CreateInstance();
+    return {skills->getSkill1ID(), skills->getSkill2ID()};
+}
+
+void GameStarter::setSceneFactory(SceneFactory factory_) { factory() = std::move(factory_); }

@@ -1,0 +1,18 @@
+#pragma once
+
+// The list of skills with their icons and descriptions, one item per row of the skill table,
+// in the prop list's layout. Opened from the skill tab's information button.
+
+#include "screens/BaseDialog.h"
+
+class SkillInfoDialog : public BaseDialog {
+public:
+    static SkillInfoDialog* create(float delay);
+    bool init(float delay) override;
+
+protected:
+    SkillInfoDialog() = default;
+
+private:
+    void closeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
+};

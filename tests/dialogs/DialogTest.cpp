@@ -1,0 +1,142 @@
+#include "DialogTest.h"
+
+#include "config/swCsvMgr.h"
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/LayoutReader.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Device.h"
+#include "engine/services/UserDefault.h"
+#include "platform/NativeCallbacks.h"
+#include "platform/VideoRewardReceiver.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/SkillData.h"
+#include "progress/UserData.h"
+#include "screens/DialogOpeners.h"
+#include "screens/GameStarter.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeTable(const fs::path& folder, const std::string& name, const std::string& header,
+                const std::vector<std::string>& rows) {
+    fs::create_directories(folder / "csv");
+    std::ofstream out(folder / "csv" / (name + ".csv"));
+    out << header;
+    for (const std::string& row : rows) out << row << "\n";
+}
+
+}  // namespace
+
+FakeMap* FakeMap::create() { return velk::createWithInit<FakeMap>(); }
+
+DialogTest::DialogTest() {
+    tableFolder = (fs::temp_directory_path() /
+                   ("velk-dialogs-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                      .string();
+    // Player levels: 2 one reward, 3 two rewards (unlocks module 2), 5 unlocks module 4,
+    // 6 a card only and an unlock id above 6, 7 amounts shorter than types, 8 the top.
+    writeTable(tableFolder, "level", "a,b,c,d,e\nLevel,Exp,rewardType,rewardNum,unlock\nint,int,intlist,intlist,int\n",
+               {"1,100,,,1", "2,100,1,100,0", "3,100,1|2,100|2,2", "4,100,1,150,3", "5,100,1,300,4",
+                "6,100,3,2,7", "7,100,1|2|3,10|1,0", "8,0,1,100,0"});
+    writeTable(tableFolder, "skill",
+               "a,b,c,d,e,f,g,h,i,j,k\nid,skill_name,skill_eff,effect,cooldown,gold,graytex,img_path,des,unlockLevel,"
+               "ball_img\nint,int,int,intlist,intlist,intlist,text,text,int,int,text\n",
+               {"1,601,611,1|2,25|25,100|200,skill1_gray.png,skill1.png,621,6,skillball1.png",
+                "2,602,612,1|2,25|25,100|200,skill2_gray.png,skill2.png,622,7,skillball2.png",
+                "3,603,613,1|2,25|25,100|200,skill3_gray.png,skill3.png,623,3,skillball3.png",
+                "4,604,614,1|2,25|25,100|200,skill4_gray.png,skill4.png,624,5,skillball4.png",
+                "5,605,615,1|2,25|25,100|200,skill5_gray.png,skill5.png,625,5,skillball5.png"});
+    writeTable(tableFolder, "modules", "a,b,c,d,e,f\nid,des,desid,unlockLevel,teach,icon\nint,text,int,int,int,text\n",
+               {"1,props,701,1,1,module1.png", "2,gashapon,702,3,1,module2.png", "3,tasks,703,4,1,module3.png",
+                "4,skills,704,5,1,module4.png", "5,achievements,705,6,1,module5.png",
+                "6,endless,706,7,1,module6.png"});
+
+    std::vector<std::string> paths = {tableFolder};
+    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
+    if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
+    velk::FileUtils::getInstance().setSearchPaths(paths);
+    velk::LayoutReader::clearCache();
+    swCsvMgr::DestroyInstance();
+
+    velk::UserDefault::getInstance().openInMemory();
+    UserData::resetForTests();
+    SectionData::resetForTests();
+    SkillData::resetForTests();
+    ModulesData::resetForTests();
+    velk::Device::setLanguage(velk::LanguageType::ENGLISH);
+
+    auto recording = std::make_unique<velk::RecordingHost>();
+    host = recording.get();
+    velk::HostBridge::getInstance().reset();
+    velk::HostBridge::getInstance().setHost(std::move(recording));
+    host->setAnswer("AppActivity", "_loadRewardedVideoAd", "()V");
+    host->setAnswer("AppActivity", "_showRewardAdv", "()V");
+    setVideoLoaded(false);
+    NativeCallbacks::reset();
+    VideoRewardReceiver::resetRequests();
+    DialogOpeners::reset();
+
+    velk::ArmatureDataManager::getInstance().addArmatureFileInfo("animation/jinbidiaoluo.csb");
+    GameStarter::setSceneFactory(
+        [this](int level, Game_Mode mode, const std::vector<int>& props, const std::vector<int>& skills) {
+            started.push_back({level, mode, props, skills});
+            return velk::Scene::create();
+        });
+}
+
+DialogTest::~DialogTest() {
+    GameStarter::setSceneFactory(nullptr);
+    DialogOpeners::reset();
+    NativeCallbacks::reset();
+    velk::HostBridge::getInstance().reset();
+    velk::ArmatureDataManager::getInstance().clear();
+    ModulesData::resetForTests();
+    SkillData::resetForTests();
+    SectionData::resetForTests();
+    UserData::resetForTests();
+    swCsvMgr::DestroyInstance();
+    velk::LayoutReader::clearCache();
+    velk::FileUtils::getInstance().setSearchPaths({});
+    std::error_code ignored;
+    fs::remove_all(tableFolder, ignored);
+}
+
+void DialogTest::setVideoLoaded(bool loaded) { host->setAnswer("AppActivity", "isRewardAdvLoad", "()Z", loaded); }
+
+size_t DialogTest::videoShows() const { return host->countCalls("AppActivity", "_showRewardAdv"); }
+
+FakeMap* DialogTest::addMap() {
+    FakeMap* map = FakeMap::create();
+    map->setName("SectionScene");
+    scene->addChild(map);
+    return map;
+}
+
+void DialogTest::show(velk::Node* dialog) {
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog);
+    engine.stepSeconds(0.5f);
+}
+
+void DialogTest::tap(const velk::Node* widget) {
+    ASSERT_NE(widget, nullptr);
+    const velk::Size& size = widget->getContentSize();
+    engine.tap(widget->convertToWorldSpace(velk::Vec2(size.width / 2, size.height / 2)));
+    engine.step(1.0f / 60.0f);
+}
+
+velk::Node* DialogTest::child(const std::string& name) const {
+    velk::Scene* running = velk::Director::getInstance()->getRunningScene();
+    return running != nullptr ? running->getChildByName(name) : nullptr;
+}
