@@ -18,9 +18,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Spawn.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/ui/Sprite.h"
 #include "game/GameScene.h"
+#include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ namespace {
 constexpr int kMatchTouch = 62;
 
 void playEffect(const char* file) {
-    velk::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    if (AudioUtil* audio = AudioUtil::getInstance()) audio->playSoundEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "game/GameScene.h"
 #include "level/CurveInfo.h"
 #include "level/OverlapRect.h"
-#include "engine/services/AudioEngine.h"
+#include "platform/AudioUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,9 @@ constexpr float kHiddenRadius = 30.0f;
 constexpr float kSlideSeconds = 0.15f;
 constexpr float kDegreesToRadians = 0.017453292f;
 
-void playEffect(const char* file) { velk::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+void playEffect(const char* file) {
+    if (AudioUtil* audio = AudioUtil::getInstance()) audio->playSoundEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
 
 float distanceToSegment(const velk::Vec2& p, const velk::Vec2& a, const velk::Vec2& b) {
     velk::Vec2 ab = b - a;
@@ -157,11 +159,16 @@ void GameLine::insertBall(const Shoot_ball& s, Ball* hit, insert_type side) {
     applyDepth(shot, false);
 
     shot->runAction(velk::RotateTo::create(kSlideSeconds, 0.0f));
-    // The completion holds both balls until it has run, whatever happens to them meanwhile.
+    // The completion holds the hit ball until it has run, whatever happens to it meanwhile; the
+    // shot is the action's own target (a handle to it here would keep it alive forever), and
+    // is held while its completion runs.
     velk::RefPtr<Ball> hitRef(hit);
     shot->runAction(velk::Sequence::create(
         velk::EaseSineOut::create(velk::MoveTo::create(kSlideSeconds, curve->getPos(target))),
-        velk::CallFunc::create([this, keep, hitRef, side] { insertCompelet(keep.get(), hitRef.get(), side); }),
+        velk::CallFunc::create([this, shot, hitRef, side] {
+            velk::RefPtr<Ball> hold(shot);
+            insertCompelet(shot, hitRef.get(), side);
+        }),
         nullptr));
 }
 

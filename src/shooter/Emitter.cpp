@@ -6,10 +6,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Sprite.h"
 #include "game/GameScene.h"
+#include "platform/AudioUtil.h"
 
 #include <cmath>
 
@@ -300,6 +300,7 @@ void Emitter::resetEmitter() {
 
 void Emitter::clickLayerTouch(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED) return;
-    velk::AudioEngine::getInstance().playEffect("sound/switchball.mp3", false, 1.0f, 0.0f, 1.0f);
+    if (AudioUtil* audio = AudioUtil::getInstance())
+        audio->playSoundEffect("sound/switchball.mp3", false, 1.0f, 0.0f, 1.0f);
     swapBall();
 }
