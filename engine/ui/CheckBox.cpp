@@ -53,7 +53,7 @@ void CheckBox::setContentSize(const Size& size) {
 void CheckBox::releaseUpEvent() {
     _selected = !_selected;
     if (_callback) {
-        ccCheckBoxCallback callback = _callback;
+        SelectCallback callback = _callback;
         callback(this, _selected ? EventType::SELECTED : EventType::UNSELECTED);
     }
 }

@@ -14,7 +14,7 @@ namespace velk {
 class CheckBox : public Widget {
 public:
     enum class EventType { SELECTED, UNSELECTED };
-    using ccCheckBoxCallback = std::function<void(Ref* sender, EventType type)>;
+    using SelectCallback = std::function<void(Ref* sender, EventType type)>;
 
     static CheckBox* create();
     static CheckBox* create(const std::string& background, const std::string& cross,
@@ -29,7 +29,7 @@ public:
 
     void setSelected(bool selected) { _selected = selected; }
     bool isSelected() const { return _selected; }
-    void addEventListener(const ccCheckBoxCallback& callback) { _callback = callback; }
+    void addEventListener(const SelectCallback& callback) { _callback = callback; }
 
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const DrawState& state) const override;
@@ -54,7 +54,7 @@ private:
     Picture _crossDisabled;
     bool _selected = false;
     bool _sizeSet = false;
-    ccCheckBoxCallback _callback;
+    SelectCallback _callback;
 };
 
 }  // namespace velk

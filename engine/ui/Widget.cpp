@@ -119,7 +119,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
         releaseUpEvent();
         fireTouchEvent(TouchEventType::ENDED);
         if (_clickCallback) {
-            ccWidgetClickCallback click = _clickCallback;
+            ClickCallback click = _clickCallback;
             click(this);
         }
     } else {
@@ -142,7 +142,7 @@ void Widget::releaseUpEvent() {}
 void Widget::fireTouchEvent(TouchEventType type) {
     if (!_touchCallback) return;
     // A copy: the handler may replace itself (alternating listeners) or drop the widget.
-    ccWidgetTouchCallback callback = _touchCallback;
+    TouchCallback callback = _touchCallback;
     callback(this, type);
 }
 

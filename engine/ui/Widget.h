@@ -26,8 +26,8 @@ enum class TextureResType { LOCAL, PLIST };  // image file, or sprite-frame name
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
-    using ccWidgetTouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
-    using ccWidgetClickCallback = std::function<void(Ref* sender)>;
+    using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+    using ClickCallback = std::function<void(Ref* sender)>;
 
     Widget();
     static Widget* create();
@@ -53,9 +53,9 @@ public:
     bool isHighlighted() const { return _highlighted; }
 
     // Handlers. The touch handler hears every phase; the click handler hears "ended" only.
-    void addTouchEventListener(const ccWidgetTouchCallback& callback) { _touchCallback = callback; }
-    void addClickEventListener(const ccWidgetClickCallback& callback) { _clickCallback = callback; }
-    const ccWidgetTouchCallback& getTouchEventListener() const { return _touchCallback; }
+    void addTouchEventListener(const TouchCallback& callback) { _touchCallback = callback; }
+    void addClickEventListener(const ClickCallback& callback) { _clickCallback = callback; }
+    const TouchCallback& getTouchEventListener() const { return _touchCallback; }
 
     // Hit testing: inside the transformed box, visible through every ancestor, and inside
     // every clipping panel above it.
@@ -123,8 +123,8 @@ private:
     Vec2 _touchBeganPosition;
     Vec2 _touchMovePosition;
     Vec2 _touchEndPosition;
-    ccWidgetTouchCallback _touchCallback;
-    ccWidgetClickCallback _clickCallback;
+    TouchCallback _touchCallback;
+    ClickCallback _clickCallback;
     RefPtr<EventListenerTouchOneByOne> _touchListener;
 };
 
