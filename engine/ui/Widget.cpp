@@ -30,8 +30,13 @@ bool Widget::init() {
 void Widget::setTouchEnabled(bool enabled) {
     if (enabled == _touchEnabled) return;
     _touchEnabled = enabled;
-    if (enabled) registerTouchListener();
-    else unregisterTouchListener();
+    if (enabled) {
+        registerTouchListener();
+    } else {
+        // A touch in progress is dropped with the listener; do not stay pressed.
+        unregisterTouchListener();
+        setHighlighted(false);
+    }
 }
 
 void Widget::setSwallowTouches(bool swallow) {
