@@ -101,6 +101,25 @@ TEST_F(ArmatureTest, ShowsTheRestPoseUntilPlayedAndInterpolatesKeys) {
     EXPECT_TRUE(armature->getAnimation()->isComplete());
 }
 
+TEST_F(ArmatureTest, FadesWithACascadingParent) {
+    Sprite* ball = Sprite::createWithTexture(Texture2D::createFilled(4, 4, Color4B(0, 0, 0, 0)));
+    ball->setPosition(360, 640);
+    ball->setCascadeOpacityEnabled(true);
+    scene->addChild(ball);
+    Armature* armature = Armature::create("pulse");
+    armature->setScale(6.0f);
+    ball->addChild(armature);
+    auto bodyLit = [&] {
+        OffscreenRenderer picture(180, 320);
+        drawScene(picture);
+        Color4B c = picture.getPixel(90, 160);
+        return c.r > 100;
+    };
+    EXPECT_TRUE(bodyLit());
+    ball->setOpacity(0);
+    EXPECT_FALSE(bodyLit()) << "the armature and its bones follow the parent's fade";
+}
+
 TEST_F(ArmatureTest, UnknownNamesAndDamagedFilesAreLoggedAndSkipped) {
     LogCapture log;
     EXPECT_EQ(Armature::create("nothing"), nullptr);
