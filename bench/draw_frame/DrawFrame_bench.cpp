@@ -16,7 +16,9 @@
 
 namespace {
 
+// state.range(0): 1 turns the sprites (triangles), 0 leaves them upright (the blitter).
 void BM_DrawFrame(benchmark::State& state) {
+    bool turned = state.range(0) != 0;
     velk::HeadlessEngine engine(velk::Size(720.0f, 1280.0f));
     velk::Scene* scene = velk::Scene::create();
     engine.runScene(scene);
@@ -26,7 +28,7 @@ void BM_DrawFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         velk::Sprite* sprite = velk::Sprite::createWithTexture(i % 3 == 0 ? box : ball);
         sprite->setPosition(40.0f + (i % 15) * 46.0f, 60.0f + (i / 15) * 58.0f);
-        sprite->setRotation(static_cast<float>(i * 7 % 360));
+        if (turned) sprite->setRotation(static_cast<float>(i * 7 % 360 + 1));
         sprite->setColor(velk::Color3B(static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i), 180));
         if (i % 4 == 0) sprite->setOpacity(160);
         scene->addChild(sprite, i % 5);
@@ -52,7 +54,7 @@ void BM_DrawFrame(benchmark::State& state) {
         static_cast<double>(picture.getRenderer().getDrawCallCount()) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame)->ArgName("turned")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -112,6 +112,27 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
     }
     SDL_SetTextureBlendMode(gpu, toSdl(blend));
 
+    // Unturned pictures take the blitter: much faster than triangles in software, and exact.
+    if (transform.b == 0.0f && transform.c == 0.0f && transform.a != 0.0f && transform.d != 0.0f) {
+        float left = std::min(corners[0].position.x, corners[2].position.x);
+        float top = std::min(corners[0].position.y, corners[2].position.y);
+        SDL_FRect to{left, top, std::fabs(corners[2].position.x - corners[0].position.x),
+                     std::fabs(corners[2].position.y - corners[0].position.y)};
+        SDL_Rect from{static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
+                      static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
+        // Mirroring by a negative scale counts as a flip.
+        bool mirrorX = flipX != (transform.a < 0.0f);
+        bool mirrorY = flipY != (transform.d < 0.0f);
+        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(gpu, tint.a);
+        SDL_RenderCopyExF(_renderer, gpu, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(gpu, 255, 255, 255);
+        SDL_SetTextureAlphaMod(gpu, 255);
+        ++_drawCalls;
+        return;
+    }
+
     // SDL's software rasteriser overflows on textured triangles whose pixel area times the
     // texture size is large (a full-screen background): split such quads into a grid of smaller
     // ones. The mapping is affine, so the pieces meet exactly.
