@@ -261,6 +261,24 @@ TEST_F(CrushTest, ClosureWhoseBallWasCrushedMeanwhileIsDropped) {
     EXPECT_EQ(line->getDoubleHitCount(), 0);
 }
 
+TEST_F(CrushTest, ClosureWhoseCrushFailsTheLineLeavesTheOtherClosuresAlone) {
+    ShotLine* line = makeLine();
+    // Two gaps: the rear one closes first, since the front one's far side moves back with it.
+    line->lay(1700, "BBRRRBBGGYYYGG");
+    ASSERT_TRUE(line->crush(line->at(9), true, false));  // the yellows: closure of the greens
+    ASSERT_TRUE(line->crush(line->at(2), true, false));  // the reds: closure of the blues
+    ASSERT_EQ(line->getAttractBalls().size(), 2u);
+    EXPECT_EQ(line->colours(), "BB BBGG GG");
+    // The greens' reaction scores and the points end the level: the line fails and drops every
+    // closure while the frame is still walking them.
+    game->onScore = [line] { line->fail(); };
+    for (int k = 0; k < 30 && line->getState() != LINE_FAILING; ++k) frames(1);
+    EXPECT_EQ(line->getState(), LINE_FAILING);
+    EXPECT_TRUE(line->getAttractBalls().empty());
+    EXPECT_EQ(line->getDoubleHitCount(), 1);  // the blues' closure never crushed
+    EXPECT_EQ(line->colours(), "BB BB");
+}
+
 TEST_F(CrushTest, FailureDuringAClosureEmptiesTheRecordsSafely) {
     ShotLine* line = makeLine();
     line->lay(1500, "YYRRRYY");

@@ -178,6 +178,24 @@ TEST_F(InsertTest, VanishedChainCrushesTheArrivingBallWithItsTen) {
     EXPECT_EQ(ball->getParent(), nullptr);  // faded out and removed
 }
 
+TEST_F(InsertTest, NeighbourCrushedDuringTheSlideStopsMakingRoom) {
+    ShotLine* line = makeLine();
+    line->lay(600, "RGR");
+    velk::RefPtr<Ball> front = line->at(0);
+    Ball* ball = flying(velk::Vec2(560.0f, 150.0f), BALL_BLUE);
+    ASSERT_TRUE(line->updataShootBall(shot(ball)));
+    ASSERT_EQ(line->getCollisionBalls().size(), 2u);
+    frames(2);
+    line->removeFromChain(front);  // taken by another shot meanwhile
+    front->crush(false, false);
+    EXPECT_EQ(line->getCollisionBalls().size(), 1u);
+    int step = front->getStep();
+    slide();
+    EXPECT_EQ(front->getStep(), step);  // no longer moved
+    EXPECT_EQ(line->colours(), "BGR");
+    EXPECT_TRUE(line->getCollisionBalls().empty());
+}
+
 TEST_F(InsertTest, OverlappingSlidesKeepTheFailureTestOffUntilTheLastEnds) {
     ShotLine* line = makeLine();
     line->lay(1990, "RG");

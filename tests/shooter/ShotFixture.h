@@ -48,6 +48,7 @@ public:
     void addScore(int points) override {
         score += points;
         scores.push_back(points);
+        if (onScore) onScore();
     }
     void notifyFailing(bool, GameLine*) override { ++failing; }
     void notifyAddCrushBall(Ball* ball) override {
@@ -79,6 +80,8 @@ public:
     std::vector<Ball_Type> crushedTypes;
     int ballsLeft = -1;  // -1: no limit
     std::deque<Ball_Type> script;
+    // What the level would do on points (a stage-up, a failure): run from inside the crush.
+    std::function<void()> onScore;
 };
 
 // Opens the line's state to the tests.
