@@ -14,9 +14,7 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = target;
 }
 
-void Action::stop() {
-    _target = nullptr;
-}
+void Action::stop() { _target = nullptr; }
 
 void Action::update(float) {}
 

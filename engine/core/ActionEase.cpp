@@ -23,8 +23,6 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) {
-    _inner->update(ease(t));
-}
+void ActionEase::update(float t) { _inner->update(ease(t)); }
 
 }  // namespace velk

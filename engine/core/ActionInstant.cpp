@@ -14,9 +14,7 @@ void ActionInstant::startWithTarget(Node* target) {
     _done = false;
 }
 
-void ActionInstant::step(float) {
-    update(1.0f);
-}
+void ActionInstant::step(float) { update(1.0f); }
 
 void ActionInstant::update(float) {
     if (_done || isStopped()) return;

@@ -31,8 +31,6 @@ void ActionInterval::step(float dt) {
     update(t);
 }
 
-bool ActionInterval::isDone() const {
-    return _elapsed + kTimeEpsilon >= _duration;
-}
+bool ActionInterval::isDone() const { return _elapsed + kTimeEpsilon >= _duration; }
 
 }  // namespace velk

@@ -20,7 +20,9 @@ const ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
 Action* ActionManager::addAction(Action* action, Node* target) {
     if (action == nullptr || target == nullptr) return nullptr;
     if (!action->isStopped() && action->getTarget() != target) {
-        logWarning("ActionManager: an action already running on another node was run again; running a copy");
+        logWarning(
+            "ActionManager: an action already running on another node was run again; running a "
+            "copy");
         action = action->clone();
         if (action == nullptr) return nullptr;
     }
@@ -31,7 +33,8 @@ Action* ActionManager::addAction(Action* action, Node* target) {
         _entries.push_back(Entry{target, {}});
         entry = &_entries.back();
     }
-    if (std::find(entry->actions.begin(), entry->actions.end(), keep) != entry->actions.end()) return action;
+    if (std::find(entry->actions.begin(), entry->actions.end(), keep) != entry->actions.end())
+        return action;
     entry->actions.push_back(keep);
     action->_firstFrame = _frame + 1;
     action->startWithTarget(target);
@@ -165,7 +168,8 @@ void ActionManager::compact() {
     std::vector<Entry> kept;
     kept.reserve(_entries.size());
     for (Entry& entry : _entries) {
-        entry.actions.erase(std::remove(entry.actions.begin(), entry.actions.end(), nullptr), entry.actions.end());
+        entry.actions.erase(std::remove(entry.actions.begin(), entry.actions.end(), nullptr),
+                            entry.actions.end());
         if (!entry.actions.empty()) kept.push_back(std::move(entry));
     }
     _entries.swap(kept);

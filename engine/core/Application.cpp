@@ -8,13 +8,9 @@ Application* gCurrent = nullptr;
 
 }  // namespace
 
-Application* Application::getInstance() {
-    return gCurrent;
-}
+Application* Application::getInstance() { return gCurrent; }
 
-Application::Application() {
-    gCurrent = this;
-}
+Application::Application() { gCurrent = this; }
 
 Application::~Application() {
     if (gCurrent == this) gCurrent = nullptr;

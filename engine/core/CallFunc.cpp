@@ -11,13 +11,9 @@ bool CallFunc::init(const std::function<void()>& function) {
     return true;
 }
 
-CallFunc* CallFunc::clone() const {
-    return create(_function);
-}
+CallFunc* CallFunc::clone() const { return create(_function); }
 
-CallFunc* CallFunc::reverse() const {
-    return clone();
-}
+CallFunc* CallFunc::reverse() const { return clone(); }
 
 void CallFunc::execute() {
     if (!_function) return;

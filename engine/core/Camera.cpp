@@ -2,8 +2,6 @@
 
 namespace velk {
 
-Camera* Camera::create() {
-    return createWithInit<Camera>();
-}
+Camera* Camera::create() { return createWithInit<Camera>(); }
 
 }  // namespace velk

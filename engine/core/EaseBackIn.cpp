@@ -9,17 +9,13 @@ EaseBackIn* EaseBackIn::create(ActionInterval* action) {
     return createWithInit<EaseBackIn>(action);
 }
 
-EaseBackIn* EaseBackIn::clone() const {
-    return create(_inner->clone());
-}
+EaseBackIn* EaseBackIn::clone() const { return create(_inner->clone()); }
 
 ActionInterval* EaseBackIn::reverse() const {
     ActionInterval* inner = _inner->reverse();
     return inner ? static_cast<ActionInterval*>(EaseBackOut::create(inner)) : nullptr;
 }
 
-float EaseBackIn::ease(float t) const {
-    return easing::backIn(t);
-}
+float EaseBackIn::ease(float t) const { return easing::backIn(t); }
 
 }  // namespace velk

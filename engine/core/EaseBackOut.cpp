@@ -9,17 +9,13 @@ EaseBackOut* EaseBackOut::create(ActionInterval* action) {
     return createWithInit<EaseBackOut>(action);
 }
 
-EaseBackOut* EaseBackOut::clone() const {
-    return create(_inner->clone());
-}
+EaseBackOut* EaseBackOut::clone() const { return create(_inner->clone()); }
 
 ActionInterval* EaseBackOut::reverse() const {
     ActionInterval* inner = _inner->reverse();
     return inner ? static_cast<ActionInterval*>(EaseBackIn::create(inner)) : nullptr;
 }
 
-float EaseBackOut::ease(float t) const {
-    return easing::backOut(t);
-}
+float EaseBackOut::ease(float t) const { return easing::backOut(t); }
 
 }  // namespace velk

@@ -13,17 +13,13 @@ bool EaseOut::init(ActionInterval* action, float rate) {
     return ActionEase::init(action);
 }
 
-EaseOut* EaseOut::clone() const {
-    return create(_inner->clone(), _rate);
-}
+EaseOut* EaseOut::clone() const { return create(_inner->clone(), _rate); }
 
 ActionInterval* EaseOut::reverse() const {
     ActionInterval* inner = _inner->reverse();
     return inner ? create(inner, 1.0f / _rate) : nullptr;
 }
 
-float EaseOut::ease(float t) const {
-    return easing::easeOut(t, _rate);
-}
+float EaseOut::ease(float t) const { return easing::easeOut(t, _rate); }
 
 }  // namespace velk

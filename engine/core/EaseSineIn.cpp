@@ -9,17 +9,13 @@ EaseSineIn* EaseSineIn::create(ActionInterval* action) {
     return createWithInit<EaseSineIn>(action);
 }
 
-EaseSineIn* EaseSineIn::clone() const {
-    return create(_inner->clone());
-}
+EaseSineIn* EaseSineIn::clone() const { return create(_inner->clone()); }
 
 ActionInterval* EaseSineIn::reverse() const {
     ActionInterval* inner = _inner->reverse();
     return inner ? static_cast<ActionInterval*>(EaseSineOut::create(inner)) : nullptr;
 }
 
-float EaseSineIn::ease(float t) const {
-    return easing::sineIn(t);
-}
+float EaseSineIn::ease(float t) const { return easing::sineIn(t); }
 
 }  // namespace velk

@@ -12,17 +12,11 @@ constexpr float kBackOvershoot = 1.70158f;
 
 }  // namespace
 
-float sineIn(float t) {
-    return 1.0f - std::cos(t * kPi / 2.0f);
-}
+float sineIn(float t) { return 1.0f - std::cos(t * kPi / 2.0f); }
 
-float sineOut(float t) {
-    return std::sin(t * kPi / 2.0f);
-}
+float sineOut(float t) { return std::sin(t * kPi / 2.0f); }
 
-float backIn(float t) {
-    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
-}
+float backIn(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
 
 float backOut(float t) {
     float u = t - 1.0f;

@@ -91,7 +91,8 @@ void EventDispatcher::reset() {
     _swallowed.clear();
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListener::Type type) const {
+std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(
+    EventListener::Type type) const {
     std::vector<RefPtr<EventListener>> negative;
     std::vector<RefPtr<EventListener>> graph;
     std::vector<RefPtr<EventListener>> positive;
@@ -125,9 +126,11 @@ std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListene
                                        return order.count(l->getSceneGraphTarget()) == 0;
                                    }),
                     graph.end());
-        std::stable_sort(graph.begin(), graph.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-            return order[a->getSceneGraphTarget()] > order[b->getSceneGraphTarget()];
-        });
+        std::stable_sort(graph.begin(), graph.end(),
+                         [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                             return order[a->getSceneGraphTarget()] >
+                                    order[b->getSceneGraphTarget()];
+                         });
     }
 
     std::vector<RefPtr<EventListener>> sorted;
@@ -162,7 +165,8 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code,
     }
     if (touches.empty()) return;
 
-    std::vector<RefPtr<EventListener>> oneByOne = sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
+    std::vector<RefPtr<EventListener>> oneByOne =
+        sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
     std::vector<Touch*> unswallowed;
     for (Touch* touch : touches) {
         int id = touch->getId();
@@ -191,7 +195,7 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code,
                 if (code == Code::ENDED || code == Code::CANCELLED) listener->removeClaim(id);
                 bool swallows = listener->isSwallowTouches();
                 const std::function<void(Touch*, Event*)>& handler =
-                    code == Code::MOVED ? listener->onTouchMoved
+                    code == Code::MOVED   ? listener->onTouchMoved
                     : code == Code::ENDED ? listener->onTouchEnded
                                           : listener->onTouchCancelled;
                 if (handler) {
@@ -206,7 +210,8 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code,
     }
 
     if (!unswallowed.empty()) {
-        std::vector<RefPtr<EventListener>> allAtOnce = sortedListeners(EventListener::Type::TOUCH_ALL_AT_ONCE);
+        std::vector<RefPtr<EventListener>> allAtOnce =
+            sortedListeners(EventListener::Type::TOUCH_ALL_AT_ONCE);
         EventTouch event(code);
         event.setTouches(unswallowed);
         for (const RefPtr<EventListener>& base : allAtOnce) {
@@ -238,7 +243,8 @@ void EventDispatcher::cancelOtherClaims(int touchId, const EventListener* keeper
     auto it = _touches.find(touchId);
     if (it == _touches.end()) return;
     Touch* touch = it->second.get();
-    std::vector<RefPtr<EventListener>> listeners = sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
+    std::vector<RefPtr<EventListener>> listeners =
+        sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
     EventTouch event(EventTouch::EventCode::CANCELLED);
     event.setTouches({touch});
     for (const RefPtr<EventListener>& base : listeners) {

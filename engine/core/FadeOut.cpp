@@ -4,20 +4,12 @@
 
 namespace velk {
 
-FadeOut* FadeOut::create(float duration) {
-    return createWithInit<FadeOut>(duration);
-}
+FadeOut* FadeOut::create(float duration) { return createWithInit<FadeOut>(duration); }
 
-bool FadeOut::init(float duration) {
-    return FadeTo::init(duration, 0);
-}
+bool FadeOut::init(float duration) { return FadeTo::init(duration, 0); }
 
-FadeOut* FadeOut::clone() const {
-    return create(_duration);
-}
+FadeOut* FadeOut::clone() const { return create(_duration); }
 
-FadeTo* FadeOut::reverse() const {
-    return FadeIn::create(_duration);
-}
+FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
 
 }  // namespace velk

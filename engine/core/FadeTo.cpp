@@ -15,9 +15,7 @@ bool FadeTo::init(float duration, uint8_t opacity) {
     return initWithDuration(duration);
 }
 
-FadeTo* FadeTo::clone() const {
-    return create(_duration, _toOpacity);
-}
+FadeTo* FadeTo::clone() const { return create(_duration, _toOpacity); }
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -26,7 +24,8 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (isStopped()) return;
-    float value = static_cast<float>(_fromOpacity) + (static_cast<float>(_toOpacity) - _fromOpacity) * t;
+    float value =
+        static_cast<float>(_fromOpacity) + (static_cast<float>(_toOpacity) - _fromOpacity) * t;
     value = std::round(value);
     if (value < 0.0f) value = 0.0f;
     if (value > 255.0f) value = 255.0f;

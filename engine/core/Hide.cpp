@@ -5,20 +5,12 @@
 
 namespace velk {
 
-Hide* Hide::create() {
-    return createWithInit<Hide>();
-}
+Hide* Hide::create() { return createWithInit<Hide>(); }
 
-Hide* Hide::clone() const {
-    return create();
-}
+Hide* Hide::clone() const { return create(); }
 
-ActionInstant* Hide::reverse() const {
-    return Show::create();
-}
+ActionInstant* Hide::reverse() const { return Show::create(); }
 
-void Hide::execute() {
-    _target->setVisible(false);
-}
+void Hide::execute() { _target->setVisible(false); }
 
 }  // namespace velk

@@ -4,9 +4,7 @@
 
 namespace velk {
 
-Layer* Layer::create() {
-    return createWithInit<Layer>();
-}
+Layer* Layer::create() { return createWithInit<Layer>(); }
 
 bool Layer::init() {
     if (!Node::init()) return false;

@@ -13,13 +13,9 @@ bool MoveBy::init(float duration, const Vec2& delta) {
     return initWithDuration(duration);
 }
 
-MoveBy* MoveBy::clone() const {
-    return create(_duration, _delta);
-}
+MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
 
-MoveBy* MoveBy::reverse() const {
-    return create(_duration, -_delta);
-}
+MoveBy* MoveBy::reverse() const { return create(_duration, -_delta); }
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

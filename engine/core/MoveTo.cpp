@@ -13,9 +13,7 @@ bool MoveTo::init(float duration, const Vec2& position) {
     return MoveBy::init(duration, Vec2::ZERO);
 }
 
-MoveTo* MoveTo::clone() const {
-    return create(_duration, _endPosition);
-}
+MoveTo* MoveTo::clone() const { return create(_duration, _endPosition); }
 
 MoveTo* MoveTo::reverse() const {
     // A move to a point has no meaningful reverse.

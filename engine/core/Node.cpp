@@ -20,7 +20,8 @@ namespace {
 uint64_t gArrivalCounter = 0;
 
 bool drawsBefore(const Node* a, const Node* b) {
-    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    if (a->getLocalZOrder() != b->getLocalZOrder())
+        return a->getLocalZOrder() < b->getLocalZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
 }
 
@@ -48,19 +49,13 @@ Node::~Node() {
     director->getEventDispatcher().removeEventListenersForTarget(this);
 }
 
-Node* Node::create() {
-    return createWithInit<Node>();
-}
+Node* Node::create() { return createWithInit<Node>(); }
 
-bool Node::init() {
-    return true;
-}
+bool Node::init() { return true; }
 
 // ---- children -------------------------------------------------------------------------
 
-void Node::addChild(Node* child) {
-    addChild(child, child ? child->_localZOrder : 0);
-}
+void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     addChild(child, localZOrder);
@@ -78,12 +73,14 @@ void Node::addChild(Node* child, int localZOrder) {
         return;
     }
     if (child->_parent != nullptr) {
-        logError("Node::addChild: child \"%s\" already has a parent; ignored", child->_name.c_str());
+        logError("Node::addChild: child \"%s\" already has a parent; ignored",
+                 child->_name.c_str());
         return;
     }
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
         if (ancestor == child) {
-            logError("Node::addChild: \"%s\" cannot become its own descendant", child->_name.c_str());
+            logError("Node::addChild: \"%s\" cannot become its own descendant",
+                     child->_name.c_str());
             return;
         }
     }
@@ -113,9 +110,7 @@ void Node::resortChild(Node* child) {
     insertChild(child, child->_localZOrder);
 }
 
-void Node::removeFromParent() {
-    removeFromParentAndCleanup(true);
-}
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent) _parent->removeChild(this, cleanup);
@@ -150,9 +145,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     if (Node* child = getChildByName(name)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() {
-    removeAllChildrenWithCleanup(true);
-}
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
@@ -180,7 +173,8 @@ Node* Node::getChildByPath(const std::string& path) const {
     size_t start = 0;
     while (node && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) node = node->getChildByName(part);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -198,26 +192,20 @@ Node* Node::findDescendantByName(const std::string& name) const {
 
 // ---- placement ------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) {
-    _position = position;
-}
+void Node::setPosition(const Vec2& position) { _position = position; }
 
 void Node::setPosition3D(const Vec3& position) {
     setPosition(Vec2(position.x, position.y));
     _positionZ = position.z;
 }
 
-void Node::setAnchorPoint(const Vec2& anchor) {
-    _anchorPoint = anchor;
-}
+void Node::setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
-void Node::setContentSize(const Size& size) {
-    _contentSize = size;
-}
+void Node::setContentSize(const Size& size) { _contentSize = size; }
 
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -242,7 +230,8 @@ bool Node::isVisibleInHierarchy() const {
 
 uint8_t Node::getDisplayedOpacity() const {
     uint8_t opacity = _opacity;
-    for (const Node* parent = _parent; parent && parent->_cascadeOpacity; parent = parent->_parent) {
+    for (const Node* parent = _parent; parent && parent->_cascadeOpacity;
+         parent = parent->_parent) {
         opacity = multiplyOpacity(opacity, parent->_opacity);
     }
     return opacity;
@@ -287,9 +276,7 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const {
-    return getNodeToWorldTransform().invert();
-}
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -430,17 +417,11 @@ size_t Node::getNumberOfRunningActions() const {
 
 // ---- scheduling -----------------------------------------------------------------------
 
-void Node::scheduleUpdate() {
-    getScheduler().scheduleUpdate(this);
-}
+void Node::scheduleUpdate() { getScheduler().scheduleUpdate(this); }
 
-void Node::unscheduleUpdate() {
-    getScheduler().unscheduleUpdate(this);
-}
+void Node::unscheduleUpdate() { getScheduler().unscheduleUpdate(this); }
 
-bool Node::isUpdateScheduled() const {
-    return getScheduler().isUpdateScheduled(this);
-}
+bool Node::isUpdateScheduled() const { return getScheduler().isUpdateScheduled(this); }
 
 void Node::update(float) {}
 
@@ -448,45 +429,35 @@ void Node::scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned repe
     getScheduler().schedule(selector, this, interval, repeat, delay);
 }
 
-void Node::unscheduleSelector(SEL_SCHEDULE selector) {
-    getScheduler().unschedule(selector, this);
-}
+void Node::unscheduleSelector(SEL_SCHEDULE selector) { getScheduler().unschedule(selector, this); }
 
 bool Node::isSelectorScheduled(SEL_SCHEDULE selector) const {
     return getScheduler().isScheduled(selector, this);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+void Node::schedule(const std::function<void(float)>& callback, float interval,
+                    const std::string& key) {
     getScheduler().schedule(callback, this, interval, kRepeatForever, 0.0f, key);
 }
 
-void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
+                        const std::string& key) {
     getScheduler().schedule(callback, this, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) {
-    getScheduler().unschedule(key, this);
-}
+void Node::unschedule(const std::string& key) { getScheduler().unschedule(key, this); }
 
 bool Node::isScheduled(const std::string& key) const {
     return getScheduler().isScheduled(key, this);
 }
 
-void Node::unscheduleAllCallbacks() {
-    getScheduler().unscheduleAllForTarget(this);
-}
+void Node::unscheduleAllCallbacks() { getScheduler().unscheduleAllForTarget(this); }
 
-void Node::pause() {
-    _paused = true;
-}
+void Node::pause() { _paused = true; }
 
-void Node::resume() {
-    _paused = false;
-}
+void Node::resume() { _paused = false; }
 
-Scheduler& Node::getScheduler() const {
-    return Director::getInstance()->getScheduler();
-}
+Scheduler& Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
 
 EventDispatcher& Node::getEventDispatcher() const {
     return Director::getInstance()->getEventDispatcher();

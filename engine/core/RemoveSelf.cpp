@@ -4,25 +4,17 @@
 
 namespace velk {
 
-RemoveSelf* RemoveSelf::create(bool cleanup) {
-    return createWithInit<RemoveSelf>(cleanup);
-}
+RemoveSelf* RemoveSelf::create(bool cleanup) { return createWithInit<RemoveSelf>(cleanup); }
 
 bool RemoveSelf::init(bool cleanup) {
     _cleanup = cleanup;
     return true;
 }
 
-RemoveSelf* RemoveSelf::clone() const {
-    return create(_cleanup);
-}
+RemoveSelf* RemoveSelf::clone() const { return create(_cleanup); }
 
-RemoveSelf* RemoveSelf::reverse() const {
-    return clone();
-}
+RemoveSelf* RemoveSelf::reverse() const { return clone(); }
 
-void RemoveSelf::execute() {
-    _target->removeFromParentAndCleanup(_cleanup);
-}
+void RemoveSelf::execute() { _target->removeFromParentAndCleanup(_cleanup); }
 
 }  // namespace velk

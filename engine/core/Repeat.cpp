@@ -20,9 +20,7 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     return initWithDuration(action->getDuration() * static_cast<float>(times));
 }
 
-Repeat* Repeat::clone() const {
-    return create(_inner->clone(), _times);
-}
+Repeat* Repeat::clone() const { return create(_inner->clone(), _times); }
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* inner = _inner->reverse();

@@ -17,9 +17,7 @@ bool RepeatForever::init(ActionInterval* action) {
     return true;
 }
 
-RepeatForever* RepeatForever::clone() const {
-    return create(_inner->clone());
-}
+RepeatForever* RepeatForever::clone() const { return create(_inner->clone()); }
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* inner = _inner->reverse();

@@ -15,9 +15,7 @@ bool RotateTo::init(float duration, float degrees) {
     return initWithDuration(duration);
 }
 
-RotateTo* RotateTo::clone() const {
-    return create(_duration, _endAngle);
-}
+RotateTo* RotateTo::clone() const { return create(_duration, _endAngle); }
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -18,9 +18,7 @@ bool ScaleTo::init(float duration, float scaleX, float scaleY) {
     return initWithDuration(duration);
 }
 
-ScaleTo* ScaleTo::clone() const {
-    return create(_duration, _endScaleX, _endScaleY);
-}
+ScaleTo* ScaleTo::clone() const { return create(_duration, _endScaleX, _endScaleY); }
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

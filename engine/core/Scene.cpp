@@ -8,9 +8,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() = default;
 
-Scene* Scene::create() {
-    return createWithInit<Scene>();
-}
+Scene* Scene::create() { return createWithInit<Scene>(); }
 
 bool Scene::init() {
     if (!Node::init()) return false;

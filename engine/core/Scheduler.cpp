@@ -38,11 +38,13 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
 
 // ---- timers ---------------------------------------------------------------------------
 
-Scheduler::Timer* Scheduler::findTimer(SEL_SCHEDULE selector, const std::string& key, const Node* target) {
+Scheduler::Timer* Scheduler::findTimer(SEL_SCHEDULE selector, const std::string& key,
+                                       const Node* target) {
     auto it = _timersPerTarget.find(target);
     if (it == _timersPerTarget.end() || it->second == 0) return nullptr;
     for (Timer& timer : _timers) {
-        if (timer.alive && timer.target == target && timer.selector == selector && timer.key == key) return &timer;
+        if (timer.alive && timer.target == target && timer.selector == selector && timer.key == key)
+            return &timer;
     }
     return nullptr;
 }
@@ -67,7 +69,8 @@ void Scheduler::killTimer(Timer& timer) {
     _needsCompaction = true;
 }
 
-void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat, float delay) {
+void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat,
+                         float delay) {
     if (target == nullptr || selector == nullptr) return;
     if (Timer* existing = findTimer(selector, std::string(), target)) {
         existing->interval = std::max(0.0f, interval);
@@ -247,8 +250,9 @@ void Scheduler::compact() {
     }
     _updates.resize(kept);
     _updateFirstFrame.resize(kept);
-    _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](const Timer& t) { return !t.alive; }),
-                  _timers.end());
+    _timers.erase(
+        std::remove_if(_timers.begin(), _timers.end(), [](const Timer& t) { return !t.alive; }),
+        _timers.end());
 }
 
 }  // namespace velk

@@ -5,20 +5,12 @@
 
 namespace velk {
 
-Show* Show::create() {
-    return createWithInit<Show>();
-}
+Show* Show::create() { return createWithInit<Show>(); }
 
-Show* Show::clone() const {
-    return create();
-}
+Show* Show::clone() const { return create(); }
 
-ActionInstant* Show::reverse() const {
-    return Hide::create();
-}
+ActionInstant* Show::reverse() const { return Hide::create(); }
 
-void Show::execute() {
-    _target->setVisible(true);
-}
+void Show::execute() { _target->setVisible(true); }
 
 }  // namespace velk

@@ -9,7 +9,8 @@ namespace velk {
 
 class Touch {
 public:
-    Touch(int id, const Vec2& location) : _id(id), _location(location), _previous(location), _start(location) {}
+    Touch(int id, const Vec2& location)
+        : _id(id), _location(location), _previous(location), _start(location) {}
 
     int getId() const { return _id; }
     const Vec2& getLocation() const { return _location; }

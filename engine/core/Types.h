@@ -26,10 +26,26 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vec2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vec2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -102,7 +118,9 @@ struct Size {
     constexpr Size operator-(const Size& o) const { return {width - o.width, height - o.height}; }
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
     constexpr Size operator/(float s) const { return {width / s, height / s}; }
-    constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    constexpr bool operator==(const Size& o) const {
+        return width == o.width && height == o.height;
+    }
     constexpr bool operator!=(const Size& o) const { return !(*this == o); }
     explicit constexpr operator Vec2() const { return {width, height}; }
 
@@ -235,7 +253,9 @@ struct AffineTransform {
         return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
     }
     // Applies the linear part only (directions and sizes).
-    constexpr Vec2 applyToVector(const Vec2& v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    constexpr Vec2 applyToVector(const Vec2& v) const {
+        return {a * v.x + c * v.y, b * v.x + d * v.y};
+    }
     Rect apply(const Rect& r) const {
         Vec2 p0 = apply(Vec2(r.getMinX(), r.getMinY()));
         Vec2 p1 = apply(Vec2(r.getMaxX(), r.getMinY()));
@@ -249,9 +269,12 @@ struct AffineTransform {
     }
     // First this, then outer: result.apply(p) == outer.apply(this->apply(p)).
     constexpr AffineTransform concat(const AffineTransform& outer) const {
-        return {a * outer.a + b * outer.c,           a * outer.b + b * outer.d,
-                c * outer.a + d * outer.c,           c * outer.b + d * outer.d,
-                tx * outer.a + ty * outer.c + outer.tx, tx * outer.b + ty * outer.d + outer.ty};
+        return {a * outer.a + b * outer.c,
+                a * outer.b + b * outer.d,
+                c * outer.a + d * outer.c,
+                c * outer.b + d * outer.d,
+                tx * outer.a + ty * outer.c + outer.tx,
+                tx * outer.b + ty * outer.d + outer.ty};
     }
     constexpr float determinant() const { return a * d - b * c; }
     // A singular transform (a zero scale) inverts to the identity rather than to infinities.
@@ -259,7 +282,8 @@ struct AffineTransform {
         float det = determinant();
         if (det == 0.0f) return {};
         float inv = 1.0f / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     constexpr AffineTransform translate(float x, float y) const {
         return AffineTransform(1, 0, 0, 1, x, y).concat(*this);

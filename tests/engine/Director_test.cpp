@@ -41,10 +41,13 @@ public:
 class FrameLog : public Renderer {
 public:
     Rect getViewRect() const override { return {0, 0, 720, 1280}; }
-    void drawTexturedQuad(const Texture2D&, const Rect&, const Rect&, const AffineTransform&, const Color4B&, bool,
-                          bool, BlendMode) override {}
-    void drawTriangles(const Texture2D*, const RenderVertex*, int, const AffineTransform&, BlendMode) override {}
-    void drawSolidQuad(const Rect&, const AffineTransform&, const Color4B& color) override { overlays.push_back(color); }
+    void drawTexturedQuad(const Texture2D&, const Rect&, const Rect&, const AffineTransform&,
+                          const Color4B&, bool, bool, BlendMode) override {}
+    void drawTriangles(const Texture2D*, const RenderVertex*, int, const AffineTransform&,
+                       BlendMode) override {}
+    void drawSolidQuad(const Rect&, const AffineTransform&, const Color4B& color) override {
+        overlays.push_back(color);
+    }
     void pushClip(const Rect&) override {}
     void popClip() override {}
 
@@ -116,7 +119,8 @@ TEST_F(DirectorTest, CoveredScenesExitAndReenter) {
     Node* map = HookLayer::create("map", &rootEvents);
     scene->addChild(map);
     int mapCalls = 0;
-    map->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++mapCalls; }), nullptr));
+    map->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++mapCalls; }), nullptr));
     rootEvents.clear();
     director().pushSceneWithFade(makeScene("game"), 0.5f);
     engine.step(0.01f);
@@ -189,10 +193,25 @@ TEST_F(DirectorTest, DesignResolutionPolicies) {
         Size expectedVisible;
     };
     const Case cases[] = {
-        {"desktop window, fixed height", {480, 853.3333f}, {720, 1280}, ResolutionPolicy::FIXED_HEIGHT, {720, 1280}},
-        {"1080 x 1920, fixed height", {1080, 1920}, {720, 1280}, ResolutionPolicy::FIXED_HEIGHT, {720, 1280}},
-        {"1080 x 2160, fixed width", {1080, 2160}, {720, 1440}, ResolutionPolicy::FIXED_WIDTH, {720, 1440}},
-        {"1080 x 1944, fixed height", {1080, 1944}, {711.1111f, 1280}, ResolutionPolicy::FIXED_HEIGHT,
+        {"desktop window, fixed height",
+         {480, 853.3333f},
+         {720, 1280},
+         ResolutionPolicy::FIXED_HEIGHT,
+         {720, 1280}},
+        {"1080 x 1920, fixed height",
+         {1080, 1920},
+         {720, 1280},
+         ResolutionPolicy::FIXED_HEIGHT,
+         {720, 1280}},
+        {"1080 x 2160, fixed width",
+         {1080, 2160},
+         {720, 1440},
+         ResolutionPolicy::FIXED_WIDTH,
+         {720, 1440}},
+        {"1080 x 1944, fixed height",
+         {1080, 1944},
+         {711.1111f, 1280},
+         ResolutionPolicy::FIXED_HEIGHT,
          {711.1111f, 1280}},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ protected:
     }
 
     // A widget-like node: claims touches that begin inside its box while visible.
-    Node* addButton(Node* parent, const std::string& name, const Rect& box, int z = 0, bool swallow = true) {
+    Node* addButton(Node* parent, const std::string& name, const Rect& box, int z = 0,
+                    bool swallow = true) {
         Node* button = Node::create();
         button->setName(name);
         button->setPosition(box.origin);
@@ -43,11 +44,14 @@ protected:
         auto* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(swallow);
         listener->onTouchBegan = [this, button](Touch* touch, Event*) {
-            if (!button->isVisibleInHierarchy() || !button->hitTest(touch->getLocation())) return false;
+            if (!button->isVisibleInHierarchy() || !button->hitTest(touch->getLocation()))
+                return false;
             log.push_back(button->getName() + " began");
             return true;
         };
-        listener->onTouchMoved = [this, button](Touch*, Event*) { log.push_back(button->getName() + " moved"); };
+        listener->onTouchMoved = [this, button](Touch*, Event*) {
+            log.push_back(button->getName() + " moved");
+        };
         listener->onTouchEnded = [this, button](Touch* touch, Event*) {
             bool inside = button->hitTest(touch->getLocation());
             log.push_back(button->getName() + (inside ? " ended" : " cancelled"));
@@ -67,8 +71,8 @@ TEST_F(EventsTest, SwallowedTouchesNeverReachTheLayer) {
     engine.touchEnded(0, Vec2(60, 60));
     engine.touchBegan(1, Vec2(500, 500));
     engine.touchEnded(1, Vec2(500, 500));
-    EXPECT_EQ(log, (std::vector<std::string>{"back began", "back moved", "back ended", "layer began 1",
-                                             "layer ended 1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"back began", "back moved", "back ended",
+                                             "layer began 1", "layer ended 1"}));
 }
 
 TEST_F(EventsTest, PriorityIsReverseDrawOrder) {
@@ -135,8 +139,8 @@ TEST_F(EventsTest, NonSwallowingButtonsLetTheLayerHear) {
     engine.touchBegan(0, Vec2(50, 50));
     engine.touchMoved(0, Vec2(50, 80));
     engine.touchEnded(0, Vec2(50, 80));
-    EXPECT_EQ(log, (std::vector<std::string>{"level began", "layer began 0", "level moved", "layer moved 0",
-                                             "level ended", "layer ended 0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"level began", "layer began 0", "level moved",
+                                             "layer moved 0", "level ended", "layer ended 0"}));
 }
 
 TEST_F(EventsTest, AScrollTakingOverCancelsTheButton) {
@@ -164,8 +168,8 @@ TEST_F(EventsTest, AScrollTakingOverCancelsTheButton) {
     engine.touchBegan(0, Vec2(50, 50));
     engine.touchMoved(0, Vec2(50, 90));
     engine.touchEnded(0, Vec2(50, 90));
-    EXPECT_EQ(log, (std::vector<std::string>{"level began", "level moved", "scrolling", "level cancelled",
-                                             "scroll ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"level began", "level moved", "scrolling",
+                                             "level cancelled", "scroll ended"}));
 }
 
 TEST_F(EventsTest, MultiTouchCarriesIdsAndStaysSilentOffStageOrPaused) {
@@ -173,7 +177,8 @@ TEST_F(EventsTest, MultiTouchCarriesIdsAndStaysSilentOffStageOrPaused) {
     engine.touchBegan(1, Vec2(2, 2));
     engine.touchEnded(1, Vec2(2, 2));
     engine.touchEnded(0, Vec2(1, 1));
-    EXPECT_EQ(log, (std::vector<std::string>{"layer began 0", "layer began 1", "layer ended 1", "layer ended 0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"layer began 0", "layer began 1", "layer ended 1",
+                                             "layer ended 0"}));
 
     log.clear();
     layer->pause();

@@ -131,11 +131,8 @@ TEST_F(SchedulerTest, UnschedulingFromInsideCallbacks) {
 
 TEST_F(SchedulerTest, ScheduledDuringAFrameFirstRunsInTheNext) {
     int runs = 0;
-    ticker->schedule(
-        [&](float) {
-            ticker->schedule([&](float) { ++runs; }, 0.0f, "late");
-        },
-        0.0f, "early");
+    ticker->schedule([&](float) { ticker->schedule([&](float) { ++runs; }, 0.0f, "late"); }, 0.0f,
+                     "early");
     engine.step(0.1f);
     EXPECT_EQ(runs, 0);
     engine.step(0.1f);
@@ -201,9 +198,11 @@ TEST_F(SchedulerTest, DestroyingANodeFromAnotherCallbackIsSafe) {
     victim->schedule(&Ticker::tick, 0.0f);
     int killerRuns = 0;
     // The killer runs first (scheduled first) and frees the victim before its turn.
-    ticker->schedule([&](float) {
-        if (++killerRuns == 2) victim->removeFromParent();
-    }, 0.0f, "killer");
+    ticker->schedule(
+        [&](float) {
+            if (++killerRuns == 2) victim->removeFromParent();
+        },
+        0.0f, "killer");
     victim->unschedule(&Ticker::tick);
     victim->schedule(&Ticker::tick, 0.0f);
     engine.stepFrames(4);

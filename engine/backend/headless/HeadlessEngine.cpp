@@ -26,7 +26,8 @@ std::vector<ResetHook>& resetHooks() {
 HeadlessEngine::HeadlessEngine(const Size& designSize, ResolutionPolicy policy)
     : HeadlessEngine(designSize, designSize, policy) {}
 
-HeadlessEngine::HeadlessEngine(const Size& frameSize, const Size& designSize, ResolutionPolicy policy) {
+HeadlessEngine::HeadlessEngine(const Size& frameSize, const Size& designSize,
+                               ResolutionPolicy policy) {
     resetEngine();
     Director& director = getDirector();
     director.setFrameSize(frameSize.width, frameSize.height);
@@ -35,9 +36,7 @@ HeadlessEngine::HeadlessEngine(const Size& frameSize, const Size& designSize, Re
     director.attachView();
 }
 
-HeadlessEngine::~HeadlessEngine() {
-    resetEngine();
-}
+HeadlessEngine::~HeadlessEngine() { resetEngine(); }
 
 void HeadlessEngine::setResetHook(const std::string& name, const std::function<void()>& hook) {
     for (ResetHook& entry : resetHooks()) {
@@ -98,7 +97,8 @@ void HeadlessEngine::touchEnded(int id, const Vec2& location) {
 }
 
 void HeadlessEngine::touchCancelled(int id, const Vec2& location) {
-    getDirector().getEventDispatcher().dispatchTouch(EventTouch::EventCode::CANCELLED, id, location);
+    getDirector().getEventDispatcher().dispatchTouch(EventTouch::EventCode::CANCELLED, id,
+                                                     location);
 }
 
 void HeadlessEngine::tap(const Vec2& location, int id) {
