@@ -189,6 +189,23 @@ public:
     int getLineScore() const { return lineScore; }
     // ---- end of shot insertion, matching and crushing ----
 
+    // ---- Skills, clearing and the win sequence (GameLineSkill.cpp) ----
+    // Skill strength from the skill table at the skill's level (past the end: the last entry).
+    static int skillEntryAt(const std::vector<int>& list, int index);
+    static int skillStrength(int skill);
+    void skillBurst(Ball* shot);
+    void skillLaster(const velk::Vec2& from, const velk::Vec2& to);
+    void skillSlowDown();
+    void skillRollback();
+    void clearAllBall(bool withCrush);
+    void win();
+    void winBallEffect(float dt);
+    void winEffect(float dt);
+    // A ball crushed by a skill: no group, ice or combo; gifts count.
+    void crushBySkill(Ball* c);
+    void crushVictims(const std::vector<Ball*>& victims);
+    // ---- end of skills, clearing and the win sequence ----
+
 protected:
     GameLine() = default;
 
