@@ -133,12 +133,15 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: _quit = true; break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        // Only minimising counts: windows are hidden and shown again while renderers are set up.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             enterBackground();
-        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
             enterForeground();
         }
         break;
+    case SDL_APP_DIDENTERBACKGROUND: enterBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
             _mouseDown = true;
