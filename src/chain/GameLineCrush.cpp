@@ -43,102 +43,95 @@ bool GameLine::canCrush(const Ball* a, const Ball* b) const {
 }
 
 bool GameLine::crush(Ball* ball, bool doCrush, bool doubleHit) {
+    // The search only reads the chain, so it walks iterators; nothing calls out before the
+    // group is complete.
     using It = std::list<Ball*>::iterator;
-    auto touching = [](Ball* a, Ball* b) { return std::abs(a->getStep() - b->getStep()) <= kMatchTouch; };
-    // Neighbours in chain order: the front is nearer the hole (towards the list's begin).
-    auto frontOf = [this](It it) -> Ball* { return it == balls.begin() ? nullptr : *std::prev(it); };
-    auto behindOf = [this](It it) -> Ball* {
-        auto n = std::next(it);
-        return n == balls.end() ? nullptr : *n;
+    const It none = balls.end();
+    auto touching = [](const Ball* a, const Ball* b) { return std::abs(a->getStep() - b->getStep()) <= kMatchTouch; };
+    // The neighbour towards the head (the front, nearer the hole) or the tail; none at the end.
+    auto neighbour = [this, none](It it, bool towardsHead) -> It {
+        if (towardsHead) return it == balls.begin() ? none : std::prev(it);
+        return std::next(it);
     };
-    auto iter = [this](Ball* b) { return getBallIterator(b); };
 
     std::vector<Ball*> group{ball};
     Ball* ahead = nullptr;
     Ball* behind = nullptr;
     bool found = false;
-    auto ballIt = ball ? iter(ball) : balls.end();
+    It ballIt = ball ? getBallIterator(ball) : none;
 
-    if (ballIt != balls.end()) {
+    if (ballIt != none) {
         if (ball->getType() != BALL_WILD) {
-            // Walk towards the tail, then towards the head, while the balls touch and match.
-            Ball* c = ball;
-            for (Ball* n = behindOf(ballIt); n; n = behindOf(iter(n))) {
-                if (!touching(c, n) || !canCrush(c, n) || !canCrush(n, ball)) {
-                    behind = n;
-                    break;
+            // Towards the tail, then towards the head, while the balls touch and match; the ball
+            // that stops a walk is the one beyond the group on that side.
+            for (bool towardsHead : {false, true}) {
+                Ball*& stop = towardsHead ? ahead : behind;
+                It c = ballIt;
+                for (It n = neighbour(c, towardsHead); n != none; n = neighbour(c, towardsHead)) {
+                    if (!touching(*c, *n) || !canCrush(*c, *n) || !canCrush(*n, ball)) {
+                        stop = *n;
+                        break;
+                    }
+                    group.push_back(*n);
+                    c = n;
                 }
-                group.push_back(n);
-                c = n;
-            }
-            c = ball;
-            for (Ball* p = frontOf(ballIt); p; p = frontOf(iter(p))) {
-                if (!touching(c, p) || !canCrush(c, p) || !canCrush(p, ball)) {
-                    ahead = p;
-                    break;
-                }
-                group.push_back(p);
-                c = p;
             }
         } else {
-            // A wildcard: collect the touching wildcards on each side, find the first coloured
-            // ball beyond them (A in front, B behind), then join the side that can make a group.
-            auto wildSide = [&](bool towardsHead, Ball*& stop) -> Ball* {
-                auto step = [&](Ball* b) { return towardsHead ? frontOf(iter(b)) : behindOf(iter(b)); };
-                Ball* first = step(ball);
-                Ball* x = nullptr;
-                if (first) {
-                    stop = first;
-                    if (touching(first, ball)) x = first;
-                }
-                if (x && x->getType() == BALL_WILD) stop = nullptr;
-                while (x && x->getType() == BALL_WILD) {
-                    group.push_back(x);
-                    Ball* q = step(x);
-                    if (!q) {
-                        x = nullptr;
-                    } else if (!touching(x, q)) {
-                        x = nullptr;
-                        stop = q;
-                    } else {
-                        x = q;
-                    }
+            // A wildcard: collect the touching wildcards on each side and find the first
+            // coloured ball beyond them (A in front, B behind); then join the side that can
+            // make a group.
+            auto wildSide = [&](bool towardsHead, Ball*& stop) -> It {
+                It x = neighbour(ballIt, towardsHead);
+                if (x == none) return none;
+                stop = *x;
+                if (!touching(*x, ball)) return none;
+                if ((*x)->getType() == BALL_WILD) stop = nullptr;
+                while (x != none && (*x)->getType() == BALL_WILD) {
+                    group.push_back(*x);
+                    It q = neighbour(x, towardsHead);
+                    if (q != none && !touching(*x, *q)) stop = *q;
+                    x = (q != none && touching(*x, *q)) ? q : none;
                 }
                 return x;
             };
-            Ball* a = wildSide(true, ahead);
-            Ball* b = wildSide(false, behind);
+            It a = wildSide(true, ahead);
+            It b = wildSide(false, behind);
 
-            auto run = [&](Ball* start, bool towardsHead) {
-                std::vector<Ball*> list;
-                if (!start) return list;
-                list.push_back(start);
-                Ball* c = start;
-                for (;;) {
-                    Ball* n = towardsHead ? frontOf(iter(c)) : behindOf(iter(c));
-                    if (!n || !touching(c, n) || !canCrush(c, n) || !canCrush(start, n)) break;
-                    list.push_back(n);
-                    c = n;
+            // The run of matching touching balls from a start, away from the wildcard.
+            auto run = [&](It from, bool towardsHead) {
+                std::vector<It> out;
+                if (from == none) return out;
+                out.push_back(from);
+                for (It n = neighbour(from, towardsHead); n != none; n = neighbour(n, towardsHead)) {
+                    It c = out.back();
+                    if (!touching(*c, *n) || !canCrush(*c, *n) || !canCrush(*from, *n)) break;
+                    out.push_back(n);
                 }
-                return list;
+                return out;
             };
-            std::vector<Ball*> l1 = run(a, true);
-            std::vector<Ball*> l2 = run(b, false);
+            std::vector<It> l1 = run(a, true);
+            std::vector<It> l2 = run(b, false);
             std::vector<Ball*> wild = group;
-            auto join = [&](std::initializer_list<const std::vector<Ball*>*> parts) {
+            auto join = [&](std::initializer_list<const std::vector<It>*> runs) {
                 group.clear();
-                for (const std::vector<Ball*>* part : parts) group.insert(group.end(), part->begin(), part->end());
+                for (const std::vector<It>* r : runs)
+                    for (It it : *r) group.push_back(*it);
+                group.insert(group.end(), wild.begin(), wild.end());
             };
-            if (a && b && canCrush(a, b)) {
-                join({&l2, &l1, &wild});
-                ahead = frontOf(iter(l1.back()));
-                behind = behindOf(iter(l2.back()));
+            auto beyond = [&](const std::vector<It>& r, bool towardsHead) -> Ball* {
+                It n = neighbour(r.back(), towardsHead);
+                return n == none ? nullptr : *n;
+            };
+            if (a != none && b != none && canCrush(*a, *b)) {
+                join({&l2, &l1});
+                ahead = beyond(l1, true);
+                behind = beyond(l2, false);
             } else if (!l1.empty() && (l1.size() > 1 || wild.size() >= 2)) {
-                join({&l1, &wild});
-                ahead = frontOf(iter(l1.back()));
+                join({&l1});
+                ahead = beyond(l1, true);
             } else if (!l2.empty()) {
-                join({&l2, &wild});
-                behind = behindOf(iter(l2.back()));
+                join({&l2});
+                behind = beyond(l2, false);
             }
         }
         found = group.size() >= 3;
@@ -207,7 +200,7 @@ void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* 
 
 void GameLine::attract(float) {
     using It = std::list<Ball*>::iterator;
-    auto touching = [](Ball* a, Ball* b) { return std::abs(a->getStep() - b->getStep()) <= kMatchTouch; };
+    auto touching = [](const Ball* a, const Ball* b) { return std::abs(a->getStep() - b->getStep()) <= kMatchTouch; };
     auto find = [this](unsigned id) -> Attract_ball* {
         for (Attract_ball& r : attractBalls)
             if (r.id == id) return &r;
@@ -249,30 +242,21 @@ void GameLine::attract(float) {
             bool doubleHit = r->doubleHit;
             finish(id);
             if (crush(a, false, false)) {
-                // The balls behind the group that do not join it recoil one ball.
-                Ball* c = b;
-                for (;;) {
-                    It cIt = getBallIterator(c);
-                    if (cIt == balls.end() || std::next(cIt) == balls.end()) break;
-                    Ball* n = *std::next(cIt);
-                    if (!touching(c, n) || !canCrush(c, n) || !canCrush(n, a)) {
-                        addBallToRollback(n, 2);
+                // The balls behind the group that do not join it recoil one ball. The walks
+                // only read the chain (addBallToRollback writes its own records).
+                It c = std::next(getBallIterator(a));
+                for (It n = std::next(c); n != balls.end(); c = n++) {
+                    if (!touching(*c, *n) || !canCrush(*c, *n) || !canCrush(*n, a)) {
+                        addBallToRollback(*n, 2);
                         break;
                     }
-                    c = n;
                 }
                 crush(a, true, doubleHit);
             } else {
-                // No group: the joined piece recoils two balls.
-                Ball* c = b;
-                for (;;) {
-                    It cIt = getBallIterator(c);
-                    if (cIt == balls.begin()) break;
-                    Ball* p = *std::prev(cIt);
-                    if (!touching(c, p)) break;
-                    c = p;
-                }
-                addBallToRollback(c, 1);
+                // No group: the joined piece recoils two balls from its front.
+                It c = std::next(getBallIterator(a));
+                while (c != balls.begin() && touching(*c, *std::prev(c))) --c;
+                addBallToRollback(*c, 1);
             }
         }
     }
