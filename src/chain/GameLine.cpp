@@ -433,11 +433,11 @@ void GameLine::pushBallMove(Ball* ball, int n) {
         int diff = std::abs((*c)->getStep() - (*p)->getStep());
         if (diff > 60) break;
         moved.push_back(*p);
-        if (diff <= 59) (*p)->setStep((*c)->getStep() + 60, true);
+        if (diff <= 59) placeBall(*p, (*c)->getStep() + 60);
         c = p;
     }
     for (Ball* b : moved) {
-        b->setStep(b->getStep() + n, true);
+        placeBall(b, b->getStep() + n);
         applyDepth(b, true);
     }
     // While a shot slides in, failure waits until the slide ends.
@@ -464,10 +464,10 @@ void GameLine::pullBallMove(Ball* ball, int n) {
         int diff = std::abs((*c)->getStep() - (*q)->getStep());
         if (diff > 60) break;
         moved.push_back(*q);
-        if (diff <= 59) (*q)->setStep((*c)->getStep() - 60, true);
+        if (diff <= 59) placeBall(*q, (*c)->getStep() - 60);
     }
     for (Ball* b : moved) {
-        b->setStep(b->getStep() + n, true);
+        placeBall(b, b->getStep() + n);
         applyDepth(b, false);
     }
 }
@@ -558,7 +558,7 @@ void GameLine::scheduleskillRollback(float) {
     int d = std::min(8, skillRollbackTotal - skillRollbackDone);
     skillRollbackDone += d;
     if (d > 0) {
-        for (Ball* b : balls) b->setStep(b->getStep() - d, true);
+        for (Ball* b : balls) placeBall(b, b->getStep() - d);
     }
     if (skillRollbackDone < skillRollbackTotal) return;
     unschedule(&GameLine::scheduleskillRollback);
