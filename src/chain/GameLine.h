@@ -11,7 +11,6 @@
 // A ball leaves the list only through removeFromChain, which also drops its pending records.
 
 #include "chain/Ball.h"
-#include "chain/Shoot_ball.h"
 #include "chain/rand_range.h"
 #include "chain/rand_rer.h"
 #include "game/GameScene.h"
@@ -35,6 +34,14 @@ enum LineState : int {
     LINE_FAILING = 4,   // a ball reached the hole; the chain rolls into it
     LINE_OVER = 5,      // won, or every ball has gone into the hole
 };
+
+// ---- Shot insertion, matching and crushing ----
+// A ball in flight, kept by the game scene in shooting order.
+struct Shoot_ball {
+    velk::RefPtr<Ball> ball;
+    velk::Vec2 direction;  // target minus start, not normalised
+};
+// ---- end of shot insertion, matching and crushing ----
 
 // One knock-back in progress. The records keep their balls alive, so a ball freed elsewhere
 // can never be mistaken for a new one at the same address.
