@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -98,6 +99,25 @@ TEST_F(RendererTest, NestedClipsCutEachOtherAndPopRestoresTheOuterOne) {
     EXPECT_TRUE(near(at(picture, 450, 250), Color4B(255, 255, 0, 255))) << "after the pop the outer clip holds";
     EXPECT_TRUE(near(at(picture, 550, 250), Color4B(0, 0, 0, 255))) << "...and still cuts";
     EXPECT_TRUE(near(at(picture, 450, 600), Color4B(0, 0, 0, 255))) << "above the outer box";
+}
+
+// Regression: SDL's software rasteriser overflowed (and crashed) on a full-screen background
+// picture of 1024 x 1728 pixels, turned or not, and on large textured triangles.
+TEST_F(RendererTest, LargePicturesFillTheScreenInTheSoftwareRenderer) {
+    Texture2D* big = Texture2D::createFilled(1024, 1728, Color4B(10, 200, 30, 255));
+    OffscreenRenderer picture(720, 1280);
+    Renderer& renderer = picture.getRenderer();
+    picture.setView(Rect(0, 0, 720, 1280));
+    picture.clear(Color4B(0, 0, 0, 255));
+    AffineTransform turned = AffineTransform(std::cos(0.05f), -std::sin(0.05f), std::sin(0.05f), std::cos(0.05f), -60, -60);
+    renderer.drawTexturedQuad(*big, Rect(0, 0, 1024, 1728), Rect(0, 0, 900, 1500), turned, Color4B::WHITE);
+    RenderVertex triangle[3] = {{Vec2(0, 0), Vec2(0, 1), Color4B::WHITE},
+                                {Vec2(700, 0), Vec2(1, 1), Color4B::WHITE},
+                                {Vec2(0, 1270), Vec2(0, 0), Color4B::WHITE}};
+    renderer.drawTriangles(big, triangle, 3, AffineTransform::IDENTITY);
+    EXPECT_TRUE(near(picture.getPixel(360, 640), Color4B(10, 200, 30, 255)));
+    EXPECT_TRUE(near(picture.getPixel(5, 1275), Color4B(10, 200, 30, 255)));
+    EXPECT_TRUE(near(picture.getPixel(30, 30), Color4B(10, 200, 30, 255)));
 }
 
 TEST_F(RendererTest, OpacityAndColourMultiplyThePicture) {

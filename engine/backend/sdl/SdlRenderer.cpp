@@ -179,19 +179,55 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const RenderVertex* ve
     vertexCount -= vertexCount % 3;
     SDL_Texture* gpu = texture != nullptr ? upload(*texture) : nullptr;
     if (texture != nullptr && gpu == nullptr) return;
-    std::vector<SDL_Vertex> converted(static_cast<size_t>(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) {
-        Vec2 p = toPixels(transform.apply(vertices[i].position));
-        converted[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(vertices[i].color),
-                                  SDL_FPoint{vertices[i].texCoord.x, vertices[i].texCoord.y}};
+    std::vector<SDL_Vertex> converted;
+    converted.reserve(static_cast<size_t>(vertexCount));
+    float limit = texture != nullptr && _software
+                      ? kSoftwareAreaBudget / static_cast<float>(std::max(texture->getPixelsWide(), texture->getPixelsHigh()))
+                      : 0.0f;
+    for (int i = 0; i < vertexCount; i += 3) {
+        SDL_Vertex corner[3];
+        for (int k = 0; k < 3; ++k) {
+            Vec2 p = toPixels(transform.apply(vertices[i + k].position));
+            corner[k] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(vertices[i + k].color),
+                                   SDL_FPoint{vertices[i + k].texCoord.x, vertices[i + k].texCoord.y}};
+        }
+        if (limit > 0.0f) {
+            splitTriangle(corner[0], corner[1], corner[2], limit, 0, converted);
+        } else {
+            converted.insert(converted.end(), corner, corner + 3);
+        }
     }
     if (gpu != nullptr) {
         SDL_SetTextureBlendMode(gpu, toSdl(blend));
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
     }
-    SDL_RenderGeometry(_renderer, gpu, converted.data(), vertexCount, nullptr, 0);
+    SDL_RenderGeometry(_renderer, gpu, converted.data(), static_cast<int>(converted.size()), nullptr, 0);
     ++_drawCalls;
+}
+
+// The software rasteriser's limit again (see drawTexturedQuad): a textured triangle too large
+// for it is cut into four at its edge midpoints until the pieces fit.
+void SdlRenderer::splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit, int depth,
+                                std::vector<SDL_Vertex>& out) {
+    float area = std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                           (b.position.y - a.position.y) * (c.position.x - a.position.x));
+    if (area <= limit || depth >= 6) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        auto half = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y) / 2); };
+        return SDL_Vertex{SDL_FPoint{(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
+                          SDL_Color{half(p.color.r, q.color.r), half(p.color.g, q.color.g), half(p.color.b, q.color.b),
+                                    half(p.color.a, q.color.a)},
+                          SDL_FPoint{(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
+    };
+    SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+    splitTriangle(a, ab, ca, limit, depth + 1, out);
+    splitTriangle(ab, b, bc, limit, depth + 1, out);
+    splitTriangle(ca, bc, c, limit, depth + 1, out);
+    splitTriangle(ab, bc, ca, limit, depth + 1, out);
 }
 
 void SdlRenderer::drawSolidQuad(const Rect& dest, const AffineTransform& transform, const Color4B& color) {

@@ -58,6 +58,8 @@ private:
     SDL_Texture* upload(const Texture2D& texture);
     Vec2 toPixels(const Vec2& world) const;
     void applyClip();
+    static void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit, int depth,
+                              std::vector<SDL_Vertex>& out);
     void forgetTextures();
 
     SDL_Renderer* _renderer = nullptr;
