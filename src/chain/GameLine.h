@@ -11,6 +11,7 @@
 // A ball leaves the list only through removeFromChain, which also drops its pending records.
 
 #include "chain/Ball.h"
+#include "chain/Shoot_ball.h"
 #include "chain/rand_range.h"
 #include "chain/rand_rer.h"
 #include "game/GameScene.h"
@@ -34,14 +35,6 @@ enum LineState : int {
     LINE_FAILING = 4,   // a ball reached the hole; the chain rolls into it
     LINE_OVER = 5,      // won, or every ball has gone into the hole
 };
-
-// ---- Shot insertion, matching and crushing ----
-// A ball in flight, kept by the game scene in shooting order.
-struct Shoot_ball {
-    velk::RefPtr<Ball> ball;
-    velk::Vec2 direction;  // target minus start, not normalised
-};
-// ---- end of shot insertion, matching and crushing ----
 
 // One knock-back in progress. The records keep their balls alive, so a ball freed elsewhere
 // can never be mistaken for a new one at the same address.
@@ -213,11 +206,6 @@ protected:
     void placeEndHole();
     // Depth and overlay for a ball's step; with effectAndScale also the effect and hole rules.
     void applyDepth(Ball* ball, bool effectAndScale);
-    // setStep(step, true) for a ball of this line, without looking up its parent again.
-    void placeBall(Ball* ball, int step) {
-        ball->setStep(step, false);
-        ball->setPosition(curve->getPos(step));
-    }
     // One frame of a fast roll-in; false when it has nothing left to roll in.
     bool rollStep();
     bool isFinished() const { return state == LINE_FAILING || state == LINE_OVER; }
