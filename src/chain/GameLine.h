@@ -206,6 +206,11 @@ protected:
     void placeEndHole();
     // Depth and overlay for a ball's step; with effectAndScale also the effect and hole rules.
     void applyDepth(Ball* ball, bool effectAndScale);
+    // setStep(step, true) for a ball of this line, without looking up its parent again.
+    void placeBall(Ball* ball, int step) {
+        ball->setStep(step, false);
+        ball->setPosition(curve->getPos(step));
+    }
     // One frame of a fast roll-in; false when it has nothing left to roll in.
     bool rollStep();
     bool isFinished() const { return state == LINE_FAILING || state == LINE_OVER; }
