@@ -17,6 +17,12 @@ bool fileExists(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Used when the content pack has no font map (the pack's own map says the same).
+const std::vector<std::string> kBuiltInRounded = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+};
+
 const std::vector<std::string> kBuiltInDefaults = {
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -53,6 +59,7 @@ FontMap& FontMap::getInstance() {
 bool FontMap::load(const std::string& name) {
     _loaded = true;
     _fonts.clear();
+    _fonts["ARLRDBD_0.TTF"] = kBuiltInRounded;
     _defaults = kBuiltInDefaults;
     std::string text = FileUtils::getInstance().getStringFromFile(name);
     if (text.empty()) {
