@@ -10,8 +10,9 @@
 //   --speed S       push speed, steps per second (default 60)
 //   --track FILE    track picture (default: track/tNN.png from the path name)
 //   --seed S        random seed (default 1)
-//   --headless      no window: run --frames N frames (default 600) and write every --every K-th
-//                   frame (default 60) as OUT/chain_00000.png (--out OUT, default ".")
+//   --frames N      stop after N frames (headless default 600; the window runs until closed)
+//   --headless      no window: write every --every K-th frame (default 60) as
+//                   OUT/chain_00000.png (--out OUT, default ".")
 //   --scale F       size of the written frames relative to 720 x 1280 (default 0.5)
 // Exit codes: 0 done, 1 the path gives no line or no display, 2 bad usage, 3 a frame not written.
 
@@ -45,6 +46,7 @@ struct Options {
     unsigned seed = 1;
     bool headless = false;
     int frames = 600;
+    bool framesGiven = false;
     int every = 60;
     std::string out = ".";
     float scale = 0.5f;
@@ -105,7 +107,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--speed" && (v = next())) o.speed = static_cast<float>(std::atof(v));
         else if (a == "--track" && (v = next())) o.track = v;
         else if (a == "--seed" && (v = next())) o.seed = static_cast<unsigned>(std::atoi(v));
-        else if (a == "--frames" && (v = next())) o.frames = std::atoi(v);
+        else if (a == "--frames" && (v = next())) o.frames = std::atoi(v), o.framesGiven = true;
         else if (a == "--every" && (v = next())) o.every = std::atoi(v);
         else if (a == "--out" && (v = next())) o.out = v;
         else if (a == "--scale" && (v = next())) o.scale = static_cast<float>(std::atof(v));
@@ -192,7 +194,7 @@ int main(int argc, char** argv) {
     velk::Scene* scene = buildScene(o);
     if (scene == nullptr) return 1;
     director->runWithScene(scene);
-    window.run();
+    window.run(o.framesGiven ? o.frames : 0);
     director->reset();
     return 0;
 }
