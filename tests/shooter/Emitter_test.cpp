@@ -270,3 +270,43 @@ TEST_F(EmitterTest, AimLineCallsWithoutALineDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class EmitterSceneTest : public ShotTest {};
+
+TEST_F(EmitterSceneTest, CrushRecoloursShooterBallsWhoseColourLeftEveryChain) {
+    ShotLine* line = makeLine();
+    line->lay(900, "RRRBB");
+    Emitter* e = Emitter::create(false);
+    game->addChild(e);
+    game->addEmitter(e);
+    e->changeB1(BALL_RED);
+    e->changeB2(BALL_WILD);
+    ASSERT_TRUE(line->crush(line->at(0), true, false));
+    EXPECT_EQ(e->getB1()->getType(), BALL_BLUE);  // the only colour left
+    EXPECT_EQ(e->getB2()->getType(), BALL_WILD);  // wildcards stay
+
+    // While a chain still has balls to create, the shooters keep their colours.
+    ShotLine* filling = ShotLine::create("path/line.xml", 50);
+    game->addChild(filling);
+    game->addLine(filling);
+    e->changeB1(BALL_PURPLE);
+    line->lay(600, "GGG");
+    ASSERT_TRUE(line->crush(line->at(2), true, false));
+    EXPECT_EQ(e->getB1()->getType(), BALL_PURPLE);
+}
+
+TEST_F(EmitterSceneTest, AimQueryTakesTheNearestBallOverEveryLine) {
+    ShotLine* upper = makeLine();
+    ShotLine* lower = makeLine();
+    upper->put(400);
+    upper->setPositionY(200.0f);  // its ball at (400, 300)
+    lower->put(700);
+    lower->setPositionX(-300.0f);  // its ball at (400, 100)
+    EXPECT_EQ(game->getNearPos(velk::Vec2(400.0f, 1000.0f), velk::Vec2(400.0f, 0.0f)), velk::Vec2(400.0f, 300.0f));
+    EXPECT_EQ(game->getNearPos(velk::Vec2(400.0f, -500.0f), velk::Vec2(400.0f, 1000.0f)), velk::Vec2(400.0f, 100.0f));
+    EXPECT_EQ(game->getNearPos(velk::Vec2(0.0f, 1000.0f), velk::Vec2(0.0f, 0.0f)), velk::Vec2::ZERO);
+}
+
+}  // namespace
