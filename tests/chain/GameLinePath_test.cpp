@@ -3,6 +3,8 @@
 
 #include "tests/chain/ChainFixture.h"
 
+#include <algorithm>
+
 using GameLinePath = ChainTest;
 
 namespace {
@@ -109,4 +111,31 @@ TEST_F(GameLinePath, EndHoleSitsOnTheLastButOneStepTurnedAlongThePath) {
         EXPECT_TRUE(line->getEndHole()->getPosition().fuzzyEquals(c.at, 0.01f)) << c.name;
         EXPECT_NEAR(line->getEndHole()->getRotation(), c.rotation, 0.01f) << c.name;
     }
+}
+
+TEST_F(GameLinePath, TheStarTrailRunsEveryThirtyStepsUnderTheOverlapsThenTheWaveStarts) {
+    writePath("path/trail", straight(300), {overlap("over/a.png", range(0, 45))});
+    TestLine* line = makeLine(10, 2, 100, "path/trail.xml");
+    ASSERT_NE(line, nullptr);
+    size_t before = line->getChildrenCount();
+    line->start();
+    frames(1);  // 1/60 s holds two whole 0.007 s intervals
+    std::vector<velk::Node*> stars(line->getChildren().begin(), line->getChildren().end());
+    stars.erase(std::remove_if(stars.begin(), stars.end(),
+                               [](velk::Node* n) { return dynamic_cast<velk::Sprite*>(n) == nullptr ||
+                                                          dynamic_cast<OverlapRect*>(n) != nullptr ||
+                                                          n->getLocalZOrder() == 1; }),
+                stars.end());
+    ASSERT_EQ(stars.size(), 2u);
+    EXPECT_EQ(line->getChildrenCount(), before + 2);
+    for (velk::Node* star : stars) {
+        EXPECT_EQ(star->getLocalZOrder(), 4);  // under the start cover
+        EXPECT_FLOAT_EQ(star->getScale(), 0.5f);
+        EXPECT_EQ(star->getOpacity(), 0);
+    }
+    EXPECT_EQ(line->getAttackCount(), 0);
+    frames(5);  // ten stars cover the 300 steps
+    EXPECT_EQ(line->getAttackCount(), 1);
+    EXPECT_TRUE(line->isScheduled(&GameLine::startRollInBall));
+    EXPECT_FALSE(line->isScheduled(&GameLine::startEffect));
 }
