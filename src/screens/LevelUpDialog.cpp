@@ -88,8 +88,11 @@ bool LevelUpDialog::init(int level_, velk::Node*) {
     setContentSize(window);
     setTouchEnabled(true);
 
+    // Lower-left corner where the window centres the root, whatever anchor the layout gives it.
     const velk::Size& size = root->getContentSize();
-    root->setPosition(velk::Vec2((window.width - size.width) / 2, (window.height - size.height) / 2));
+    const velk::Vec2& anchor = root->getAnchorPoint();
+    root->setPosition(velk::Vec2((window.width - size.width) / 2 + anchor.x * size.width,
+                                 (window.height - size.height) / 2 + anchor.y * size.height));
     root->setTouchEnabled(true);
     addChild(root);
 

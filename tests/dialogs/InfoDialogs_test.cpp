@@ -7,7 +7,9 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "engine/services/Device.h"
 #include "screens/CardDialog.h"
+#include "screens/GradeDialog.h"
 #include "screens/PropDialog.h"
 #include "screens/SkillInfoDialog.h"
 #include "screens/UnlockDialog.h"
@@ -104,6 +106,43 @@ TEST_F(InfoDialogsTest, PropAndSkillListsHaveOneItemPerRow) {
         EXPECT_FLOAT_EQ(des->getFontSize(), c.fontSize);
         EXPECT_FLOAT_EQ(des->getPosition().x, first->getContentSize().width * 2 / 3 + c.xFromTwoThirds);
         dialog->removeFromParent();
+    }
+}
+
+TEST_F(InfoDialogsTest, ChineseTextsKeepTheLayoutsFontAndSize) {
+    struct Case {
+        velk::LanguageType language;
+        float propFontSize;
+        velk::Size skillArea;
+        std::string moduleFont;
+    };
+    const Case cases[] = {
+        {velk::LanguageType::ENGLISH, 24, velk::Size(320, 70), "ARLRDBD_0.TTF"},
+        {velk::LanguageType::CHINESE, 22, velk::Size(280, 100), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(velk::Device::getLanguageCode(c.language));
+        velk::Device::setLanguage(c.language);
+        PropDialog* props = PropDialog::create(0, 0.0f);
+        show(props);
+        auto* propText = props->getPanel()->getChildByName<velk::ListView>("list")->getItems()[0]->getChildByName<velk::Text>("des");
+        EXPECT_FLOAT_EQ(propText->getFontSize(), c.propFontSize);
+        EXPECT_EQ(propText->getString(), getLanguageText(501));
+        props->removeFromParent();
+
+        SkillInfoDialog* skills = SkillInfoDialog::create(0.0f);
+        show(skills);
+        auto* skillText = skills->getPanel()->getChildByName<velk::ListView>("list")->getItems()[0]->getChildByName<velk::Text>("des");
+        EXPECT_EQ(skillText->getTextAreaSize().width, c.skillArea.width);
+        EXPECT_EQ(skillText->getTextAreaSize().height, c.skillArea.height);
+        skills->removeFromParent();
+
+        GradeDialog* grade = GradeDialog::create(0.0f);
+        show(grade);
+        auto* moduleText = grade->getList()->getItems()[0]->getChildByName<velk::Text>("des");
+        EXPECT_EQ(moduleText->getFontName(), c.moduleFont);
+        EXPECT_EQ(moduleText->getString(), getLanguageText(701));
+        grade->removeFromParent();
     }
 }
 
