@@ -154,15 +154,18 @@ TEST(UserDefaultKill, EveryAcknowledgedSetSurvivesAKillOfTheWriter) {
         ASSERT_TRUE(store.openFile(path));
         // The one write after the last acknowledgement may or may not have landed.
         const Write pending = writeAt(last + 1);
+        // A pending write that did land is now the key's newest value for the later rounds.
+        const bool pendingLanded = storedAs(store, pending);
         for (const auto& [key, s] : acknowledged) {
             ++checked;
             const bool present =
-                storedAs(store, writeAt(s)) || (key == pending.key && storedAs(store, pending));
+                storedAs(store, writeAt(s)) || (key == pending.key && pendingLanded);
             if (!present) {
                 ++losses;
                 ADD_FAILURE() << "lost " << key << " from write " << s;
             }
         }
+        if (pendingLanded) acknowledged[pending.key] = last + 1;
     }
     std::printf("store kill test: %d runs, %d kills, %ld acknowledged writes, %ld values checked, "
                 "%ld losses (seed %u)\n",
