@@ -2,16 +2,38 @@
 
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
-#include "config/swCsvsection.h"
+#include "config/swCsvMgr.h"
+#include "platform/AudioUtil.h"
+#include "progress/AchvData.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
 #include "shooter/Emitter.h"
 
+#include "engine/assets/LayoutReader.h"
+#include "engine/core/CallFunc.h"
+#include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 
 #include <algorithm>
-
+#include <cstdio>
 #include <new>
+
+namespace {
+
+const char* const kLayout = "UI/GameScene.csb";
+
+}  // namespace
+
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
 
 GameScene* GameScene::create() {
     GameScene* scene = new (std::nothrow) GameScene();
@@ -24,20 +46,214 @@ GameScene* GameScene::create() {
     return scene;
 }
 
-// --- minimal createScene (see the header); the arguments are not used yet ---
-velk::Scene* GameScene::createScene(int, Game_Mode, const std::vector<int>&, const std::vector<int>&) {
+GameScene* GameScene::create(int levelId, Game_Mode mode, const std::vector<int>& effects,
+                             const std::vector<int>& skills) {
+    GameScene* scene = new (std::nothrow) GameScene();
+    if (scene == nullptr) return nullptr;
+    if (!scene->init(levelId, mode, effects, skills)) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+velk::Scene* GameScene::createScene(int levelId, Game_Mode mode, const std::vector<int>& effects,
+                                    const std::vector<int>& skills) {
     velk::Scene* scene = velk::Scene::create();
-    GameScene* layer = create();
-    if (scene == nullptr || layer == nullptr) return nullptr;
+    if (scene == nullptr) return nullptr;
+    GameScene* layer = create(levelId, mode, effects, skills);
+    if (layer == nullptr) return nullptr;
     scene->addChild(layer);
     return scene;
 }
-// --- end of the minimal createScene ---
 
 bool GameScene::init() {
     if (!velk::Layer::init()) return false;
     setName("GameScene");
     return true;
+}
+
+bool GameScene::hasEffect(int id) const { return std::find(effects.begin(), effects.end(), id) != effects.end(); }
+
+void GameScene::setLabel(velk::Node* label, const std::string& text) {
+    if (auto* t = dynamic_cast<velk::Text*>(label)) t->setString(text);
+    else if (auto* a = dynamic_cast<velk::TextAtlas*>(label)) a->setString(text);
+}
+
+bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<int>& effectsValue,
+                     const std::vector<int>& skillsValue) {
+    if (!velk::Layer::init()) return false;
+    // The layout is checked before anything is paid or counted: a level that cannot be shown
+    // must not cost the player its props.
+    velk::Node* layout = velk::LayoutReader::load(kLayout);
+    if (layout == nullptr) {
+        velk::logError("%s: the game screen cannot be built without its layout", kLayout);
+        return false;
+    }
+
+    if (AudioUtil* audio = AudioUtil::getInstance()) {
+        audio->stopSoundBackground();
+        audio->playSoundBackground("sound/bgsound.mp3", true);
+    }
+    AchvData::CreateInstance()->addGameTimes(1);
+
+    levelId = levelIdValue;
+    mode = modeValue;
+    effects = effectsValue;
+    skills = skillsValue;
+    updataTargetScore();
+
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    if (!effects.empty()) {
+        velk::Analytics::getInstance().event("Specialeffect");
+        TaskData::CreateInstance()->setSpecialEffect(true);
+        AchvData::CreateInstance()->addSpecialEffTimes(static_cast<int>(effects.size()));
+        UserData* user = UserData::CreateInstance();
+        for (int id : effects) {
+            int price = tables->GetCsveffect()->Getpride(id);
+            if (price > 0) user->useGold(static_cast<unsigned>(price));
+        }
+    }
+
+    setName("GameScene");
+
+    velk::Director* director = velk::Director::getInstance();
+    velk::Size window = director->getVisibleSize();
+    velk::Vec2 origin = director->getVisibleOrigin();
+    root = layout;
+    addChild(root);
+    root->setPosition(origin + velk::Vec2(window.width / 2, window.height / 2));
+
+    bg = root->getChildByName("bg");
+    if (bg == nullptr) {
+        velk::logError("%s: no widget \"bg\"; the level is built on the layout root", kLayout);
+        bg = root;
+    }
+    if (auto* image = dynamic_cast<velk::ImageView*>(bg)) {
+        char file[64];
+        std::snprintf(file, sizeof file, "section/pass%d_bk.jpg", tables->GetCsvsection()->Getbackfileid(levelId));
+        image->loadTexture(file);
+    }
+
+    head = bg->getChildByName("head");
+    float headHeight = 0.0f;
+    if (head != nullptr) {
+        headHeight = head->getContentSize().height;
+        head->setPosition(bg->convertToNodeSpace(origin + velk::Vec2(window.width / 2, window.height - headHeight / 2)));
+        targetLabel = head->getChildByName("targetscore");
+        scoreLabel = head->getChildByName("score");
+        lvLabel = head->getChildByName("lv");
+    } else {
+        velk::logError("%s: no widget \"head\"; the score and aim are not shown", kLayout);
+    }
+    if (targetLabel != nullptr) {
+        targetLabel->setVisible(mode == MODE_ENDLESS);
+        if (mode == MODE_ENDLESS) setLabel(targetLabel, std::to_string(targetScore));
+    }
+
+    openAimDialog();
+
+    if (velk::Node* combos = bg->getChildByName("combos")) {
+        combos->setVisible(false);
+        combos->setPosition(bg->convertToNodeSpace(
+            origin + velk::Vec2(combos->getContentSize().width / 2, window.height / 4)));
+    }
+    if (velk::Node* package = bg->getChildByName("package")) {
+        package->setVisible(false);
+        package->setPosition(bg->convertToNodeSpace(
+            origin + velk::Vec2(window.width * 3 / 4, window.height - headHeight - 15)));
+    }
+    setLabel(scoreLabel, std::to_string(score));
+    setLabel(lvLabel, std::to_string(levelId));
+
+    initSet();
+    initStarAndPro();
+    initSkill();
+    updataAims();
+    initWithLevel(levelId);
+    add_touch_event();
+    add_key_event();
+    scheduleUpdate();
+    prepare();
+    return true;
+}
+
+void GameScene::initWithLevel(int id) {
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    std::string trackFile;
+    std::vector<std::string> pathFiles;
+    std::vector<int> emitterPos;
+    int countball = 0;
+    int rollball = 0;
+    int speed = 0;
+    if (mode == MODE_LEVEL) {
+        swCsvsection* section = tables->GetCsvsection();
+        trackFile = section->Getlinefile(id);
+        pathFiles = section->Getdatafile(id);
+        countball = section->Getcountball(id);
+        rollball = section->Getrollball(id);
+        speed = section->Getspeed(id);
+        if (hasEffect(3)) speed -= tables->GetCsveffect()->Getnum(3);
+        emitterPos = section->Getemitterpos(id);
+    } else {
+        swCsvline* table = tables->GetCsvline();
+        int rows = table->GetCount() > 0 ? static_cast<int>(table->GetCount()) : 42;
+        int r = velk::Random::uniform(1, rows);
+        trackFile = table->Getlinefile(r);
+        pathFiles = table->Getdatafile(r);
+        emitterPos = table->Getemitter(r);
+        speed = tables->GetCsvsectionrandom()->Getspeed(id);
+        rollball = 20;
+        countball = 15000;
+    }
+    if (mode == MODE_LEVEL && pathFiles.empty()) {
+        velk::logError("csv/section.csv: level %d has no path files; it has no chains", id);
+    }
+
+    if (trackImage != nullptr) {
+        trackImage->removeFromParent();
+        trackImage = nullptr;
+    }
+    trackImage = velk::ImageView::create(trackFile);
+    if (trackImage == nullptr) trackImage = velk::ImageView::create();
+    bg->addChild(trackImage);
+    const velk::Size& bgSize = bg->getContentSize();
+    trackImage->setPosition(velk::Vec2(bgSize.width / 2, bgSize.height / 2));
+
+    lines.clear();
+    for (const std::string& file : pathFiles) {
+        GameLine* line = GameLine::create(file, static_cast<unsigned>(std::max(id, 0)),
+                                          static_cast<unsigned>(std::max(countball, 0)),
+                                          static_cast<unsigned>(std::max(rollball, 0)), static_cast<float>(speed), mode);
+        if (line == nullptr) {
+            velk::logError("%s: path not usable; the level goes on without this chain", file.c_str());
+            continue;
+        }
+        lines.emplace_back(line);
+        trackImage->addChild(line);
+    }
+
+    emitters.clear();
+    if (emitterPos.size() % 2 != 0) {
+        velk::logWarning("level %d: odd emitter position list; the last value is ignored", id);
+    }
+    for (size_t i = 0; i + 1 < emitterPos.size(); i += 2) {
+        Emitter* emitter = Emitter::create(false);
+        if (emitter == nullptr) continue;
+        // Only the colours are taken: the emitter keeps the balls it made itself.
+        if (velk::RefPtr<Ball> b = velk::RefPtr<Ball>(getRandomEmitterBall())) emitter->changeB1(b->getType());
+        if (velk::RefPtr<Ball> b = velk::RefPtr<Ball>(getRandomEmitterBall())) emitter->changeB2(b->getType());
+        emitter->setPosition(static_cast<float>(emitterPos[i]), static_cast<float>(emitterPos[i + 1]));
+        emitter->setTag(-1);
+        trackImage->addChild(emitter);
+        emitters.emplace_back(emitter);
+    }
+}
+
+void GameScene::prepare() {
+    state = STATE_PREPARED;
+    runAction(velk::Sequence::create(velk::DelayTime::create(1.0f), velk::CallFunc::create([this] { start(); })));
 }
 
 GameScene* GameScene::getRunning() {
@@ -46,30 +262,20 @@ GameScene* GameScene::getRunning() {
     return dynamic_cast<GameScene*>(running->getChildByName("GameScene"));
 }
 
-void GameScene::addScore(int) {}
-void GameScene::addBallNum(int) {}
-void GameScene::notifyStartRollIn() {}
-void GameScene::notifyPushing() {}
-void GameScene::notifyFailing(bool, GameLine*) {}
-void GameScene::notifyFail() {}
-void GameScene::setRelife(bool) {}
+void GameScene::addBallNum(int n) { ballNum += n; }
 
 // ---- Shots, crushes and shooters ----
-GameScene::GameScene() = default;
-GameScene::~GameScene() = default;
 
-// The pop-ups, the pass check and the bomb's own effects come with the level screen; until then
-// these answer the chains and shooters with the counters they need.
-
-void GameScene::notifyAddCrushBall(Ball*) { ++crushCount; }
-void GameScene::addGiftNum(int n) { giftNum += n; }
-void GameScene::showPackage(int) {}
-void GameScene::showComboTimes(int) {}
-void GameScene::notifyInsertComplete() {}
-
-void GameScene::burst(Ball* ball) {
-    if (ball != nullptr) ball->crush(false, false);
+void GameScene::notifyAddCrushBall(Ball* ball) {
+    ++crushCount;
+    if (ball == nullptr) return;
+    auto it = crushByType.find(ball->getType());
+    if (it != crushByType.end()) ++it->second;
 }
+
+void GameScene::addGiftNum(int n) { giftNum += n; }
+
+void GameScene::notifyInsertComplete() { checkPass(); }
 
 void GameScene::addLine(GameLine* line) {
     if (line != nullptr) lines.emplace_back(line);
@@ -108,11 +314,19 @@ std::vector<int> GameScene::getTypes() const {
     return types;
 }
 
-bool GameScene::canEmitterCreateBall() { return true; }
+bool GameScene::canEmitterCreateBall() {
+    if (mode != MODE_LEVEL || levelId <= 0) return true;
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    if (tables->GetCsvsection()->Getwintype(levelId) != 12) return true;
+    return createdShotBalls < aimLimit();
+}
 
 int GameScene::levelTypeCount() const {
-    // The lines carry the scene's level; its row gives the number of colours.
-    const csvsection_s* row = lines.empty() ? nullptr : GameLine::getColourRow(lines.front()->getLevelId());
+    // The scene's level row gives the number of colours (an endless stage past the level table
+    // takes the last row below it); a bare scene asks the level of its lines.
+    unsigned id = levelId > 0 ? static_cast<unsigned>(levelId)
+                              : (lines.empty() ? 0u : lines.front()->getLevelId());
+    const csvsection_s* row = GameLine::getColourRow(id);
     return row != nullptr ? std::clamp(row->typenum, 1, 7) : 1;
 }
 

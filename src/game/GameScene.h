@@ -2,36 +2,68 @@
 
 // The game layer of one level or endless run. Chains and shooters find it as the child named
 // "GameScene" of the running scene and report to it by plain calls named after the event.
-// For now it carries only what the chains call; the level-play code fills it in.
+// It sets the level up from its table row, turns touches into shots, keeps the score, the
+// stars and the aim, runs the level from its delayed start to a win or a loss, and drives the
+// skill bar. The set-up, input, score, flow and skill parts live in GameScene*.cpp.
 
+#include "engine/core/KeyCode.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/ui/Widget.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace velk {
+class Armature;
+class Event;
+class ImageView;
+class ProgressTimer;
 class Scene;
+class Touch;
+enum class MovementEventType;
 }  // namespace velk
 
 class Ball;
 class Emitter;
 class GameLine;
+struct Shoot_ball;
 
 enum Game_Mode : int {
     MODE_LEVEL = 0,
     MODE_ENDLESS = 1,
 };
 
+enum GameSceneState : int {
+    STATE_NONE = 0,
+    STATE_PREPARED = 1,
+    STATE_PLAYING = 3,
+    STATE_FAILING = 4,
+    STATE_OVER = 5,
+    STATE_STAGE_UP = 6,
+};
+
 class GameScene : public velk::Layer {
 public:
+    // Shot ball speed, off-screen margin and laser reach, in design pixels.
+    static constexpr float kShotSpeed = 2000.0f;
+    static constexpr float kOffscreenMargin = 100.0f;
+    static constexpr float kLaserReach = 1480.0f;
+
+    // A bare game layer without a level (what the chain and shooter tests drive).
     static GameScene* create();
-    // --- minimal createScene, added for the meta-game dialogs that start games; the level-play
-    // code replaces it with the full set-up from the level, mode, effects and skills ---
+    // A new scene whose only child is the game layer of the level (or endless stage).
     static velk::Scene* createScene(int levelId, Game_Mode mode, const std::vector<int>& effects,
                                     const std::vector<int>& skills);
-    // --- end of the minimal createScene ---
+    static GameScene* create(int levelId, Game_Mode mode, const std::vector<int>& effects,
+                             const std::vector<int>& skills);
     bool init() override;
+    bool init(int levelId, Game_Mode mode, const std::vector<int>& effects, const std::vector<int>& skills);
+    // Track image, lines and emitters of a level or endless stage.
+    void initWithLevel(int levelId);
+    void prepare();
 
     // The child named "GameScene" of the running scene, or null.
     static GameScene* getRunning();
@@ -48,6 +80,7 @@ public:
     virtual void notifyFailing(bool fromCheck, GameLine* line);
     virtual void notifyFail();
     virtual void setRelife(bool armed);
+    virtual void notifyWinEnd();
 
     // ---- Shots, crushes and shooters: what insertion, matching and the emitters call ----
     virtual void notifyAddCrushBall(Ball* ball);
@@ -63,6 +96,7 @@ public:
     virtual bool canEmitterCreateBall();
     virtual Ball* getRandomEmitterBall();
     bool isNeedAssignShootBall() const;
+    bool isAllBallCreate() const { return isNeedAssignShootBall(); }
     std::vector<int> getTypes() const;
     // The chains and shooters of the level, held for as long as the scene lists them.
     void addLine(GameLine* line);
@@ -73,13 +107,172 @@ public:
     int getCreatedShotBalls() const { return createdShotBalls; }
     // ---- end of shots, crushes and shooters ----
 
+    // Input and shooting
+    void add_touch_event();
+    void add_key_event();
+    void onTouchsBegan(const std::vector<velk::Touch*>& touches, velk::Event* event);
+    void onTouchsMoved(const std::vector<velk::Touch*>& touches, velk::Event* event);
+    void onTouchsEnded(const std::vector<velk::Touch*>& touches, velk::Event* event);
+    void onKeyPressed(velk::KeyCode key, velk::Event* event);
+    void onKeyReleased(velk::KeyCode key, velk::Event* event);
+    int getEmitterIndex(const velk::Vec2& p) const;
+    Emitter* getEmitterById(int touchId) const;
+    bool canShoot() const;
+    void shootBall(const velk::Vec2& target, Emitter* emitter);
+    void updataShootBall(float dt);
+    void clearShootBall();
+    Ball* getEmitterBall(Emitter* emitter);
+    // Rotation in degrees for a unit aim direction: 0 straight up, positive clockwise.
+    static float aimAngle(const velk::Vec2& d);
+
+    // Score, stars and aims
+    void scheduleScore(float dt);
+    void updataScroe();
+    void initStarAndPro();
+    void updataStarAndPro();
+    void showAims();
+    void updataAims();
+    // 0 when the level has just been lost, 1 when just won, 2 otherwise.
+    int checkPass();
+    velk::Vec2 getEndPos() const;
+    void updataTargetScore();
+    void levelUp();
+    void showLevelUpEffect();
+    void startLevelUp();
+    void levelUpFun(velk::Node* node);
+    void setLock() { locked = true; }
+    void unLock() { locked = false; }
+    void showDialogCallFun(velk::Node* node);
+    void scheduleShowScoreEffect(velk::Node* node);
+    // Pure rules, shared with the tests.
+    static int scoreDisplayStep(int diff);
+    static std::string formatMinutesSeconds(int seconds);
+    static int starsForScore(const std::vector<int>& thresholds, int score);
+    // What the aim label shows for a win type, or "" when the type is not a valid aim.
+    std::string aimText() const;
+    // Time (win type 11) or shot (12) limit with the prop bonus.
+    int aimLimit() const;
+
+    // Level flow
+    void start();
+    void update(float dt) override;
+    void win();
+    void fail();
+    void _pause();
+    void _resume();
+    void initSet();
+    void pauseTouchDowm(velk::Ref* sender, velk::Widget::TouchEventType type);
+    void resumeTouchDowm(velk::Ref* sender, velk::Widget::TouchEventType type);
+    void soundTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
+    void replayTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
+    void homeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
+    // The result step after the tally: stars, stores, the win dialog.
+    void resultStep();
+
+    // Skill bar
+    void initSkill();
+    void updataSkills();
+    void skillTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
+    void animationEnd(velk::Armature* armature, velk::MovementEventType type, const std::string& movement);
+    // Seconds of cooldown after a use of skill s (prop 2 included, never below 0).
+    float effectiveCooldown(int s) const;
+
+    // State, for the dialogs and the tests
+    int getLevelId() const { return levelId; }
+    Game_Mode getMode() const { return mode; }
+    const std::vector<int>& getEffects() const { return effects; }
+    const std::vector<int>& getSkills() const { return skills; }
+    GameSceneState getState() const { return state; }
+    int getScore() const { return score; }
+    int getShownScore() const { return shownScore; }
+    int getTargetScore() const { return targetScore; }
+    const std::map<int, int>& getCrushByType() const { return crushByType; }
+    float getPlayTime() const { return playTime; }
+    int getShotCount() const { return shotCount; }
+    bool isRelifeArmed() const { return relifeArmed; }
+    bool isLocked() const { return locked; }
+    bool isGamePaused() const { return paused; }
+    const std::map<int, float>& getSkillCooldown() const { return skillCooldown; }
+    int getBonusLeft() const { return bonusLeft; }
+    int getFinalScore() const { return finalScore; }
+    int getPlayerLevelBefore() const { return playerLevelBefore; }
+    size_t getFlyingBallCount() const;
+    const Shoot_ball& getFlyingBall(size_t i) const;
+    velk::Node* getRoot() const { return root; }
+    velk::Node* getHead() const { return head; }
+    velk::ImageView* getTrackImage() const { return trackImage; }
+    velk::ProgressTimer* getStarBar() const { return starBar; }
+    velk::Widget* getPanel() const { return panel; }
+    bool hasEffect(int id) const;
+
 protected:
     // Out of line: the lists hold chains and shooters, which this header only declares.
     GameScene();
     ~GameScene() override;
 
 private:
+    static constexpr int kResultTag = 0x7e57;
+    // Aim direction from the emitter to a touch point; a touch on the emitter itself keeps the
+    // emitter's current direction.
+    velk::Vec2 aimDirection(Emitter* emitter, const velk::Vec2& point) const;
+    void aimEmitter(Emitter* emitter, const velk::Vec2& point, bool first);
+    void setLabel(velk::Node* label, const std::string& text);
+    void refreshAimTime(int value);
+    // Dialogs (GameSceneDialogs.cpp).
+    void openAimDialog();
+    void openWinDialog(int stars, int gold);
+    void openFailDialog();
+    void openLoseDialog();
+    void openCompleteDialog();
+    void openRestartDialog();
+    // The intro's aim card: the dialog's image, its place, hiding it and closing the dialog.
+    velk::Widget* aimDialogImage() const;
+    velk::Vec2 aimDialogPos() const;
+    void aimDialogShowImage(bool show);
+    void aimDialogClose();
+    void startAllLines();
+    void aimLanded(velk::Node* aimImage);
+    int levelTypeCount() const;
+
     velk::Node* bg = nullptr;  // a child of the layer
+    velk::Node* root = nullptr;
+    velk::Node* head = nullptr;
+    velk::ImageView* trackImage = nullptr;
+    velk::Node* scoreLabel = nullptr;
+    velk::Node* lvLabel = nullptr;
+    velk::Node* targetLabel = nullptr;
+    velk::Node* aimNode = nullptr;
+    velk::ProgressTimer* starBar = nullptr;
+    velk::Widget* panel = nullptr;
+    velk::Widget* btnSet = nullptr;
+    velk::Widget* btnMusic = nullptr;
+    velk::Widget* btnReplay = nullptr;
+    velk::Widget* btnHome = nullptr;
+
+    int levelId = 0;
+    Game_Mode mode = MODE_LEVEL;
+    std::vector<int> effects;
+    std::vector<int> skills;
+    GameSceneState state = STATE_NONE;
+    std::vector<Shoot_ball> flyingBalls;
+    int score = 0;
+    int shownScore = 0;
+    int targetScore = 0;
+    std::map<int, int> crushByType;
+    float playTime = 0.0f;
+    int shotCount = 0;
+    bool relifeArmed = false;
+    // A revive knock-back is running: further failures wait for its end.
+    bool reviveRunning = false;
+    bool locked = false;
+    bool paused = false;
+    std::map<int, float> skillCooldown;
+    int bonusLeft = 0;
+    int finalScore = 0;
+    int playerLevelBefore = 0;
+    int ballNum = 0;
+    // The end-of-level tally starts once, however many lines finish their win effect.
+    bool tallyStarted = false;
 
     // ---- shots, crushes and shooters ----
     std::vector<velk::RefPtr<GameLine>> lines;
@@ -89,5 +282,4 @@ private:
     int createdShotBalls = 0;
     int lastRandomType = 0;
     int sameTypeRun = 0;
-    int levelTypeCount() const;
 };

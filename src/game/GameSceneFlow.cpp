@@ -1,0 +1,315 @@
+// The life of a level: delayed start, per-frame update, the chains' notifications, revive,
+// win and loss with what they write to the stores, the result step and the pause panel.
+
+#include "game/GameScene.h"
+
+#include "chain/GameLine.h"
+#include "config/swCsvMgr.h"
+#include "platform/AudioUtil.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+#include "screens/LevelUpDialog.h"
+#include "shooter/Emitter.h"
+
+#include "engine/core/CallFuncN.h"
+#include "engine/core/DelayTime.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/services/Analytics.h"
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kClick = "sound/ev_button_click.mp3";
+
+void playSound(const char* file) {
+    if (AudioUtil* audio = AudioUtil::getInstance()) audio->playSoundEffect(file);
+}
+
+void pauseSounds() {
+    if (AudioUtil* audio = AudioUtil::getInstance()) {
+        audio->pauseAllSoundEffect();
+        audio->pauseBackgroundMusic();
+    }
+}
+
+void resumeSounds() {
+    if (AudioUtil* audio = AudioUtil::getInstance()) {
+        audio->resumeAllSoundEffect();
+        audio->resumeBackgroundMusic();
+    }
+}
+
+std::string ymeng(int levelId) { return swCsvMgr::CreateInstance()->GetCsvsection()->Getymeng(levelId); }
+
+velk::Scene* runningScene() { return velk::Director::getInstance()->getRunningScene(); }
+
+}  // namespace
+
+void GameScene::start() {
+    if (mode == MODE_LEVEL) {
+        giftNum = 0;
+        velk::Analytics::getInstance().startLevel(ymeng(levelId));
+    } else {
+        velk::Analytics::getInstance().event("endlessgame");
+    }
+    showAims();
+    for (const velk::RefPtr<Emitter>& e : emitters) e->setReady(true);
+    paused = false;
+    score = shownScore = 0;
+    finalScore = 0;
+    sameTypeRun = 0;
+    playTime = 0.0f;
+    crushByType.clear();
+    for (int t = 1; t <= 7; ++t) crushByType[t] = 0;
+    crushCount = 0;
+    shotCount = 0;
+    relifeArmed = hasEffect(6);
+    reviveRunning = false;
+    setLabel(scoreLabel, "0");
+}
+
+void GameScene::update(float dt) {
+    if (state != STATE_PLAYING) return;
+    playTime += dt;
+    if (flyingBalls.empty() &&
+        std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {
+        checkPass();
+    }
+    for (auto& entry : skillCooldown) entry.second = std::max(0.0f, entry.second - dt);
+    updataSkills();
+    if (state == STATE_PLAYING && mode == MODE_ENDLESS && targetScore <= score && !locked &&
+        std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {
+        levelUp();
+    }
+}
+
+// ---------------------------------------------------------------- notifications
+
+void GameScene::notifyStartRollIn() {
+    // Only a level waiting for its lines becomes live; a failing or finished one stays so.
+    if (state != STATE_PREPARED && state != STATE_STAGE_UP) return;
+    if (std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->getState() > LINE_READY; }))
+        state = STATE_PLAYING;
+}
+
+void GameScene::notifyPushing() {
+    if (state != STATE_PREPARED && state != STATE_STAGE_UP) return;
+    if (std::all_of(lines.begin(), lines.end(),
+                    [](const velk::RefPtr<GameLine>& l) { return l->getState() > LINE_STARTING; }))
+        state = STATE_PLAYING;
+}
+
+void GameScene::notifyFailing(bool, GameLine*) {
+    // A level already won, failing or over, or between endless stages, cannot fail again.
+    if (state != STATE_PLAYING) return;
+    // One revive at a time: the chains are being pushed back.
+    if (reviveRunning) return;
+    if (relifeArmed) {
+        bool pushed = false;
+        std::vector<velk::RefPtr<GameLine>> held = lines;
+        for (const velk::RefPtr<GameLine>& line : held) {
+            if (line->getBalls().empty()) continue;
+            line->relife();
+            pushed = true;
+        }
+        if (pushed) {
+            reviveRunning = true;
+            return;
+        }
+        // Nothing to push back (a timed level run out between waves): the revive cannot help.
+        relifeArmed = false;
+    }
+    pauseSounds();
+    playSound("sound/fail.mp3");
+    state = STATE_FAILING;
+    clearShootBall();
+    for (const velk::RefPtr<Emitter>& e : emitters) e->removeSubline();
+    std::vector<velk::RefPtr<GameLine>> held = lines;
+    for (const velk::RefPtr<GameLine>& line : held) line->fail();
+}
+
+void GameScene::notifyFail() {
+    if (state != STATE_FAILING) return;
+    if (std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->getState() == LINE_OVER; }))
+        fail();
+}
+
+void GameScene::setRelife(bool armed) {
+    relifeArmed = armed;
+    if (!armed) reviveRunning = false;
+}
+
+void GameScene::fail() {
+    if (state == STATE_OVER) return;
+    state = STATE_OVER;
+    if (mode == MODE_LEVEL) {
+        UserData::CreateInstance()->useLove(1);
+        openFailDialog();
+        velk::Analytics::getInstance().failLevel(ymeng(levelId));
+    } else {
+        openLoseDialog();
+    }
+}
+
+void GameScene::win() {
+    state = STATE_OVER;
+    clearShootBall();
+    for (const velk::RefPtr<GameLine>& line : lines) line->pauseroll();
+    velk::Analytics::getInstance().finishLevel(ymeng(levelId));
+}
+
+void GameScene::notifyWinEnd() {
+    if (mode != MODE_LEVEL) return;
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    swCsvsection* section = tables->GetCsvsection();
+    SectionData* progress = SectionData::CreateInstance();
+    int next = section->Getnextid(levelId);
+    if (section->GetByID(next) != nullptr) progress->setSectionUnlock(next, 0, 0);
+    if (progress->getCurSection() <= levelId && levelId != static_cast<int>(section->GetCount()))
+        progress->setCurSection(levelId + 1);
+    progress->setSectionUnlock(levelId, 0, 0);
+
+    UserData* user = UserData::CreateInstance();
+    playerLevelBefore = user->getLevel();
+    user->addExp(hasEffect(1) ? 150 : 100);
+    int level = user->getLevel();
+    if (level > playerLevelBefore) {
+        swCsvmodules* modules = tables->GetCsvmodules();
+        ModulesData* unlocks = ModulesData::CreateInstance();
+        for (int id : modules->GetIDs()) {
+            if (modules->GetunlockLevel(id) <= level && !unlocks->getModulesUnlcok(id)) unlocks->setModulesUnlcok(id);
+        }
+        velk::Scene* running = runningScene();
+        if (running != nullptr && running->getChildByName("LevelUpDialog") == nullptr) {
+            if (LevelUpDialog* dialog = LevelUpDialog::create(level, this)) running->addChild(dialog);
+        }
+    }
+    if (bg != nullptr) {
+        bg->runAction(velk::Sequence::create(velk::DelayTime::create(0.1f),
+                                             velk::CallFuncN::create([this](velk::Node* n) { showDialogCallFun(n); })));
+    }
+}
+
+void GameScene::resultStep() {
+    std::vector<int> thresholds = swCsvMgr::CreateInstance()->GetCsvsection()->Getstars(levelId);
+    int stars = starsForScore(thresholds, score);
+    SectionData* progress = SectionData::CreateInstance();
+    int old = progress->getSectionPassStar(levelId);
+    int gold = 0;
+    if (old < stars) {
+        progress->setSectionPassStar(levelId, stars);
+        gold = (stars - old) * 50;
+    }
+    if (progress->getSectionPassScore(levelId) < score) progress->setSectionPassScore(levelId, score);
+    if (stars == 3) AchvData::CreateInstance()->addThreeStarTimes(1);
+    velk::Scene* running = runningScene();
+    if (running != nullptr && running->getChildByName("WinDialog") == nullptr) openWinDialog(stars, gold);
+    stopAllActions();
+}
+
+// ---------------------------------------------------------------- pause panel
+
+void GameScene::initSet() {
+    if (bg == nullptr) return;
+    panel = dynamic_cast<velk::Widget*>(bg->getChildByName("panel"));
+    if (panel != nullptr) {
+        panel->setVisible(false);
+        panel->setTouchEnabled(true);
+        panel->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { resumeTouchDowm(s, t); });
+    }
+    btnSet = dynamic_cast<velk::Widget*>(bg->getChildByName("btn_set"));
+    if (btnSet != nullptr) {
+        const velk::Size& size = btnSet->getContentSize();
+        btnSet->setPosition(bg->convertToNodeSpace(velk::Director::getInstance()->getVisibleOrigin() +
+                                                   velk::Vec2(size.width / 2, size.height / 2)));
+        btnSet->setTouchEnabled(true);
+        btnSet->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { pauseTouchDowm(s, t); });
+    }
+    btnMusic = dynamic_cast<velk::Widget*>(bg->findDescendantByName("btn_music"));
+    btnReplay = dynamic_cast<velk::Widget*>(bg->findDescendantByName("btn_replay"));
+    btnHome = dynamic_cast<velk::Widget*>(bg->findDescendantByName("btn_home"));
+    if (btnMusic != nullptr) {
+        btnMusic->setVisible(false);
+        btnMusic->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { soundTouchDown(s, t); });
+        if (auto* button = dynamic_cast<velk::Button*>(btnMusic)) {
+            button->loadTextureNormal(UserData::CreateInstance()->getSoundSwitch() ? "soundsb.png" : "soundsbcl.png",
+                                      velk::TextureResType::PLIST);
+        }
+    }
+    if (btnReplay != nullptr) {
+        btnReplay->setVisible(false);
+        btnReplay->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { replayTouchDown(s, t); });
+    }
+    if (btnHome != nullptr) {
+        btnHome->setVisible(false);
+        btnHome->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { homeTouchDown(s, t); });
+    }
+}
+
+void GameScene::_pause() {
+    pause();
+    for (velk::Widget* w : {panel, btnMusic, btnReplay, btnHome}) {
+        if (w != nullptr) w->setVisible(true);
+    }
+    for (const velk::RefPtr<GameLine>& line : lines) line->_pause();
+    paused = true;
+}
+
+void GameScene::_resume() {
+    resume();
+    for (velk::Widget* w : {panel, btnMusic, btnReplay, btnHome}) {
+        if (w != nullptr) w->setVisible(false);
+    }
+    for (const velk::RefPtr<GameLine>& line : lines) line->_resume();
+    paused = false;
+}
+
+void GameScene::pauseTouchDowm(velk::Ref*, velk::Widget::TouchEventType type) {
+    if (type != velk::Widget::TouchEventType::ENDED) return;
+    playSound(kClick);
+    if (state == STATE_OVER) return;
+    if (paused) {
+        resumeSounds();
+        _resume();
+    } else {
+        pauseSounds();
+        _pause();
+    }
+}
+
+void GameScene::resumeTouchDowm(velk::Ref*, velk::Widget::TouchEventType type) {
+    if (type != velk::Widget::TouchEventType::ENDED) return;
+    resumeSounds();
+    _resume();
+}
+
+void GameScene::soundTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type) {
+    if (type != velk::Widget::TouchEventType::ENDED) return;
+    playSound(kClick);
+    UserData* user = UserData::CreateInstance();
+    bool on = !user->getSoundSwitch();
+    user->setSoundSwitch(on);
+    if (auto* button = dynamic_cast<velk::Button*>(sender)) {
+        button->loadTextureNormal(on ? "soundsb.png" : "soundsbcl.png", velk::TextureResType::PLIST);
+    }
+}
+
+void GameScene::replayTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {
+    if (type != velk::Widget::TouchEventType::ENDED) return;
+    playSound(kClick);
+    openRestartDialog();
+}
+
+void GameScene::homeTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {
+    if (type != velk::Widget::TouchEventType::ENDED) return;
+    playSound(kClick);
+    if (mode == MODE_LEVEL) UserData::CreateInstance()->useLove(1);
+    velk::Director::getInstance()->popToRootScene();
+    velk::Analytics::getInstance().failLevel(ymeng(levelId));
+}
