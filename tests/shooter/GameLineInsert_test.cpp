@@ -223,7 +223,7 @@ TEST_F(InsertTest, BurstShotGoesToTheSceneAndIsNotInserted) {
     EXPECT_TRUE(line->updataShootBall(shot(ball)));
     EXPECT_EQ(game->bursts, 1);
     EXPECT_TRUE(line->getCollisionBalls().empty());
-    EXPECT_EQ(line->size(), 1u);
+    EXPECT_EQ(line->size(), 0u);  // the bomb crushed the chain ball within its radius
 }
 
 TEST_F(InsertTest, ConvertShotRecoloursNeighboursWithoutMatchingOrResettingCombo) {
