@@ -1,0 +1,258 @@
+#include "IngameTest.h"
+
+#include "config/getLanguageText.h"
+#include "engine/ui/Text.h"
+#include "game/WinDialog.h"
+#include "platform/NativeCallbacks.h"
+#include "progress/AchvData.h"
+#include "progress/SectionData.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
+
+#include <set>
+
+namespace {
+
+class WinDialogTest : public IngameTest {
+protected:
+    WinDialog* open(int level, int stars, int gold, int gifts, const std::vector<int>& effects = {}) {
+        play();
+        WinDialog* dialog = WinDialog::create(level, stars, 1000, gold, 100, gifts, effects, 0.0f);
+        show(dialog);
+        return dialog;
+    }
+
+    // Runs to the shown reward: the overlay opens, is tapped, and the package opens.
+    void openPackage(WinDialog* dialog) {
+        engine.stepSeconds(WinDialog::kGiftDelay);
+        ASSERT_NE(dialog->getOverlay(), nullptr);
+        tap(dialog->getOverlay());
+        engine.stepSeconds(3.0f);
+        ASSERT_EQ(dialog->getGiftStep(), GiftPackageDialog::GIFT_REWARD);
+    }
+
+    static velk::Node* overlayChild(WinDialog* dialog, const char* name) {
+        return dialog->getOverlay() != nullptr ? dialog->getOverlay()->getChildByName(name) : nullptr;
+    }
+
+    int gold() const { return UserData::CreateInstance()->getGold(); }
+    bool leftForMap() { return director().getRunningScene() == map || director().hasPendingSceneChanges(); }
+};
+
+TEST_F(WinDialogTest, StarsPopInHalfASecondApartWithTheirSounds) {
+    play();
+    WinDialog* dialog = WinDialog::create(1, 2, 500, 0, 100, 0, {}, 0.0f);
+    ASSERT_NE(dialog, nullptr);
+    show(dialog, 0.0f);
+    auto star = [&](int i) { return find(dialog, "bg/head/star" + std::to_string(i) + "/star"); };
+    ASSERT_NE(star(3), nullptr);
+    engine.stepSeconds(0.47f);
+    EXPECT_FALSE(star(1)->isVisible());
+    engine.stepSeconds(0.06f);
+    EXPECT_TRUE(star(1)->isVisible());
+    EXPECT_EQ(sounds("sound/star01.mp3"), 1u);
+    EXPECT_FALSE(star(2)->isVisible());
+    EXPECT_EQ(sounds("sound/star02.mp3"), 0u);
+    engine.stepSeconds(0.5f);
+    EXPECT_TRUE(star(2)->isVisible());
+    EXPECT_EQ(sounds("sound/star02.mp3"), 1u);
+    engine.stepSeconds(1.0f);
+    EXPECT_FALSE(star(3)->isVisible());
+    EXPECT_EQ(sounds("sound/star03.mp3"), 0u);
+    EXPECT_FLOAT_EQ(star(1)->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(star(2)->getRotation(), 0.0f);
+    EXPECT_EQ(star(2)->getTag(), 2);
+}
+
+TEST_F(WinDialogTest, KeepsTheRecordsAndCreditsTheStarGoldAtOnce) {
+    UserData::CreateInstance()->addFailTime(2);
+    WinDialog* dialog = open(4, 3, 150, 2, {1});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(gold(), 150);
+    EXPECT_EQ(UserData::CreateInstance()->getFailTime(), 0);
+    EXPECT_EQ(TaskData::CreateInstance()->getCompleteTimes(), 1);
+    EXPECT_EQ(TaskData::CreateInstance()->getThreeStarsTimes(), 1);
+    EXPECT_EQ(AchvData::CreateInstance()->getGiftNum(), 2);
+    EXPECT_EQ(dialog->getExpShown(), 150) << "effect 1 adds its strength of 50";
+    EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/rewardback/gold"))->getString(), "+150");
+    EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/rewardback/exp"))->getString(), "+150");
+    EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/score"))->getString(), "1000");
+}
+
+TEST_F(WinDialogTest, MarksANewOrEqualBestScore) {
+    for (int stored : {1000, 1500}) {
+        SCOPED_TRACE(stored);
+        SectionData::CreateInstance()->setSectionUnlock(9, 0, 0);
+        SectionData::CreateInstance()->setSectionPassScore(9, stored);
+        WinDialog* dialog = open(9, 1, 0, 0);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(find(dialog, "bg/score")->getChildByName("highhistory") != nullptr, stored == 1000);
+        EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/best"))->getString(), std::to_string(stored));
+        director().popToRootScene();
+        engine.step(1.0f / 60.0f);
+    }
+}
+
+TEST_F(WinDialogTest, GiftGoldFollowsTheChoiceAndTheButtonsWaitForIt) {
+    struct Case {
+        const char* name;
+        int choice;  // 0 "Collect", 1 a video watched to the end, 2 a skipped video
+        int gold;
+        bool buttons;
+    };
+    for (const Case& c : {Case{"collect", 0, 80, true}, Case{"video", 1, 240, true}, Case{"skipped", 2, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        UserData::CreateInstance()->useGold(static_cast<unsigned>(gold()));
+        setVideoLoaded(true);
+        WinDialog* dialog = open(12, 1, 0, 4);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->areButtonsEnabled());
+        tap(find(dialog, "bg/btn_next"));
+        tap(find(dialog, "bg/btn_replay"));
+        EXPECT_FALSE(leftForMap()) << "blocked while the package waits";
+        EXPECT_EQ(dialog->getOverlay(), nullptr) << "the package shows after 2.5 s";
+        openPackage(dialog);
+        if (c.choice == 0) {
+            tap(overlayChild(dialog, "btn_collect"));
+        } else {
+            tap(overlayChild(dialog, "btn_video"));
+            EXPECT_EQ(hostCalls("AppActivity", "_showRewardAdv"), 1u);
+            host->clearCalls();
+            if (c.choice == 1) NativeCallbacks::RewardedVideoComplete();
+        }
+        engine.stepSeconds(0.1f);
+        EXPECT_EQ(gold(), c.gold);
+        EXPECT_EQ(dialog->areButtonsEnabled(), c.buttons);
+        EXPECT_EQ(dialog->getOverlay() == nullptr, c.buttons);
+        EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::Event, "videofinish", "WinDialog"),
+                  c.choice == 1 ? 1u : 0u);
+        analytics->clear();
+        if (c.buttons) {
+            tap(find(dialog, "bg/btn_next"));
+            EXPECT_TRUE(leftForMap());
+            EXPECT_EQ(UserData::CreateInstance()->reopenRequest, 13);
+        }
+        director().popToRootScene();
+        engine.step(1.0f / 60.0f);
+        UserData::CreateInstance()->reopenRequest = 0;
+    }
+}
+
+TEST_F(WinDialogTest, AVideoRewardIsPaidOnceAndNeverAfterCollect) {
+    setVideoLoaded(true);
+    WinDialog* dialog = open(12, 1, 0, 4);
+    ASSERT_NE(dialog, nullptr);
+    NativeCallbacks::RewardedVideoComplete();  // nobody asked yet
+    openPackage(dialog);
+    NativeCallbacks::RewardedVideoComplete();  // still nobody asked
+    EXPECT_EQ(gold(), 0);
+    tap(overlayChild(dialog, "btn_video"));
+    NativeCallbacks::RewardedVideoComplete();
+    NativeCallbacks::RewardedVideoComplete();
+    EXPECT_EQ(gold(), 240);
+
+    // Asked for a video, then took the plain 80: the late report pays nothing more.
+    WinDialog* second = open(12, 1, 0, 4);
+    ASSERT_NE(second, nullptr);
+    openPackage(second);
+    tap(overlayChild(second, "btn_video"));
+    tap(overlayChild(second, "btn_collect"));
+    NativeCallbacks::RewardedVideoComplete();
+    engine.stepSeconds(0.1f);
+    EXPECT_EQ(gold(), 320);
+}
+
+TEST_F(WinDialogTest, VideoButtonWaitsForALoadedVideo) {
+    WinDialog* dialog = open(12, 1, 0, 4);
+    ASSERT_NE(dialog, nullptr);
+    openPackage(dialog);
+    auto* video = dynamic_cast<velk::Widget*>(overlayChild(dialog, "btn_video"));
+    ASSERT_NE(video, nullptr);
+    EXPECT_FALSE(video->isEnabled());
+    EXPECT_FALSE(video->isBright());
+    tap(video);
+    EXPECT_EQ(hostCalls("AppActivity", "_showRewardAdv"), 0u);
+    NativeCallbacks::RewardedVideoAdvLoaded();
+    EXPECT_FALSE(video->isEnabled()) << "the host still has no video";
+    setVideoLoaded(true);
+    NativeCallbacks::RewardedVideoAdvLoaded();
+    EXPECT_TRUE(video->isEnabled());
+    EXPECT_TRUE(video->isBright());
+}
+
+TEST_F(WinDialogTest, WithoutGiftsNoPackageAndTheButtonsWorkAtOnce) {
+    WinDialog* dialog = open(7, 2, 0, 0);
+    ASSERT_NE(dialog, nullptr);
+    engine.stepSeconds(3.0f);
+    EXPECT_EQ(dialog->getOverlay(), nullptr);
+    tap(find(dialog, "bg/btn_replay"));
+    EXPECT_TRUE(leftForMap());
+    EXPECT_EQ(UserData::CreateInstance()->reopenRequest, 7);
+}
+
+TEST_F(WinDialogTest, NextOnTheLastLevelAsksTheMapForNothing) {
+    WinDialog* dialog = open(180, 1, 0, 0);
+    ASSERT_NE(dialog, nullptr);
+    tap(find(dialog, "bg/btn_next"));
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(director().getRunningScene(), map);
+    EXPECT_EQ(UserData::CreateInstance()->reopenRequest, 0);
+}
+
+TEST_F(WinDialogTest, LastLevelsOfAChapterGroupOpenTheNextGroup) {
+    struct Case {
+        int level;
+        std::vector<int> chapters;
+        int newChapter;
+    };
+    const std::vector<Case> cases = {
+        {34, {}, 0},  {35, {3, 4}, 3}, {37, {3, 4}, 3}, {39, {3, 4}, 3}, {40, {}, 0}, {73, {}, 0},
+        {74, {5, 6}, 5}, {77, {5, 6}, 5}, {78, {}, 0}, {105, {}, 0}, {106, {7, 8, 9}, 7},
+        {109, {7, 8, 9}, 7}, {110, {}, 0}, {144, {}, 0}, {145, {10, 11, 12, 13}, 10},
+        {151, {10, 11, 12, 13}, 10}, {152, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SectionData::resetForTests();
+        UserData::CreateInstance()->newChapter = 0;
+        WinDialog* dialog = open(c.level, 1, 0, 0);
+        ASSERT_NE(dialog, nullptr);
+        SectionData* sections = SectionData::CreateInstance();
+        const std::set<int> opened(c.chapters.begin(), c.chapters.end());
+        for (int chapter = 3; chapter <= 13; ++chapter)
+            EXPECT_EQ(sections->getUnlockChapter(chapter), opened.count(chapter) == 1) << "chapter " << chapter;
+        EXPECT_EQ(UserData::CreateInstance()->newChapter, c.newChapter);
+        director().popToRootScene();
+        engine.step(1.0f / 60.0f);
+    }
+    // Winning level 37 again, with chapter 3 open already, changes nothing.
+    SectionData::resetForTests();
+    ASSERT_NE(open(37, 1, 0, 0), nullptr);
+    EXPECT_EQ(UserData::CreateInstance()->newChapter, 3);
+    director().popToRootScene();
+    engine.step(1.0f / 60.0f);
+    UserData::CreateInstance()->newChapter = 0;
+    ASSERT_NE(open(37, 3, 0, 0), nullptr);
+    EXPECT_EQ(UserData::CreateInstance()->newChapter, 0);
+    EXPECT_TRUE(SectionData::CreateInstance()->getUnlockChapter(4));
+}
+
+TEST_F(WinDialogTest, TipNamesTheNextFeatureEarlyAndAGeneralTipLater) {
+    std::set<std::string> general;
+    for (int id = 200; id <= 208; ++id) general.insert(getLanguageText(id));
+    WinDialog* late = open(20, 1, 0, 0);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(general.count(static_cast<velk::Text*>(find(late, "bg/desback/des"))->getString()), 1u);
+    director().popToRootScene();
+    engine.step(1.0f / 60.0f);
+
+    WinDialog* early = open(3, 1, 0, 0);
+    ASSERT_NE(early, nullptr);
+    const std::string tip = static_cast<velk::Text*>(find(early, "bg/desback/des"))->getString();
+    EXPECT_EQ(general.count(tip), 0u);
+    EXPECT_NE(tip.find("Level "), std::string::npos) << tip;
+    EXPECT_LE(find(early, "bg/desback/des")->getContentSize().width * find(early, "bg/desback/des")->getScale(),
+              490.5f);
+}
+
+}  // namespace
