@@ -92,11 +92,6 @@ void ShowcaseScene::buildBalls(const Size& size) {
         ball->setPosition(std::cos(angle) * 140.0f, std::sin(angle) * 140.0f);
         _ring->addChild(ball);
     }
-    // A frame name the pack lacks shows the placeholder, so missing art is seen.
-    if (Sprite* missing = Sprite::createWithSpriteFrameName("no_such_picture.png")) {
-        missing->setPosition(0, 0);
-        _ring->addChild(missing);
-    }
 }
 
 void ShowcaseScene::buildLabels(const Size& size) {
