@@ -5,7 +5,8 @@
 //   --headless         no window: frames are stepped at 1/60 s and drawn offscreen
 //   --frames K         stop after K frames (headless default 1)
 //   --screenshot FILE  write the picture of the last frame as a PNG
-//   --window WxH       window size in pixels (default 480x853, reported as 480 x 853.3333)
+//   --window WxH       window size in pixels (default 480x853, reported as 480 x 853.3333);
+//                      headless runs take its shape for the visible area
 //   --seed S           seed of the engine's random generators
 //   --profile DIR      folder of the saved profile
 //   --language L       language code (en, zh, ...)
@@ -154,8 +155,15 @@ void setUpServices(const Options& options) {
     velk::UserDefault::getInstance().openFile(folder + "/" + velk::UserDefault::kProfileFileName);
 }
 
+// The default window reports a frame of exactly 9:16 so that a 720-wide design is 1280 tall.
+velk::Size frameSizeFor(const Options& options) {
+    if (!options.customWindow) return velk::Size(480.0f, 853.3333f);
+    return velk::Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
+}
+
 int runHeadless(const Options& options) {
-    velk::HeadlessEngine engine(velk::Size(720.0f, 1280.0f), velk::ResolutionPolicy::FIXED_WIDTH);
+    // The same frame as the window would report, so both show the same visible area.
+    velk::HeadlessEngine engine(frameSizeFor(options), velk::Size(720.0f, 1280.0f), velk::ResolutionPolicy::FIXED_WIDTH);
     setUpContent();
     ShowcaseScene* scene = ShowcaseScene::create();
     if (scene == nullptr) return 1;
@@ -175,10 +183,7 @@ int runWindow(const Options& options) {
     velk::DesktopWindowOptions windowOptions;
     windowOptions.pixelWidth = options.windowWidth;
     windowOptions.pixelHeight = options.windowHeight;
-    // The default window reports a frame of exactly 9:16 so a 720-wide design is 1280 tall.
-    windowOptions.frameSize = options.customWindow
-                                  ? velk::Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight))
-                                  : velk::Size(480.0f, 853.3333f);
+    windowOptions.frameSize = frameSizeFor(options);
     velk::DesktopWindow window(windowOptions);
     velk::Director* director = velk::Director::getInstance();
     if (!window.open()) return 1;
