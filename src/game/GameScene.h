@@ -210,8 +210,9 @@ protected:
     GameScene();
     ~GameScene() override;
 
-private:
     static constexpr int kResultTag = 0x7e57;
+
+private:
     // Aim direction from the emitter to a touch point; a touch on the emitter itself keeps the
     // emitter's current direction.
     velk::Vec2 aimDirection(Emitter* emitter, const velk::Vec2& point) const;
@@ -234,6 +235,8 @@ private:
     void aimLanded(velk::Node* aimImage);
     int levelTypeCount() const;
 
+protected:
+    // The level's state is open to subclasses (the tests drive it from there).
     velk::Node* bg = nullptr;  // a child of the layer
     velk::Node* root = nullptr;
     velk::Node* head = nullptr;
