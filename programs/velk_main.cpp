@@ -1,7 +1,7 @@
 // velk: the desktop program.
 //
 // Usage: velk [--headless] [--frames K] [--screenshot FILE] [--window WxH] [--seed S]
-//             [--profile DIR] [--language L]
+//             [--profile DIR] [--language L] [--tap X,Y@K]
 //   --headless         no window: frames are stepped at 1/60 s and drawn offscreen
 //   --frames K         stop after K frames (headless default 1)
 //   --screenshot FILE  write the picture of the last frame as a PNG
