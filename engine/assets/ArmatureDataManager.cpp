@@ -216,6 +216,8 @@ bool ArmatureDataManager::parse(const std::string& text, const std::string& name
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
+    // Registering the same file again (callers may do it before each use) reads nothing.
+    if (_armatures.count(baseName(file)) != 0 && _files.count(file) != 0) return true;
     FileUtils& files = FileUtils::getInstance();
     std::string source = file;
     if (!files.isFileExist(source)) {
@@ -236,6 +238,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
     }
     data.name = name;
     _armatures[name] = std::make_shared<const ArmatureData>(std::move(data));
+    _files.insert(file);
     return true;
 }
 
@@ -244,8 +247,14 @@ std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const s
     return found == _armatures.end() ? nullptr : found->second;
 }
 
-void ArmatureDataManager::removeArmatureData(const std::string& name) { _armatures.erase(name); }
+void ArmatureDataManager::removeArmatureData(const std::string& name) {
+    _armatures.erase(name);
+    for (auto it = _files.begin(); it != _files.end();) it = baseName(*it) == name ? _files.erase(it) : std::next(it);
+}
 
-void ArmatureDataManager::clear() { _armatures.clear(); }
+void ArmatureDataManager::clear() {
+    _armatures.clear();
+    _files.clear();
+}
 
 }  // namespace velk

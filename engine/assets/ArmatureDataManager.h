@@ -30,6 +30,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace velk {
@@ -50,6 +51,7 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<const ArmatureData>> _armatures;
+    std::set<std::string> _files;  // registered file names
 };
 
 }  // namespace velk
