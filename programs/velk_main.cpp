@@ -11,9 +11,14 @@
 //   --profile DIR      folder of the saved profile
 //   --language L       language code (en, zh, ...)
 //   --tap X,Y@K        headless: tap the world point (X, Y) before frame K (repeatable)
+//   --level N          start chapter level N directly
+//   --endless          start an endless run at stage 1 directly
 // Exit codes: 0 done, 1 no window could be opened, 2 bad arguments, 3 the screenshot failed.
 
 #include "programs/velk_showcase.h"
+
+#include "game/GameScene.h"
+#include "platform/NativeCallbacks.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"
@@ -49,6 +54,8 @@ struct Options {
         int frame = 0;
     };
     std::vector<Tap> taps;
+    int level = 0;
+    bool endless = false;
 };
 
 bool parseInt(const char* text, int& out) {
@@ -124,6 +131,14 @@ bool parseArguments(int argc, char** argv, Options& options) {
                 return false;
             }
             options.deviceArguments = {"--language", v};
+        } else if (arg == "--level") {
+            const char* v = value();
+            if (v == nullptr || !parseInt(v, options.level) || options.level < 1) {
+                std::fprintf(stderr, "velk: --level needs a level number from 1\n");
+                return false;
+            }
+        } else if (arg == "--endless") {
+            options.endless = true;
         } else {
             velk::logWarning("velk: option %s is not known here; ignored", arg.c_str());
         }
@@ -155,6 +170,17 @@ void setUpServices(const Options& options) {
     velk::UserDefault::getInstance().openFile(folder + "/" + velk::UserDefault::kProfileFileName);
 }
 
+// The first scene: a level or an endless run when asked for, else the showcase.
+velk::Scene* firstScene(const Options& options) {
+    NativeCallbacks::setLevelSceneFactory(
+        [](int level, const std::vector<int>& props, const std::vector<int>& skills) {
+            return GameScene::createScene(level, MODE_LEVEL, props, skills);
+        });
+    if (options.endless) return GameScene::createScene(1, MODE_ENDLESS, {}, {0, 0});
+    if (options.level > 0) return GameScene::createScene(options.level, MODE_LEVEL, {}, {0, 0});
+    return ShowcaseScene::create();
+}
+
 // The default window reports a frame of exactly 9:16 so that a 720-wide design is 1280 tall.
 velk::Size frameSizeFor(const Options& options) {
     if (!options.customWindow) return velk::Size(480.0f, 853.3333f);
@@ -165,7 +191,7 @@ int runHeadless(const Options& options) {
     // The same frame as the window would report, so both show the same visible area.
     velk::HeadlessEngine engine(frameSizeFor(options), velk::Size(720.0f, 1280.0f), velk::ResolutionPolicy::FIXED_WIDTH);
     setUpContent();
-    ShowcaseScene* scene = ShowcaseScene::create();
+    velk::Scene* scene = firstScene(options);
     if (scene == nullptr) return 1;
     engine.runScene(scene);
     int frames = options.frames > 0 ? options.frames : 1;
@@ -190,7 +216,7 @@ int runWindow(const Options& options) {
     director->setDesignResolutionSize(720.0f, 1280.0f, velk::ResolutionPolicy::FIXED_WIDTH);
     director->setAnimationInterval(1.0f / 60.0f);
     setUpContent();
-    ShowcaseScene* scene = ShowcaseScene::create();
+    velk::Scene* scene = firstScene(options);
     if (scene == nullptr) return 1;
     director->runWithScene(scene);
     window.run(options.frames, options.screenshot);

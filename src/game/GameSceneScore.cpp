@@ -251,9 +251,10 @@ void GameScene::showAims() {
     }
     if (btnSet != nullptr) btnSet->setTouchEnabled(false);
 
-    velk::RefPtr<velk::Widget> hold(image);
+    // The card flies as a copy: the dialog hides its own, which closes with it.
     velk::Vec2 at = aimDialogPos();
-    image->removeFromParentAndCleanup(false);
+    image = image->clone();
+    image->setVisible(true);
     image->setPosition(convertToNodeSpace(at));
     addChild(image, 10, "aimImg");
     aimDialogShowImage(false);
