@@ -156,7 +156,7 @@ TEST_F(FailDialogTest, TappingTheTaughtPropChoosesItAndEndsTheTeaching) {
         EXPECT_TRUE(ticked(dialog, 3));
         tap(copy);
         EXPECT_EQ(dialog->getTeachOverlay(), nullptr);
-        EXPECT_EQ(teach->getParent() == nullptr || dialog->getTeachOverlay() == nullptr, true);
+        EXPECT_EQ(director().getRunningScene()->getChildByName("teach"), nullptr);
         const bool affordable = gold >= 250;
         EXPECT_EQ(dialog->getSelectedProps(), affordable ? std::vector<int>({6}) : std::vector<int>());
         EXPECT_EQ(ticked(dialog, 3), affordable) << "the box shows the real choice";
