@@ -66,7 +66,7 @@ GameTest::GameTest() {
             << "\n";
         // 6: a minute, three thresholds.  7: skills.  8: the last level, one colour, timed.
         out << row(6, 7, one, shooter, track, 30, 3, 1, 11, 60, 30, "1000|2000|3000") << "\n";
-        out << row(7, 8, one, shooter, track, 40, 3, 1, 0, 1000, 30, "30|60|90") << "\n";
+        out << row(7, 8, one, shooter, track, 40, 3, 1, 0, 1000, 30, "1000|2000|3000") << "\n";
         out << row(8, 0, one, shooter, track, 12, 1, 1, 11, 100, 30, "30|60|90") << "\n";
     }
 

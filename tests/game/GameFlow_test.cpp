@@ -1,0 +1,117 @@
+// The level flow around a result: star gold on replays, the last level, the pause panel's
+// buttons and the back key.
+
+#include "GameTest.h"
+
+#include "progress/AchvData.h"
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Widget.h"
+
+#include <gtest/gtest.h>
+
+class GameFlowTest : public GameTest {
+protected:
+    // Ends the level as won with a score and lets the tally and the result step run.
+    void winWith(int level, int score) {
+        ASSERT_NE(startGame(level), nullptr);
+        ASSERT_TRUE(waitPlaying());
+        game->win();
+        game->score = score;
+        game->finalScore = score;
+        game->notifyWinEnd();
+        ASSERT_TRUE(runUntil([this] { return runningChild("WinDialog") != nullptr; }, 10.0f));
+    }
+    // Player level 8 with 450 to the next, so that a few wins open no level-up dialog.
+    void highPlayer() {
+        for (int exp : {100, 150, 200, 250, 300, 350, 400}) UserData::CreateInstance()->addExp(exp);
+    }
+};
+
+TEST_F(GameFlowTest, StarGoldIsPaidForNewStarsOnlyAndTheBestResultIsKept) {
+    highPlayer();
+    UserData* user = UserData::CreateInstance();
+    SectionData* sections = SectionData::CreateInstance();
+    struct Round {
+        int score;
+        int gold;
+        int storedStars;
+        int storedScore;
+        int threeStarTimes;
+    };
+    // Thresholds 1000, 2000, 3000.
+    for (const Round& r : {Round{2500, 100, 2, 2500, 0}, Round{3500, 50, 3, 3500, 1}, Round{1500, 0, 3, 3500, 1}}) {
+        int gold = user->getGold();
+        game = nullptr;
+        winWith(7, r.score);  // win type 0: no bonus
+        EXPECT_EQ(user->getGold() - gold, r.gold) << r.score;
+        EXPECT_EQ(sections->getSectionPassStar(7), r.storedStars) << r.score;
+        EXPECT_EQ(sections->getSectionPassScore(7), r.storedScore) << r.score;
+        EXPECT_EQ(AchvData::CreateInstance()->getThreeStarTimes(), r.threeStarTimes) << r.score;
+        velk::Director::getInstance()->popToRootScene();
+        frames(2);
+    }
+}
+
+TEST_F(GameFlowTest, WinningTheLastLevelKeepsTheCurrentSection) {
+    highPlayer();
+    SectionData* sections = SectionData::CreateInstance();
+    int current = sections->getCurSection();
+    winWith(8, 100);
+    EXPECT_EQ(sections->getCurSection(), current);
+    EXPECT_TRUE(sections->getSectionUnlock(8));
+}
+
+TEST_F(GameFlowTest, HomeButtonCostsALifeOnlyInAChapterLevel) {
+    for (Game_Mode mode : {MODE_LEVEL, MODE_ENDLESS}) {
+        UserData* user = UserData::CreateInstance();
+        int love = user->getLove();
+        analytics->clear();
+        ASSERT_NE(startGame(1, mode), nullptr);
+        ASSERT_TRUE(waitPlaying());
+        game->homeTouchDown(nullptr, velk::Widget::TouchEventType::ENDED);
+        EXPECT_EQ(user->getLove(), mode == MODE_LEVEL ? love - 1 : love) << mode;
+        EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::FailLevel, "failLevel"), 1u) << mode;
+        frames(2);
+    }
+}
+
+TEST_F(GameFlowTest, PauseButtonTogglesThePanelUntilTheLevelIsOver) {
+    ASSERT_NE(startGame(7), nullptr);
+    ASSERT_TRUE(waitPlaying());
+    game->pauseTouchDowm(nullptr, velk::Widget::TouchEventType::BEGAN);  // not a tap
+    EXPECT_FALSE(game->isGamePaused());
+    game->pauseTouchDowm(nullptr, velk::Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(game->isGamePaused());
+    game->pauseTouchDowm(nullptr, velk::Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(game->isGamePaused());
+    game->win();
+    game->pauseTouchDowm(nullptr, velk::Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(game->isGamePaused());
+    // The back key does nothing either once the level is over.
+    engine.keyReleased(velk::KeyCode::KEY_BACK);
+    EXPECT_FALSE(game->isGamePaused());
+}
+
+TEST_F(GameFlowTest, BackKeyWaitsForTheIntroThenPauses) {
+    ASSERT_NE(startGame(7), nullptr);
+    // During the intro's flight nothing happens.
+    ASSERT_TRUE(runUntil([this] { return game->getChildByName("aimImg") != nullptr; }, 3.0f));
+    engine.keyReleased(velk::KeyCode::KEY_BACK);
+    EXPECT_FALSE(game->isGamePaused());
+    ASSERT_TRUE(waitPlaying());
+    frames(30);
+    engine.keyReleased(velk::KeyCode::KEY_BACK);
+    EXPECT_TRUE(game->isGamePaused());
+}
+
+TEST_F(GameFlowTest, ReplayButtonOpensTheRestartDialog) {
+    ASSERT_NE(startGame(7), nullptr);
+    ASSERT_TRUE(waitPlaying());
+    game->replayTouchDown(nullptr, velk::Widget::TouchEventType::ENDED);
+    EXPECT_NE(runningChild("RestartDialog"), nullptr);
+}
