@@ -1,10 +1,22 @@
 #include "engine/backend/headless/HeadlessEngine.h"
 
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/LayoutReader.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Device.h"
+#include "engine/services/HostBridge.h"
+#include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
+#include "engine/ui/SpriteFrameCache.h"
+#include "engine/ui/TextureCache.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace velk {
@@ -48,9 +60,33 @@ void HeadlessEngine::setResetHook(const std::string& name, const std::function<v
     resetHooks().push_back({name, hook});
 }
 
+void HeadlessEngine::resetServices() {
+    UserDefault::getInstance().openInMemory();
+    Random::reset();
+    Clock::getInstance().useSystemClock();
+    Analytics::setInstance(nullptr);
+    // Explicit, so the result does not depend on the locale the tests happen to run under.
+    Device::reset();
+    Device::setLanguage(LanguageType::ENGLISH);
+    HostBridge::getInstance().reset();
+
+    // The content pack the test environment names (generated pictures first), nothing else.
+    std::vector<std::string> paths;
+    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
+    if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
+    FileUtils::getInstance().setSearchPaths(paths);
+    FileUtils::getInstance().setWritablePath("");
+    // Parsed documents and pictures belong to the search paths they were found through.
+    LayoutReader::clearCache();
+    ArmatureDataManager::getInstance().clear();
+    SpriteFrameCache::getInstance().removeAllSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
+}
+
 void HeadlessEngine::resetEngine() {
     Director::getInstance()->reset();
     AudioEngine::getInstance().reset();
+    resetServices();
     // A copy, so a hook may register others.
     std::vector<ResetHook> hooks = resetHooks();
     for (const ResetHook& entry : hooks) {

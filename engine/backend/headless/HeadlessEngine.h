@@ -52,8 +52,15 @@ public:
     // Extra work for a fresh engine (other subsystems' singletons); runs on every reset, in
     // order of first registration. Registering a name again replaces its hook.
     static void setResetHook(const std::string& name, const std::function<void()>& hook);
-    // Resets every engine singleton now.
+    // Resets every engine singleton now: the director and its scenes, audio, and every service
+    // and cache below.
     static void resetEngine();
+    // The services and caches alone, back to what a fresh process has: an empty in-memory
+    // store, both random generators at their start-up seeds, the system clock, the log
+    // analytics sink, English, no host and no natives, the content pack of the environment
+    // (VELK_GENERATED_CONTENT_DIR, then VELK_CONTENT_DIR) as the only search paths, no
+    // writable path, and empty layout, animation, frame and picture caches.
+    static void resetServices();
 
 private:
     double _elapsed = 0.0;
