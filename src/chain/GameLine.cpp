@@ -142,7 +142,10 @@ void GameLine::applyPath(const PathData& data, const std::string& file) {
         overlaps.push_back(rect);
     }
     // The first covering overlap of every step, looked up once instead of per ball and frame.
-    coverByStep.assign(static_cast<size_t>(curve->getLenght()) + 2, -1);
+    // The table stops at the last point the file gave: a "lenght" far beyond its points must not
+    // size it (steps past the table take the plain search).
+    int top = std::min(curve->getLenght(), static_cast<int>(std::min<size_t>(data.points.size(), 1u << 20)));
+    coverByStep.assign(static_cast<size_t>(top) + 2, -1);
     for (size_t k = overlaps.size(); k-- > 0;) {
         for (int s : overlaps[k]->getSteps()) {
             if (s >= 0 && s < static_cast<int>(coverByStep.size())) coverByStep[static_cast<size_t>(s)] = static_cast<int>(k);
@@ -534,7 +537,7 @@ void GameLine::checkRollInBall() {
     // Signed arithmetic: the rollback skill can leave the head at step 0 or below.
     int head = getFirstBallStep();
     int count = static_cast<int>(balls.size());
-    if (head > rollball * 30 && count > rollball / 2) return;
+    if (head > static_cast<long long>(rollball) * 30 && count > rollball / 2) return;
     rolledIn = rollball / 3;
     unschedule(&GameLine::pushInBall);
     if (!isScheduled(&GameLine::startRollInBall)) {

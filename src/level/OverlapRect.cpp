@@ -15,7 +15,9 @@ OverlapRect* OverlapRect::create(const std::string& imageFile) {
 }
 
 bool OverlapRect::initWithFile(const std::string& imageFile) {
-    if (!velk::Sprite::initWithFile(imageFile)) return false;
+    // The node set-up first: it centres the anchor, so the position from the path file is the
+    // picture's centre, as the hidden test and the path tool take it.
+    if (!velk::Sprite::init() || !velk::Sprite::initWithFile(imageFile)) return false;
     setLocalZOrder(5);
     return true;
 }

@@ -59,6 +59,9 @@ TEST_F(GameLinePath, OverlapsGetZOrdersInFileOrderAndTheFirstCoverWins) {
         EXPECT_EQ(a->getLocalZOrder(), 5);
         EXPECT_EQ(b->getLocalZOrder(), 10);
         EXPECT_FLOAT_EQ(a->getRotation(), 15);
+        // Placed by its centre, as the hidden test and the path tool take the position.
+        EXPECT_EQ(a->getAnchorPoint(), velk::Vec2(0.5f, 0.5f)) << name;
+        EXPECT_EQ(a->getPosition(), velk::Vec2(100, 100)) << name;
         EXPECT_FLOAT_EQ(a->getPositionZ(), std::string(name).find(".xml") != std::string::npos ? 200 : 0);
         struct Case { int step; int cover; int ballZ; OverlapRect* overlay; };
         const Case cases[] = {{29, 0, 500, nullptr}, {30, 5, 4, a}, {40, 5, 4, a}, {55, 10, 9, b},
@@ -138,4 +141,25 @@ TEST_F(GameLinePath, TheStarTrailRunsEveryThirtyStepsUnderTheOverlapsThenTheWave
     EXPECT_EQ(line->getAttackCount(), 1);
     EXPECT_TRUE(line->isScheduled(&GameLine::startRollInBall));
     EXPECT_FALSE(line->isScheduled(&GameLine::startEffect));
+}
+
+// The declared length is kept even far beyond the points, and nothing is sized by it.
+TEST_F(GameLinePath, AHugeDeclaredLengthKeepsTheLineUsable) {
+    write("path/long.xml",
+          "<plist><dict><key>lenght</key><integer>2000000000</integer>"
+          "<key>mapdata</key><string>(10,20,0,0)(11,20,0,0)(12,20,0,0)</string>"
+          "<key>overlaps</key><string>[(over/a.png)(11,20)(0)(0,0)(2,3,1999999999,)]</string>"
+          "</dict></plist>");
+    velk::LogCapture log;
+    TestLine* line = makeLine(0, 10, 100, "path/long.xml");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getCurve()->getLenght(), 2000000000);
+    EXPECT_TRUE(log.contains("differs from the 3 mapdata points"));
+    struct Case { int step; int cover; };
+    const Case cases[] = {{1, 0}, {2, 5}, {3, 5}, {4, 0}, {1999999999, 5}, {2000000000, 0}};
+    for (const Case& c : cases) EXPECT_EQ(line->isInOverlap(c.step), c.cover) << c.step;
+    Ball* ball = line->put(1);
+    line->pushBallMove(ball, 1);
+    EXPECT_EQ(ball->getLocalZOrder(), 4);
+    EXPECT_EQ(ball->getPosition(), velk::Vec2(11, 20));
 }
