@@ -105,7 +105,9 @@ void AchvData::setRewardedAchv(int id, bool rewarded) {
 
 bool AchvData::getAchvNeedTip() const {
     for (const auto& [id, finished] : _finished) {
-        if (finished && !getRewardedAchv(id)) return true;
+        // A flag kept for an id the table no longer has (older content, a damaged profile) is
+        // nothing the player can collect, so it must not hold the notice mark on for good.
+        if (finished && !getRewardedAchv(id) && ProgressTables::hasAchievementRow(id)) return true;
     }
     return false;
 }

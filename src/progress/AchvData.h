@@ -49,7 +49,7 @@ public:
     void setAchvFinished(int id, bool finished);
     bool getRewardedAchv(int id) const;
     void setRewardedAchv(int id, bool rewarded);
-    // Some achievement is finished and not collected.
+    // Some achievement of the table is finished and not collected.
     bool getAchvNeedTip() const;
 
     // Persistence.

@@ -32,3 +32,7 @@ std::vector<ProgressTables::Unlock> ProgressTables::moduleUnlocks() {
 std::vector<int> ProgressTables::achievementIds() {
     return swCsvMgr::CreateInstance()->GetCsvachievement()->GetIDs();
 }
+
+bool ProgressTables::hasAchievementRow(int id) {
+    return swCsvMgr::CreateInstance()->GetCsvachievement()->HasID(id);
+}

@@ -20,4 +20,5 @@ public:
     static std::vector<Unlock> skillUnlocks();
     static std::vector<Unlock> moduleUnlocks();
     static std::vector<int> achievementIds();
+    static bool hasAchievementRow(int id);
 };

@@ -128,3 +128,28 @@ TEST_F(AchvDataTest, FinishedAndCollected) {
     EXPECT_TRUE(achv().getRewardedAchv(1));
     EXPECT_TRUE(achv().getAchvNeedTip());  // 3 finished, no longer collected
 }
+
+TEST_F(AchvDataTest, OnlyAchievementsOfTheTableRaiseTheNotice) {
+    // Flags kept for ids the table no longer has cannot be collected from any screen.
+    struct Case {
+        const char* stored;
+        const char* rewarded;
+        bool tip;
+    };
+    const Case cases[] = {
+        {"9,1", "", false},
+        {"9,1|0,1", "", false},
+        {"9,1|2,1", "", true},
+        {"9,1|2,1", "2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " collected " + c.rewarded);
+        store().openInMemory();
+        restartStores();
+        store().setStringForKey("save_achv_data", c.stored);
+        store().setStringForKey("save_rewarded_achv_list", c.rewarded);
+        achv().init();
+        EXPECT_EQ(achv().getAchvNeedTip(), c.tip);
+        EXPECT_EQ(achv().getAchvFinished(9), true);  // the flag itself is kept as stored
+    }
+}
