@@ -171,3 +171,17 @@ TEST_F(BallColours, NewChainBallsComeFromTheGeneratorAndWaitOffScreen) {
     // Created tail-last: pairs counted from the first ball made, which is the head.
     for (size_t i = 0; i + 1 < types.size(); i += 2) EXPECT_EQ(types[i], types[i + 1]) << i;
 }
+
+// A new start ends the run under way but remembers its colour, so the next stage begins with
+// another one.
+TEST_F(BallColours, StartEndsTheRunButTheNextRunAvoidsItsColour) {
+    writeTables(sectionRow(1, 2, 1, "0|0|0|0|0|0|0|0|0|100"));
+    for (int round = 0; round < 10; ++round) {
+        TestLine* line = makeLine(0);
+        int last = draw(line, 3).back();
+        line->start();
+        EXPECT_EQ(line->getRunLength(), 0);
+        EXPECT_EQ(line->getRunType(), last);
+        EXPECT_NE(draw(line, 1).front(), last) << round;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include "tests/chain/ChainFixture.h"
 
+#include "engine/core/Director.h"
+
 #include <set>
 
 using GameLineMotion = ChainTest;
@@ -362,4 +364,56 @@ TEST_F(GameLineMotion, ASpeedBelowOneStepASecondIsRaisedSoTheChainStillRollsInto
     EXPECT_TRUE(line->getBalls().empty());
     frames(1);
     EXPECT_EQ(line->getState(), LINE_OVER);
+}
+
+// Pushed balls shrink over the last 30 steps and special balls draw above plain ones; a pull
+// sets only the depth from the overlaps.
+TEST_F(GameLineMotion, PushScalesNearTheHoleAndLiftsSpecialBallsWhilePullOnlySetsTheDepth) {
+    struct Case { int to; Ball_Effect effect; float scale; int z; };
+    const Case cases[] = {{kLength - 31, EFFECT_NONE, 1.0f, 500},
+                          {kLength - 30, EFFECT_NONE, 0.9f, 500},
+                          {kLength - 31, EFFECT_GIFT, 1.0f, 501},
+                          {kLength - 5, EFFECT_PLAIN, 0.9f, 501}};
+    for (const Case& c : cases) {
+        TestLine* line = makeLine(0);
+        Ball* ball = line->put(c.to - 3);
+        ball->setEffectType(c.effect);
+        line->pushBallMove(ball, 3);
+        EXPECT_FLOAT_EQ(ball->getScale(), c.scale) << c.to << " " << c.effect;
+        EXPECT_EQ(ball->getLocalZOrder(), c.z) << c.to << " " << c.effect;
+        line->pullBallMove(ball, -3);
+        EXPECT_FLOAT_EQ(ball->getScale(), c.scale) << "pull keeps the scale";
+        EXPECT_EQ(ball->getLocalZOrder(), 500) << "pull ignores the effect";
+    }
+}
+
+TEST_F(GameLineMotion, RevivalShowsItsBannerOnceAtTheWindowCentre) {
+    TestLine* line = makeLine(0);
+    line->put(1500);
+    size_t before = game->getChildrenCount();
+    line->relife();
+    ASSERT_EQ(game->getChildrenCount(), before + 1);
+    velk::Node* banner = game->getChildren().back();
+    velk::Size win = velk::Director::getInstance()->getWinSize();
+    EXPECT_EQ(banner->getPosition(), velk::Vec2(win.width / 2, win.height / 2));
+    EXPECT_FLOAT_EQ(banner->getScale(), 0.4f);
+    frames(30);
+    EXPECT_GT(banner->getScale(), 0.6f);
+    frames(45);  // 1 s of growth, 0.2 s of rest
+    EXPECT_EQ(game->getChildrenCount(), before);
+    // Other knock-backs show nothing.
+    line->addBallToRollback(line->head(), 1);
+    EXPECT_EQ(game->getChildrenCount(), before);
+}
+
+TEST_F(GameLineMotion, AKnockBackOnAPausedLineDoesNotRestartThePush) {
+    for (bool paused : {false, true}) {
+        TestLine* line = makeLine(0);
+        line->put(1000);
+        line->paused = paused;
+        line->addBallToRollback(line->head(), 2);
+        frames(9);
+        EXPECT_FALSE(line->isScheduled(&GameLine::hitRollback)) << paused;
+        EXPECT_EQ(line->isScheduled(&GameLine::pushInBall), !paused) << paused;
+    }
 }
