@@ -100,6 +100,11 @@ void TableView::setContentSize(const Size& size) {
     refreshVisibleCells();
 }
 
+void TableView::onEnter() {
+    ScrollView::onEnter();
+    if (_offsets.empty() && _dataSource) reloadData();
+}
+
 void TableView::onInnerContainerMoved() {
     if (!_refreshing && !_offsets.empty()) refreshVisibleCells();
 }

@@ -57,6 +57,9 @@ public:
     size_t getFreeCellCount() const { return _freeCells.size(); }
 
     void setContentSize(const Size& size) override;
+    // A table that was never loaded loads itself when it enters the stage, so its cells show
+    // without an explicit reloadData().
+    void onEnter() override;
 
 protected:
     void onInnerContainerMoved() override;

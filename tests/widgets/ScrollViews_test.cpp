@@ -142,6 +142,22 @@ TEST_F(TableViewTest, TapTouchesTheCellDragScrollsWithoutTouching) {
     EXPECT_EQ(rows.touched.size(), 1u);
 }
 
+TEST_F(TableViewTest, ATableNeverLoadedLoadsItselfWhenItEntersTheStage) {
+    Rows rows(10);
+    TableView* table = TableView::create(&rows, Size(300, 250));
+    table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+    EXPECT_TRUE(rows.asked.empty());  // nothing asked before the owner has set the table up
+    RefPtr<TableView> kept(table);
+    scene->addChild(table);
+    EXPECT_EQ(visibleIndices(table, 10), (std::set<ssize_t>{0, 1, 2}));
+
+    // Once loaded, entering again (a pushed scene popped, a re-parenting) asks nothing new.
+    rows.asked.clear();
+    table->removeFromParentAndCleanup(false);
+    scene->addChild(table);
+    EXPECT_TRUE(rows.asked.empty());
+}
+
 class ListViewTest : public EngineTest {
 protected:
     Widget* item(float w, float h, int tag) {
@@ -189,6 +205,31 @@ TEST_F(ListViewTest, TakingAllItemsOutKeepsThemForCallersHoldingThem) {
     EXPECT_EQ(kept->getParent(), nullptr);
     list->pushBackCustomItem(kept.get());  // back in, as a pool does
     EXPECT_EQ(list->getItems().size(), 1u);
+}
+
+TEST_F(ListViewTest, NodeRemovalsKeepTheItemListInStep) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(500, 300));
+    scene->addChild(list);
+    for (int i = 0; i < 3; ++i) list->pushBackCustomItem(item(500, 100, i));
+
+    list->removeChild(list->getItem(0));
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItem(0)->getTag(), 1);
+    EXPECT_EQ(list->getItem(0)->getPosition(), Vec2(250, 250));  // moved up at once
+
+    RefPtr<Widget> gone(list->getItem(1));
+    gone->removeFromParent();  // behind the list's back
+    list->pushBackCustomItem(item(500, 100, 7));
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItem(1)->getTag(), 7);
+    EXPECT_EQ(list->getItem(1)->getPosition(), Vec2(250, 150));
+
+    list->removeAllChildren();
+    EXPECT_TRUE(list->getItems().empty());
+    EXPECT_EQ(list->getItemByTag(7), nullptr);
+    list->pushBackCustomItem(item(500, 100, 8));
+    EXPECT_EQ(list->getItem(0)->getPosition(), Vec2(250, 250));
 }
 
 TEST_F(ListViewTest, JumpPutsTheItemsLowerLeftCornerAtTheViewsLowerLeft) {
