@@ -36,6 +36,27 @@ void ListView::removeItem(ssize_t index) {
     forceDoLayout();
 }
 
+void ListView::removeChild(Node* child, bool cleanup) {
+    RefPtr<Node> keep(child);
+    ScrollView::removeChild(child, cleanup);
+    forceDoLayout();
+}
+
+void ListView::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void ListView::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<RefPtr<Widget>> items;
+    items.swap(_items);
+    ScrollView::removeAllChildrenWithCleanup(cleanup);
+    forceDoLayout();
+}
+
+void ListView::dropDetachedItems() {
+    Layout* inner = getInnerContainer();
+    auto gone = [inner](const RefPtr<Widget>& item) { return item->getParent() != inner; };
+    _items.erase(std::remove_if(_items.begin(), _items.end(), gone), _items.end());
+}
+
 void ListView::removeLastItem() { removeItem(static_cast<ssize_t>(_items.size()) - 1); }
 
 void ListView::removeAllItems() {
@@ -91,6 +112,7 @@ void ListView::setContentSize(const Size& size) {
 void ListView::forceDoLayout() {
     Layout* inner = getInnerContainer();
     if (!inner) return;
+    dropDetachedItems();
     const Size& view = getContentSize();
     bool vertical = getDirection() != Direction::HORIZONTAL;
     float total = 0;

@@ -53,12 +53,21 @@ public:
 
     void setContentSize(const Size& size) override;
 
+    // Node removals through the list take the items out too; an item that removes itself
+    // from the container leaves the item list at the next layout.
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildren() override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
 protected:
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
     void copyClonedChildren(const Widget* model) override;
 
 private:
+    // Drops items that were taken off the container behind the list's back.
+    void dropDetachedItems();
+
     std::vector<RefPtr<Widget>> _items;
     float _margin = 0.0f;
     Gravity _gravity = Gravity::CENTER_HORIZONTAL;
