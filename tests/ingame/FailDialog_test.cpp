@@ -2,6 +2,8 @@
 
 #include "config/getLanguageText.h"
 #include "engine/assets/Armature.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/LayoutReader.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
 #include "game/FailDialog.h"
@@ -15,7 +17,11 @@
 #include "screens/AddLoveDialog.h"
 #include "screens/PropDialog.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +169,35 @@ TEST_F(FailDialogTest, TappingTheTaughtPropChoosesItAndEndsTheTeaching) {
         if (velk::Node* buyGold = child("AddGoldDialog")) buyGold->removeFromParent();
         dialog->removeFromParent();
     }
+}
+
+TEST_F(FailDialogTest, NoTeachingWithoutAThirdPropSlot) {
+    // A layout with two prop slots only: the teaching has no slot to copy.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velk-ingame-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "UI");
+    std::ofstream(folder / "UI" / "FailDialog.json") << R"({ "version": 1, "root": { "kind": "node", "name": "root",
+      "anchor": [0.5, 0.5], "size": [720, 1280], "children": [ { "kind": "panel", "name": "bg", "anchor": [0.5, 0.5],
+      "size": [600, 800], "position": [360, 640], "children": [
+        { "kind": "node", "name": "propback", "size": [500, 200], "position": [50, 300], "children": [
+          { "kind": "button", "name": "prop1", "size": [100, 100], "position": [100, 100], "children": [
+            { "kind": "checkbox", "name": "select", "touch": false } ] },
+          { "kind": "button", "name": "prop2", "size": [100, 100], "position": [250, 100], "children": [
+            { "kind": "checkbox", "name": "select", "touch": false } ] } ] } ] } ] } })";
+    std::vector<std::string> paths = velk::FileUtils::getInstance().getSearchPaths();
+    paths.insert(paths.begin(), folder.string());
+    velk::FileUtils::getInstance().setSearchPaths(paths);
+    velk::LayoutReader::clearCache();
+    UserData::CreateInstance()->setFailTime(1);
+    setGold(1000);
+    FailDialog* dialog = open(1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(UserData::CreateInstance()->getFailTime(), 2);
+    EXPECT_EQ(dialog->getTeachOverlay(), nullptr);
+    tap(slot(dialog, 2));
+    EXPECT_EQ(dialog->getSelectedProps(), std::vector<int>({3}));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(FailDialogTest, RetryStartsTheLevelWithTheChosenPropsOrAsksForLives) {

@@ -1,6 +1,7 @@
 #include "IngameTest.h"
 
 #include "config/getLanguageText.h"
+#include "engine/assets/ArmatureDataManager.h"
 #include "engine/ui/Text.h"
 #include "game/WinDialog.h"
 #include "platform/NativeCallbacks.h"
@@ -178,6 +179,20 @@ TEST_F(WinDialogTest, VideoButtonWaitsForALoadedVideo) {
     NativeCallbacks::RewardedVideoAdvLoaded();
     EXPECT_TRUE(video->isEnabled());
     EXPECT_TRUE(video->isBright());
+}
+
+TEST_F(WinDialogTest, WithoutThePackageAnimationTheRewardShowsAtOnce) {
+    velk::ArmatureDataManager::getInstance().clear();
+    WinDialog* dialog = open(12, 1, 0, 3);
+    ASSERT_NE(dialog, nullptr);
+    engine.stepSeconds(WinDialog::kGiftDelay);
+    ASSERT_NE(dialog->getOverlay(), nullptr);
+    EXPECT_EQ(overlayChild(dialog, "giftAnime"), nullptr);
+    tap(dialog->getOverlay());
+    EXPECT_EQ(dialog->getGiftStep(), GiftPackageDialog::GIFT_REWARD);
+    tap(overlayChild(dialog, "btn_collect"));
+    EXPECT_EQ(gold(), 60);
+    EXPECT_TRUE(dialog->areButtonsEnabled());
 }
 
 TEST_F(WinDialogTest, WithoutGiftsNoPackageAndTheButtonsWorkAtOnce) {
