@@ -19,6 +19,7 @@
 
 #include "game/GameScene.h"
 #include "platform/NativeCallbacks.h"
+#include "screens/GameStarter.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"
@@ -176,8 +177,8 @@ velk::Scene* firstScene(const Options& options) {
         [](int level, const std::vector<int>& props, const std::vector<int>& skills) {
             return GameScene::createScene(level, MODE_LEVEL, props, skills);
         });
-    if (options.endless) return GameScene::createScene(1, MODE_ENDLESS, {}, {0, 0});
-    if (options.level > 0) return GameScene::createScene(options.level, MODE_LEVEL, {}, {0, 0});
+    if (options.endless) return GameScene::createScene(1, MODE_ENDLESS, {}, GameStarter::equippedSkills());
+    if (options.level > 0) return GameScene::createScene(options.level, MODE_LEVEL, {}, GameStarter::equippedSkills());
     return ShowcaseScene::create();
 }
 
