@@ -62,8 +62,19 @@ void Text::setTextAreaSize(const Size& size) {
 }
 
 void Text::ignoreContentAdaptWithSize(bool ignore) {
+    if (!ignore && _areaSize.width <= 0 && _areaSize.height <= 0)
+        _areaSize = _customSize.width > 0 ? _customSize : getContentSize();
     _adapt = ignore;
     render();
+}
+
+void Text::setContentSize(const Size& size) {
+    _customSize = size;
+    if (_adapt) {
+        Widget::setContentSize(size);
+        return;
+    }
+    setTextAreaSize(size);
 }
 
 namespace {
@@ -141,6 +152,7 @@ void Text::copySpecialProperties(const Widget* model) {
     _outlineColor = text->_outlineColor;
     _outlineWidth = text->_outlineWidth;
     _areaSize = text->_areaSize;
+    _customSize = text->_customSize;
     _adapt = text->_adapt;
     _hAlign = text->_hAlign;
     _vAlign = text->_vAlign;

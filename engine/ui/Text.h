@@ -35,6 +35,8 @@ public:
     // Fixed area (wrapping, no adaptation); a zero size returns to adapting.
     void setTextAreaSize(const Size& size);
     const Size& getTextAreaSize() const { return _areaSize; }
+    // false fixes the area at the size last given to setContentSize (or the current size);
+    // while the area is fixed, setContentSize changes the area.
     void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return _adapt; }
     void setTextHorizontalAlignment(HAlign align) { _hAlign = align; }
@@ -45,6 +47,7 @@ public:
     // Size of the rendered text itself (without the area).
     Size getAutoRenderSize() const { return _renderSize; }
 
+    void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const DrawState& state) const override;
 
 protected:
@@ -61,6 +64,7 @@ private:
     Color4B _outlineColor = Color4B::BLACK;
     int _outlineWidth = 0;
     Size _areaSize;
+    Size _customSize;  // the last size given from outside, for a later fixed area
     bool _adapt = true;
     HAlign _hAlign = HAlign::LEFT;
     VAlign _vAlign = VAlign::TOP;

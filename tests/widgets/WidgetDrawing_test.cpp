@@ -116,5 +116,32 @@ TEST_F(WidgetDrawingTest, TextSizeIsKnownAtOnceAndAFixedAreaDoesNotAdapt) {
     EXPECT_GT(des->getAutoRenderSize().height, 24 * 1.5);  // on more than one line
 }
 
+// The designer idiom for a fixed area: switch adaptation off and give the widget its size, in
+// either order; the text then wraps inside that size and never changes it.
+TEST_F(WidgetDrawingTest, ContentSizeWithAdaptationOffFixesTheArea) {
+    const std::string longText = "Collect three hundred gold coins in the endless mode to earn this";
+    enum class Order { SIZE_FIRST, ADAPT_OFF_FIRST };
+    for (Order order : {Order::SIZE_FIRST, Order::ADAPT_OFF_FIRST}) {
+        SCOPED_TRACE(order == Order::SIZE_FIRST ? "size first" : "adaptation off first");
+        Text* des = Text::create("", "ARLRDBD_0.TTF", 24);
+        if (order == Order::SIZE_FIRST) {
+            des->setContentSize(Size(280, 80));
+            des->ignoreContentAdaptWithSize(false);
+        } else {
+            des->ignoreContentAdaptWithSize(false);
+            des->setContentSize(Size(280, 80));
+        }
+        des->setString(longText);
+        EXPECT_EQ(des->getContentSize(), Size(280, 80));
+        EXPECT_LE(des->getAutoRenderSize().width, 280);
+        EXPECT_EQ(des->clone()->getContentSize(), Size(280, 80));
+    }
+    // Adapting (the default), a size given from outside lasts only until the text changes.
+    Text* label = Text::create("", "ARLRDBD_0.TTF", 24);
+    label->setContentSize(Size(280, 80));
+    label->setString("Level 12");
+    EXPECT_LT(label->getContentSize().width, 280);
+}
+
 }  // namespace
 }  // namespace velk
