@@ -9,6 +9,7 @@
 #include "progress/SectionData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
+#include "screens/LevelUpDialog.h"
 
 #include <set>
 
@@ -161,6 +162,23 @@ TEST_F(WinDialogTest, AVideoRewardIsPaidOnceAndNeverAfterCollect) {
     NativeCallbacks::RewardedVideoComplete();
     engine.stepSeconds(0.1f);
     EXPECT_EQ(gold(), 320);
+}
+
+TEST_F(WinDialogTest, TheVideoGoesToTheDialogThatAskedWhateverTheSearchOrder) {
+    setVideoLoaded(true);
+    WinDialog* dialog = open(12, 1, 0, 4);
+    ASSERT_NE(dialog, nullptr);
+    openPackage(dialog);
+    tap(overlayChild(dialog, "btn_video"));
+    // A level-up notice comes first in the reports' search order but asked for nothing.
+    LevelUpDialog* levelUp = LevelUpDialog::create(2, nullptr);
+    ASSERT_NE(levelUp, nullptr);
+    director().getRunningScene()->addChild(levelUp);
+    const int before = gold();
+    NativeCallbacks::RewardedVideoComplete();
+    EXPECT_EQ(gold(), before + 240);
+    EXPECT_FALSE(levelUp->isRewarded());
+    EXPECT_TRUE(dialog->areButtonsEnabled());
 }
 
 TEST_F(WinDialogTest, VideoButtonWaitsForALoadedVideo) {
