@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(GameRulesTest, ScoreDisplayClimbsInShrinkingStepsAfter95Points) {
     std::vector<int> steps;
     int shown = 0;
@@ -142,4 +144,21 @@ TEST_F(GameSetupTest, LevelBuildsItsLinesAndShootersFromTheTable) {
     // Touches at exactly half the window drive the first shooter.
     EXPECT_EQ(game->getEmitterIndex(velk::Vec2(360.0f, 100.0f)), 0);
     EXPECT_EQ(game->getEmitterIndex(velk::Vec2(361.0f, 100.0f)), 1);
+}
+
+TEST_F(GameSetupTest, RandomShooterBallsRepeatAColourAtMostFourTimes) {
+    ASSERT_NE(startGame(7), nullptr);  // 40 balls a chain, none created yet
+    ASSERT_FALSE(game->isNeedAssignShootBall());
+    int run = 0, last = 0, longest = 0;
+    for (int i = 0; i < 400; ++i) {
+        velk::RefPtr<Ball> ball(game->getRandomEmitterBall());
+        ASSERT_TRUE(ball);
+        EXPECT_GE(ball->getType(), 1);
+        EXPECT_LE(ball->getType(), 3);
+        run = ball->getType() == last ? run + 1 : 1;
+        last = ball->getType();
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 4);
+    EXPECT_EQ(game->getCreatedShotBalls(), 2 + 400);
 }
