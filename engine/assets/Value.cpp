@@ -66,11 +66,13 @@ Value& Value::operator=(const Value& other) {
         case Type::Map:
             _data = std::make_unique<ValueMap>(other.asValueMap());
             break;
+        // `other` may live inside this value's own list or dictionary, which the assignment
+        // destroys before it constructs the new alternative: copy first.
         case Type::Null: _data = std::monostate{}; break;
-        case Type::Bool: _data = std::get<bool>(other._data); break;
-        case Type::Integer: _data = std::get<int>(other._data); break;
-        case Type::Double: _data = std::get<double>(other._data); break;
-        case Type::String: _data = std::get<std::string>(other._data); break;
+        case Type::Bool: _data = bool(std::get<bool>(other._data)); break;
+        case Type::Integer: _data = int(std::get<int>(other._data)); break;
+        case Type::Double: _data = double(std::get<double>(other._data)); break;
+        case Type::String: _data = std::string(std::get<std::string>(other._data)); break;
     }
     return *this;
 }

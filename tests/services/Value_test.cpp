@@ -74,6 +74,13 @@ TEST(Value, ListsAndDictionariesAreDeepCopiesAndMovedFromValuesAreNull) {
     EXPECT_EQ(nested.asValueVector().at(0).asInt(), 5);
     nested = std::move(nested.asValueVector()[0]);
     EXPECT_EQ(nested.asInt(), 5);
+    // The same with a plain child of every kind, which outlives the list it came from.
+    const ValueVector children = {Value(7), Value(9.5), Value(true), Value("eight")};
+    for (const Value& child : children) {
+        Value parent(ValueMap{{"k", Value(ValueVector{child})}});
+        parent = parent.asValueMap().at("k").asValueVector()[0];
+        EXPECT_TRUE(parent == child) << child.asString();
+    }
 
     // Other types read as empty lists; the mutable form turns them into one.
     const Value number(4);
