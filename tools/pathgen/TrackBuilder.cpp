@@ -12,6 +12,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kFine = 0.25;  // pixels between points of the dense outline
+// Far beyond any path a file can hold (32767 steps), small enough to stay cheap; numbers in a
+// description beyond kMaxNumber are refused before they reach the geometry.
+constexpr double kMaxDense = 1000000;
+constexpr double kMaxNumber = 100000;
 
 struct Pt {
     double x = 0, y = 0;
@@ -47,36 +51,46 @@ public:
         _started = true;
         put(p);
     }
-    void line(double length) {
+    // Segments answer false, drawing nothing, when they would grow the outline past kMaxDense.
+    bool line(double length) {
         Pt dir{std::cos(_heading), std::sin(_heading)};
         Pt from = _pos;
-        int n = std::max(1, static_cast<int>(std::ceil(length / kFine)));
+        double count = std::max(1.0, std::ceil(length / kFine));
+        if (!room(count)) return false;
+        int n = static_cast<int>(count);
         for (int i = 1; i <= n; ++i) put(from + dir * (length * i / n));
+        return true;
     }
-    void to(Pt target) {
+    bool to(Pt target) {
         Pt d = target - _pos;
-        if (d.length() <= 0) return;
+        if (d.length() <= 0) return true;
+        if (!room(d.length() / kFine)) return false;
         _heading = std::atan2(d.y, d.x);
-        line(d.length());
+        return line(d.length());
     }
-    void arc(double radius, double degrees) {
+    bool arc(double radius, double degrees) {
         double sweep = rad(degrees);
         double side = sweep >= 0 ? 1.0 : -1.0;
         Pt normal{-std::sin(_heading) * side, std::cos(_heading) * side};
         Pt centre = _pos + normal * radius;
         Pt rel = _pos - centre;
         double a0 = std::atan2(rel.y, rel.x);
-        int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) * radius / kFine)));
+        double count = std::max(1.0, std::ceil(std::fabs(sweep) * radius / kFine));
+        if (!room(count)) return false;
+        int n = static_cast<int>(count);
         for (int i = 1; i <= n; ++i) {
             double a = a0 + sweep * i / n;
             put(centre + Pt{std::cos(a), std::sin(a)} * radius);
         }
         _heading += sweep;
+        return true;
     }
-    void bezier(Pt p1, Pt p2, Pt p3) {
+    bool bezier(Pt p1, Pt p2, Pt p3) {
         Pt p0 = _pos;
         double hull = (p1 - p0).length() + (p2 - p1).length() + (p3 - p2).length();
-        int n = std::max(8, static_cast<int>(std::ceil(hull / kFine)));
+        double count = std::max(8.0, std::ceil(hull / kFine));
+        if (!room(count)) return false;
+        int n = static_cast<int>(count);
         for (int i = 1; i <= n; ++i) {
             double t = static_cast<double>(i) / n, u = 1 - t;
             put(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
@@ -84,9 +98,10 @@ public:
         Pt end = p3 - p2;
         if (end.length() <= 0) end = p3 - p1;
         if (end.length() > 0) _heading = std::atan2(end.y, end.x);
+        return true;
     }
     // Hermite segments with Catmull-Rom tangents; the first tangent follows the heading.
-    void catmull(const std::vector<Pt>& through) {
+    bool catmull(const std::vector<Pt>& through) {
         std::vector<Pt> q{_pos};
         q.insert(q.end(), through.begin(), through.end());
         size_t n = q.size();
@@ -94,6 +109,12 @@ public:
         m[0] = Pt{std::cos(_heading), std::sin(_heading)} * (q[1] - q[0]).length();
         for (size_t i = 1; i + 1 < n; ++i) m[i] = (q[i + 1] - q[i - 1]) * 0.5;
         m[n - 1] = q[n - 1] - q[n - 2];
+        double total = 0;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            double chord = (q[i + 1] - q[i]).length() + (m[i].length() + m[i + 1].length()) / 3;
+            total += std::max(8.0, std::ceil(chord / kFine));
+        }
+        if (!room(total)) return false;
         for (size_t i = 0; i + 1 < n; ++i) {
             double chord = (q[i + 1] - q[i]).length() + (m[i].length() + m[i + 1].length()) / 3;
             int steps = std::max(8, static_cast<int>(std::ceil(chord / kFine)));
@@ -104,14 +125,17 @@ public:
             }
         }
         if (m[n - 1].length() > 0) _heading = std::atan2(m[n - 1].y, m[n - 1].x);
+        return true;
     }
-    void spiral(Pt centre, double degrees, double r1, double stretch) {
+    bool spiral(Pt centre, double degrees, double r1, double stretch) {
         Pt rel = _pos - centre;
         double r0 = std::hypot(rel.x, rel.y / stretch);
         double a0 = std::atan2(rel.y / stretch, rel.x);
         double sweep = rad(degrees);
         double reach = std::max(r0, r1) * std::max(1.0, stretch);
-        int n = std::max(8, static_cast<int>(std::ceil(std::fabs(sweep) * reach / kFine)));
+        double count = std::max(8.0, std::ceil(std::fabs(sweep) * reach / kFine));
+        if (!room(count)) return false;
+        int n = static_cast<int>(count);
         Pt before = _pos;
         for (int i = 1; i <= n; ++i) {
             double t = static_cast<double>(i) / n;
@@ -121,9 +145,13 @@ public:
         }
         Pt d = _pos - before;
         if (d.length() > 0) _heading = std::atan2(d.y, d.x);
+        return true;
     }
 
 private:
+    bool room(double count) const {
+        return count >= 0 && static_cast<double>(_out.size()) + count <= kMaxDense;
+    }
     void put(Pt p) {
         _pos = p;
         velk::Vec2 v(static_cast<float>(p.x), static_cast<float>(p.y));
@@ -204,7 +232,16 @@ bool TrackBuilder::build(const std::string& text, const std::string& fileName, T
                 fail(format("%s takes %zu numbers, got %zu", word.c_str(), count, n.size()));
                 return false;
             }
+            for (double v : n) {
+                if (!(std::fabs(v) <= kMaxNumber)) {
+                    fail(format("%s: %g is out of range (at most %g)", word.c_str(), v, kMaxNumber));
+                    return false;
+                }
+            }
             return true;
+        };
+        auto drawn = [&](bool ok) {
+            if (!ok) fail(format("%s: the path would pass %g px", word.c_str(), kMaxDense * kFine));
         };
         bool needsPath = word == "start" || word == "line" || word == "to" || word == "arc" ||
                          word == "bezier" || word == "catmull" || word == "spiral" || word == "length";
@@ -232,13 +269,17 @@ bool TrackBuilder::build(const std::string& text, const std::string& fileName, T
         } else if (word == "start") {
             if (numbers(3)) turtle->start({n[0], n[1]}, n[2]);
         } else if (word == "line") {
-            if (numbers(1)) turtle->line(n[0]);
+            if (!numbers(1)) continue;
+            if (n[0] > 0) drawn(turtle->line(n[0]));
+            else fail("line takes a length above 0");
         } else if (word == "to") {
-            if (numbers(2)) turtle->to({n[0], n[1]});
+            if (numbers(2)) drawn(turtle->to({n[0], n[1]}));
         } else if (word == "arc") {
-            if (numbers(2)) turtle->arc(n[0], n[1]);
+            if (!numbers(2)) continue;
+            if (n[0] > 0) drawn(turtle->arc(n[0], n[1]));
+            else fail("arc takes a radius above 0");
         } else if (word == "bezier") {
-            if (numbers(6)) turtle->bezier({n[0], n[1]}, {n[2], n[3]}, {n[4], n[5]});
+            if (numbers(6)) drawn(turtle->bezier({n[0], n[1]}, {n[2], n[3]}, {n[4], n[5]}));
         } else if (word == "catmull") {
             double v;
             while (in >> v) n.push_back(v);
@@ -246,11 +287,18 @@ bool TrackBuilder::build(const std::string& text, const std::string& fileName, T
                 fail("catmull takes pairs of numbers");
                 continue;
             }
+            if (std::any_of(n.begin(), n.end(), [](double v) { return !(std::fabs(v) <= kMaxNumber); })) {
+                fail(format("catmull: a number is out of range (at most %g)", kMaxNumber));
+                continue;
+            }
             std::vector<Pt> through;
             for (size_t i = 0; i < n.size(); i += 2) through.push_back({n[i], n[i + 1]});
-            turtle->catmull(through);
+            drawn(turtle->catmull(through));
         } else if (word == "spiral") {
-            if (numbers(4, 1)) turtle->spiral({n[0], n[1]}, n[2], n[3], n.size() > 4 ? n[4] : 1.0);
+            if (!numbers(4, 1)) continue;
+            double stretch = n.size() > 4 ? n[4] : 1.0;
+            if (n[3] < 0 || stretch <= 0) fail("spiral takes a radius of 0 or more and a stretch above 0");
+            else drawn(turtle->spiral({n[0], n[1]}, n[2], n[3], stretch));
         } else if (word == "overlap" || word == "overlapat") {
             if (track.paths.empty()) {
                 fail(word + " before any path");
