@@ -89,7 +89,8 @@ void GameScene::aimEmitter(Emitter* emitter, const velk::Vec2& point, bool first
 }
 
 void GameScene::onTouchsBegan(const std::vector<velk::Touch*>& touches, velk::Event*) {
-    if (emitters.empty() || state != STATE_PLAYING) return;
+    // While paused the panel has the screen; no shooter is aimed under it.
+    if (emitters.empty() || state != STATE_PLAYING || paused) return;
     for (velk::Touch* touch : touches) {
         int index = getEmitterIndex(touch->getLocation());
         if (index < 0 || index >= static_cast<int>(emitters.size())) continue;
@@ -101,14 +102,14 @@ void GameScene::onTouchsBegan(const std::vector<velk::Touch*>& touches, velk::Ev
 }
 
 void GameScene::onTouchsMoved(const std::vector<velk::Touch*>& touches, velk::Event*) {
-    if (state != STATE_PLAYING) return;
+    if (state != STATE_PLAYING || paused) return;
     for (velk::Touch* touch : touches) {
         if (Emitter* emitter = getEmitterById(touch->getId())) aimEmitter(emitter, touch->getLocation(), false);
     }
 }
 
 void GameScene::onTouchsEnded(const std::vector<velk::Touch*>& touches, velk::Event*) {
-    if (state != STATE_PLAYING) return;
+    if (state != STATE_PLAYING || paused) return;
     for (velk::Touch* touch : touches) {
         Emitter* emitter = getEmitterById(touch->getId());
         if (emitter == nullptr || !canShoot()) continue;

@@ -142,7 +142,10 @@ TEST_F(GamePlayTest, PauseStopsTimeAndCooldowns) {
     EXPECT_FLOAT_EQ(game->getPlayTime(), time);
     EXPECT_FLOAT_EQ(game->getSkillCooldown().at(1), left);
 
-    game->resumeTouchDowm(game->getPanel(), velk::Widget::TouchEventType::ENDED);
+    // A tap on the panel resumes, and shoots nothing.
+    int shots = game->getShotCount();
+    tapAt(velk::Vec2(600.0f, 1000.0f));
+    EXPECT_EQ(game->getShotCount(), shots);
     EXPECT_FALSE(game->isGamePaused());
     EXPECT_FALSE(game->getPanel()->isVisible());
     // A tap while cooling down counts as a use but does not restart the cooldown.
