@@ -49,7 +49,7 @@ bool CompleteDialog::init(int stage_) {
     if (root == nullptr || level == nullptr || complete == nullptr) {
         // The next stage must still come: hand over after the banner's usual time.
         velk::logError("CompleteDialog: layout %s or its \"level\"/\"complete\" is missing; no banner shown", kLayout);
-        if (root != nullptr) root = nullptr;
+        root = level = complete = nullptr;
         runAction(velk::Sequence::create(velk::DelayTime::create(kSlideIn + kHold + 0.6f),
                                          velk::CallFuncN::create([this](velk::Node* node) { animationHideFun(node); })));
         return true;
