@@ -249,3 +249,19 @@ TEST_F(GamePlayTest, TwoLineTallyCountsTheTimeBonusOnce) {
     EXPECT_EQ(SectionData::CreateInstance()->getSectionPassStar(6), 1);
     EXPECT_EQ(user->getExp(), 200);  // experience once per line
 }
+
+TEST_F(GamePlayTest, WonTimedLevelCountsTheSecondsLeftIntoTheScore) {
+    UserData* user = UserData::CreateInstance();
+    for (int exp : {100, 150, 200, 250}) user->addExp(exp);
+    ASSERT_NE(startGame(8), nullptr);  // 100 s, one colour, every wave to clear
+    ASSERT_TRUE(waitPlaying());
+    waitRolledIn();
+    ASSERT_TRUE(playToTheEnd(60.0f));
+    int secondsLeft = static_cast<int>(100.0f - game->getPlayTime());
+    ASSERT_TRUE(runUntil([this] { return runningChild("WinDialog") != nullptr; }, 20.0f));
+    EXPECT_EQ(game->getBonusLeft(), 0);
+    EXPECT_EQ(game->getScore(), game->getFinalScore());
+    EXPECT_GE(game->getScore(), 100 * secondsLeft);
+    EXPECT_EQ(SectionData::CreateInstance()->getSectionPassScore(8), game->getScore());
+    EXPECT_EQ(SectionData::CreateInstance()->getSectionPassStar(8), 3);
+}
