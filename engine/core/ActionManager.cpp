@@ -134,7 +134,8 @@ void ActionManager::update(float dt) {
         if (_entries[i].actions.empty() || !target->isActive()) continue;
         RefPtr<Node> keepTarget(target);
         size_t actionCount = _entries[i].actions.size();
-        for (size_t j = 0; j < actionCount; ++j) {
+        // Stopping all actions of the target empties its list mid-walk (new ones may follow).
+        for (size_t j = 0; j < actionCount && j < _entries[i].actions.size(); ++j) {
             RefPtr<Action> action = _entries[i].actions[j];
             if (!action || action->isStopped() || action->_firstFrame > _frame) continue;
             action->step(dt);

@@ -318,6 +318,24 @@ TEST_F(ActionsTest, StoppingAllActionsFromInsideOneIsSafe) {
                                                nullptr)));
     engine.stepFrames(60);
     EXPECT_EQ(rounds, 3);
+
+    // The stopping action runs before the others of the node in the same frame, and the
+    // stopping callback starts a fresh action, which runs from the next frame on.
+    int later = 0;
+    int fresh = 0;
+    node->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] {
+                                         node->stopAllActions();
+                                         node->runAction(Sequence::create(
+                                             DelayTime::create(0.0f), CallFunc::create([&] { ++fresh; }), nullptr));
+                                     }),
+                                     nullptr));
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++later; }), nullptr)));
+    node->runAction(RepeatForever::create(DelayTime::create(1.0f)));
+    engine.stepFrames(60);
+    EXPECT_EQ(later, 1);  // at 0.1 s; stopped in the frame that reached 0.2 s, before its turn
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionsTest, RemoveSelfEndsTheSequenceAndFreesTheNode) {
