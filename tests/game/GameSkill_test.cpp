@@ -125,3 +125,22 @@ TEST_F(GameSkillTest, ClearAllBallEmptiesTheChain) {
     line->clearAllBall(true);  // nothing left to clear
     EXPECT_TRUE(line->getBalls().empty());
 }
+
+TEST_F(GameSkillTest, WinBurstsTheChainThenWalksTheBonusToTheHole) {
+    game->win();  // the scene stops the rolling first
+    size_t left = line->getBalls().size();
+    int length = line->getCurve()->getLenght();
+    int cursor = line->getWinCursor();
+    int walks = (length - cursor + 59) / 60;
+    int score = game->getScore();
+    line->win();
+    EXPECT_EQ(line->getState(), LINE_OVER);
+    frames(1);
+    EXPECT_EQ(line->getBalls().size(), left - 1);  // one ball a frame
+    // Done when the walk has sounded and stopped.
+    ASSERT_TRUE(runUntil(
+        [this] { return sounds("sound/wineffect.mp3") > 0 && !line->isScheduled(&GameLine::winEffect); }, 30.0f));
+    engine.stepSeconds(0.05f);
+    EXPECT_EQ(static_cast<int>(sounds("sound/wineffect.mp3")), walks);
+    EXPECT_EQ(game->getScore() - score, 10 * static_cast<int>(left) + 30 * walks);
+}
