@@ -27,6 +27,7 @@
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Director.h"
+#include "engine/services/AnalyticsFileSink.h"
 #include "engine/services/Device.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,8 @@ int runWindow(const Options& options) {
     director->setDesignResolutionSize(720.0f, 1280.0f, velk::ResolutionPolicy::FIXED_WIDTH);
     director->setAnimationInterval(1.0f / 60.0f);
     setUpContent();
+    // The game's reports go to a file in the profile folder.
+    velk::Analytics::setInstance(std::make_unique<velk::AnalyticsFileSink>(velk::AnalyticsFileSink::defaultPath()));
     velk::Scene* scene = firstScene(options);
     if (scene == nullptr) return 1;
     director->runWithScene(scene);
