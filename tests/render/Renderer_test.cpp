@@ -75,6 +75,57 @@ TEST_F(RendererTest, RotationAndSkewAreDrawnAsTrueAffineTransforms) {
     EXPECT_TRUE(near(at(picture, 180, 250 + 80), Color4B(0, 0, 0, 255)));
 }
 
+// Each quarter of a four-colour picture lands where the node's transform puts it, whichever way
+// the quad is drawn (blitter, rotating copy or triangles, tinted or not). Regression: quarter
+// turns came out mirrored in the software renderer.
+TEST_F(RendererTest, EveryQuarterOfAPictureLandsWhereItsTransformPutsIt) {
+    const Color4B kQuarters[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255),
+                                  Color4B(255, 255, 255, 255)};  // top-left, top-right, bottom-left, bottom-right
+    writePicture("quarters.png", 80, 60, [&](int x, int y) { return kQuarters[(y < 30 ? 0 : 2) + (x < 40 ? 0 : 1)]; });
+    struct Case {
+        float rotation, scaleX, scaleY;
+        bool flipX, flipY;
+        Color3B tint;
+    };
+    const Case cases[] = {
+        {0, 1, 1, false, false, Color3B::WHITE},    {90, 1, 1, false, false, Color3B::WHITE},
+        {180, 1, 1, false, false, Color3B::WHITE},  {270, 1, 1, false, false, Color3B::WHITE},
+        {-90, 2, 1, false, false, Color3B::WHITE},  {90, -1, 1, false, false, Color3B::WHITE},
+        {90, 1, 1, true, false, Color3B::WHITE},    {270, 1, 1, false, true, Color3B(255, 255, 0)},
+        {30, 1, 1, false, false, Color3B::WHITE},   {30, 1.5f, 1.5f, true, false, Color3B(0, 255, 255)},
+        {-60, 1, -1, false, false, Color3B::WHITE}, {0, -1, 1, false, true, Color3B(255, 0, 255)},
+    };
+    for (int scale = 1; scale <= 2; ++scale) {  // a full-size and a half-size picture
+        for (const Case& c : cases) {
+            scene->removeAllChildren();
+            Sprite* sprite = Sprite::create("quarters.png");
+            ASSERT_NE(sprite, nullptr);
+            sprite->setPosition(360, 640);
+            sprite->setRotation(c.rotation);
+            sprite->setScale(c.scaleX * 3, c.scaleY * 3);
+            sprite->setFlippedX(c.flipX);
+            sprite->setFlippedY(c.flipY);
+            sprite->setColor(c.tint);
+            scene->addChild(sprite);
+            OffscreenRenderer picture(720 / scale, 1280 / scale);
+            drawScene(picture);
+            for (int q = 0; q < 4; ++q) {
+                // Centre of quarter q in node space (y up), the picture's flips applied.
+                float u = (q % 2 == 0) != c.flipX ? 20.0f : 60.0f;
+                float v = (q < 2) != c.flipY ? 45.0f : 15.0f;
+                Vec2 world = sprite->convertToWorldSpace(Vec2(u, v));
+                Color4B got = picture.getPixel(static_cast<int>(world.x / scale), static_cast<int>((1280 - world.y) / scale));
+                Color4B want(static_cast<uint8_t>(kQuarters[q].r * c.tint.r / 255), static_cast<uint8_t>(kQuarters[q].g * c.tint.g / 255),
+                             static_cast<uint8_t>(kQuarters[q].b * c.tint.b / 255), 255);
+                EXPECT_TRUE(near(got, want)) << "rotation " << c.rotation << " scale " << c.scaleX << "," << c.scaleY
+                                             << " flips " << c.flipX << c.flipY << " picture 1/" << scale
+                                             << " quarter " << q << " got " << int(got.r) << "," << int(got.g) << ","
+                                             << int(got.b);
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, NestedClipsCutEachOtherAndPopRestoresTheOuterOne) {
     ClipBox* outer = ClipBox::create(Size(400, 400));
     outer->setPosition(100, 100);

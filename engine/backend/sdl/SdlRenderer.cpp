@@ -22,6 +22,15 @@ const int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 // Pixel area times texture side the software rasteriser handles safely per quad piece.
 constexpr float kSoftwareAreaBudget = 6.0e7f;
 
+// Tinted copies kept at most (pixels; 4 bytes each). Past it, pictures are tinted by SDL itself.
+constexpr size_t kTintedPixelBudget = size_t{8} << 20;
+
+// x * m / 255, rounded.
+inline Uint8 multiply(Uint8 x, Uint8 m) {
+    unsigned v = static_cast<unsigned>(x) * m + 128u;
+    return static_cast<Uint8>((v + (v >> 8)) >> 8);
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight)
@@ -41,6 +50,102 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::forgetTextures() {
     for (auto& [serial, texture] : _textures) SDL_DestroyTexture(texture);
     _textures.clear();
+    for (auto& [key, copy] : _tinted) SDL_DestroyTexture(copy.texture);
+    _tinted.clear();
+    _tintedPixels = 0;
+}
+
+size_t SdlRenderer::TintKeyHash::operator()(const TintKey& key) const {
+    uint64_t h = key.serial * 0x9E3779B97F4A7C15ull;
+    for (uint64_t part : {static_cast<uint64_t>(key.tint), static_cast<uint64_t>(static_cast<uint32_t>(key.x)) << 32 |
+                                                               static_cast<uint32_t>(key.y),
+                          static_cast<uint64_t>(static_cast<uint32_t>(key.w)) << 32 | static_cast<uint32_t>(key.h)}) {
+        h ^= part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return static_cast<size_t>(h);
+}
+
+SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& region, const Color4B& tint) {
+    TintKey key{texture.getSerial(), region.x, region.y, region.w, region.h,
+                static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
+                    static_cast<uint32_t>(tint.b) << 8 | tint.a};
+    auto found = _tinted.find(key);
+    if (found != _tinted.end()) {
+        found->second.lastFrame = _frame;
+        return found->second.texture;
+    }
+    size_t pixels = static_cast<size_t>(region.w) * static_cast<size_t>(region.h);
+    if (_tintedPixels + pixels > kTintedPixelBudget) return nullptr;
+    const SDL_Surface* surface = texture.getSurface();
+    if (surface == nullptr) return nullptr;
+    SDL_Texture* copy =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, region.w, region.h);
+    if (copy == nullptr) return nullptr;
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &target, &pitch) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    for (int y = 0; y < region.h; ++y) {
+        const auto* in = static_cast<const Uint8*>(surface->pixels) + (region.y + y) * surface->pitch + region.x * 4;
+        auto* out = static_cast<Uint8*>(target) + y * pitch;
+        for (int x = 0; x < region.w * 4; x += 4) {
+            out[x] = multiply(in[x], tint.r);
+            out[x + 1] = multiply(in[x + 1], tint.g);
+            out[x + 2] = multiply(in[x + 2], tint.b);
+            out[x + 3] = multiply(in[x + 3], tint.a);
+        }
+    }
+    SDL_UnlockTexture(copy);
+    _tinted[key] = TintedCopy{copy, pixels, _frame};
+    _tintedPixels += pixels;
+    return copy;
+}
+
+void SdlRenderer::dropStaleTintedCopies() {
+    for (auto it = _tinted.begin(); it != _tinted.end();) {
+        if (_frame - it->second.lastFrame <= 1) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        _tintedPixels -= it->second.pixels;
+        it = _tinted.erase(it);
+    }
+}
+
+void SdlRenderer::dropTintedCopies(uint64_t serial) {
+    for (auto it = _tinted.begin(); it != _tinted.end();) {
+        if (it->first.serial != serial) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        _tintedPixels -= it->second.pixels;
+        it = _tinted.erase(it);
+    }
+}
+
+bool SdlRenderer::isOffTarget(const SDL_Vertex* points, int count) const {
+    float minX = points[0].position.x, maxX = minX, minY = points[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].position.x);
+        maxX = std::max(maxX, points[i].position.x);
+        minY = std::min(minY, points[i].position.y);
+        maxY = std::max(maxY, points[i].position.y);
+    }
+    float left = 0.0f, top = 0.0f, right = static_cast<float>(_pixelWidth), bottom = static_cast<float>(_pixelHeight);
+    if (!_clips.empty()) {
+        const PixelRect& clip = _clips.back();
+        if (clip.w <= 0 || clip.h <= 0) return true;
+        left = std::max(left, static_cast<float>(clip.x));
+        top = std::max(top, static_cast<float>(clip.y));
+        right = std::min(right, static_cast<float>(clip.x + clip.w));
+        bottom = std::min(bottom, static_cast<float>(clip.y + clip.h));
+    }
+    // NaN corners fail every comparison and are drawn (SDL drops them itself).
+    return maxX <= left || minX >= right || maxY <= top || minY >= bottom;
 }
 
 void SdlRenderer::setView(const Rect& worldRect) {
@@ -53,6 +158,9 @@ void SdlRenderer::setPixelSize(int width, int height) {
 }
 
 void SdlRenderer::clear(const Color4B& color) {
+    // A new frame: tinted copies the last frame did not use go.
+    ++_frame;
+    dropStaleTintedCopies();
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -67,6 +175,7 @@ Vec2 SdlRenderer::toPixels(const Vec2& world) const {
 }
 
 void SdlRenderer::textureDestroyed(uint64_t serial) {
+    dropTintedCopies(serial);
     auto found = _textures.find(serial);
     if (found == _textures.end()) return;
     SDL_DestroyTexture(found->second);
@@ -92,24 +201,44 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
     float tw = static_cast<float>(texture.getPixelsWide());
     float th = static_cast<float>(texture.getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
-    float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;
-    float v0 = source.getMinY() / th, v1 = source.getMaxY() / th;
+    Vec2 local[4] = {Vec2(dest.getMinX(), dest.getMinY()), Vec2(dest.getMaxX(), dest.getMinY()),
+                     Vec2(dest.getMaxX(), dest.getMaxY()), Vec2(dest.getMinX(), dest.getMaxY())};
+    SDL_Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = toPixels(transform.apply(local[i]));
+        corners[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(tint), SDL_FPoint{0, 0}};
+    }
+    if (isOffTarget(corners, 4)) return;
+
+    // Which picture the quad samples: the texture itself, or in software a tinted copy of the
+    // part shown (then drawn untinted, which takes SDL's fast blitters).
+    SDL_Texture* gpu = nullptr;
+    Rect from = source;
+    if (_software && tint != Color4B::WHITE) {
+        PixelRect region;
+        region.x = std::clamp(static_cast<int>(std::floor(source.getMinX())), 0, texture.getPixelsWide());
+        region.y = std::clamp(static_cast<int>(std::floor(source.getMinY())), 0, texture.getPixelsHigh());
+        region.w = std::clamp(static_cast<int>(std::ceil(source.getMaxX())), 0, texture.getPixelsWide()) - region.x;
+        region.h = std::clamp(static_cast<int>(std::ceil(source.getMaxY())), 0, texture.getPixelsHigh()) - region.y;
+        if (region.w > 0 && region.h > 0) gpu = tintedCopy(texture, region, tint);
+        if (gpu != nullptr) {
+            from = Rect(source.getMinX() - region.x, source.getMinY() - region.y, source.size.width, source.size.height);
+            tw = static_cast<float>(region.w);
+            th = static_cast<float>(region.h);
+            for (SDL_Vertex& corner : corners) corner.color = SDL_Color{255, 255, 255, 255};
+        }
+    }
+    bool tinted = gpu != nullptr;
+    if (gpu == nullptr) gpu = upload(texture);
+    if (gpu == nullptr) return;
+
+    float u0 = from.getMinX() / tw, u1 = from.getMaxX() / tw;
+    float v0 = from.getMinY() / th, v1 = from.getMaxY() / th;
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     // Local y grows upward while picture rows grow downward: the top edge takes v0.
-    RenderVertex quad[4] = {
-        {Vec2(dest.getMinX(), dest.getMinY()), Vec2(u0, v1), tint},
-        {Vec2(dest.getMaxX(), dest.getMinY()), Vec2(u1, v1), tint},
-        {Vec2(dest.getMaxX(), dest.getMaxY()), Vec2(u1, v0), tint},
-        {Vec2(dest.getMinX(), dest.getMaxY()), Vec2(u0, v0), tint},
-    };
-    SDL_Texture* gpu = upload(texture);
-    if (gpu == nullptr) return;
-    SDL_Vertex corners[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = toPixels(transform.apply(quad[i].position));
-        corners[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(tint), SDL_FPoint{quad[i].texCoord.x, quad[i].texCoord.y}};
-    }
+    const SDL_FPoint texCoords[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    for (int i = 0; i < 4; ++i) corners[i].tex_coord = texCoords[i];
     SDL_SetTextureBlendMode(gpu, toSdl(blend));
 
     // Unturned pictures take the blitter: much faster than triangles in software, and exact.
@@ -118,19 +247,67 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
         float top = std::min(corners[0].position.y, corners[2].position.y);
         SDL_FRect to{left, top, std::fabs(corners[2].position.x - corners[0].position.x),
                      std::fabs(corners[2].position.y - corners[0].position.y)};
-        SDL_Rect from{static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
-                      static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
+        SDL_Rect fromPixels{static_cast<int>(std::lround(from.getMinX())), static_cast<int>(std::lround(from.getMinY())),
+                            static_cast<int>(std::lround(from.size.width)), static_cast<int>(std::lround(from.size.height))};
         // Mirroring by a negative scale counts as a flip.
         bool mirrorX = flipX != (transform.a < 0.0f);
         bool mirrorY = flipY != (transform.d < 0.0f);
         int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(gpu, tint.a);
-        SDL_RenderCopyExF(_renderer, gpu, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        SDL_SetTextureColorMod(gpu, 255, 255, 255);
-        SDL_SetTextureAlphaMod(gpu, 255);
+        if (!tinted) {
+            SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(gpu, tint.a);
+        }
+        if (flip == 0) {
+            // The plain copy skips the rotate-and-copy stage the software renderer runs for Ex.
+            SDL_RenderCopyF(_renderer, gpu, &fromPixels, &to);
+        } else {
+            SDL_RenderCopyExF(_renderer, gpu, &fromPixels, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        if (!tinted) {
+            SDL_SetTextureColorMod(gpu, 255, 255, 255);
+            SDL_SetTextureAlphaMod(gpu, 255);
+        }
         ++_drawCalls;
         return;
+    }
+
+    // A turned (not skewed) picture in software goes through the renderer's rotating copy when
+    // it keeps its size (each pixel of the turned box is touched once, where the two triangles
+    // of a quad each blend their whole box) and always for quarter turns, which SDL's software
+    // triangles draw mirrored. Scaled turns stay triangles: the copy would resample twice.
+    if (_software) {
+        auto picturePoint = [&](float tu, float tv) {
+            float x = flipX ? dest.getMaxX() - tu * dest.size.width : dest.getMinX() + tu * dest.size.width;
+            float y = flipY ? dest.getMinY() + tv * dest.size.height : dest.getMaxY() - tv * dest.size.height;
+            return toPixels(transform.apply(Vec2(x, y)));
+        };
+        Vec2 topLeft = picturePoint(0, 0);
+        Vec2 across = picturePoint(1, 0) - topLeft;
+        Vec2 down = picturePoint(0, 1) - topLeft;
+        float w = across.length(), h = down.length();
+        constexpr float kFlat = 1e-4f;
+        bool upright = std::fabs(across.x) <= kFlat * w || std::fabs(across.y) <= kFlat * w;
+        bool unscaled = std::fabs(w - from.size.width) <= 0.5f && std::fabs(h - from.size.height) <= 0.5f;
+        if (w > 0 && h > 0 && std::fabs(across.dot(down)) <= kFlat * w * h && (upright || unscaled)) {
+            Vec2 centre = topLeft + (across + down) * 0.5f;
+            SDL_FRect to{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+            SDL_Rect fromPixels{static_cast<int>(std::lround(from.getMinX())), static_cast<int>(std::lround(from.getMinY())),
+                                static_cast<int>(std::lround(from.size.width)), static_cast<int>(std::lround(from.size.height))};
+            double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979323846;
+            if (upright) angle = std::round(angle / 90.0) * 90.0;
+            bool mirrored = across.x * down.y - across.y * down.x < 0.0f;
+            if (!tinted) {
+                SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(gpu, tint.a);
+            }
+            SDL_RenderCopyExF(_renderer, gpu, &fromPixels, &to, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            if (!tinted) {
+                SDL_SetTextureColorMod(gpu, 255, 255, 255);
+                SDL_SetTextureAlphaMod(gpu, 255);
+            }
+            ++_drawCalls;
+            return;
+        }
     }
 
     // SDL's software rasteriser overflows on textured triangles whose pixel area times the

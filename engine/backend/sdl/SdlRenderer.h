@@ -3,6 +3,9 @@
 // The one drawing implementation, over an SDL renderer: the desktop window's accelerated one, or
 // the software renderer of an offscreen surface. Quads and triangles go through geometry calls,
 // so rotation and skew are drawn exactly; clipping uses the renderer's clip rectangle.
+// For the software renderer, tinted pictures are drawn from tinted copies kept while they are
+// used (SDL's tinting blitters are several times slower than its plain ones), and quads that
+// fall wholly outside the target or the clip are skipped.
 
 #include "engine/core/Renderer.h"
 #include "engine/ui/Texture2D.h"
@@ -61,6 +64,28 @@ private:
     static void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit, int depth,
                               std::vector<SDL_Vertex>& out);
     void forgetTextures();
+    // Pixel-space bounding box of [points] misses the target or the current clip.
+    bool isOffTarget(const SDL_Vertex* points, int count) const;
+    // A copy of [region] of [texture] with [tint] multiplied in; null when none can be made.
+    SDL_Texture* tintedCopy(const Texture2D& texture, const PixelRect& region, const Color4B& tint);
+    // Drops the copies not used since the frame before, or every copy of [serial].
+    void dropStaleTintedCopies();
+    void dropTintedCopies(uint64_t serial);
+
+    struct TintKey {
+        uint64_t serial = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+        uint32_t tint = 0;
+        bool operator==(const TintKey& other) const = default;
+    };
+    struct TintKeyHash {
+        size_t operator()(const TintKey& key) const;
+    };
+    struct TintedCopy {
+        SDL_Texture* texture = nullptr;
+        size_t pixels = 0;
+        unsigned lastFrame = 0;
+    };
 
     SDL_Renderer* _renderer = nullptr;
     int _pixelWidth = 0;
@@ -72,6 +97,9 @@ private:
     bool _software = false;
     std::vector<SDL_Vertex> _scratch;
     std::vector<int> _scratchIndices;
+    std::unordered_map<TintKey, TintedCopy, TintKeyHash> _tinted;
+    size_t _tintedPixels = 0;
+    unsigned _frame = 0;
 };
 
 }  // namespace velk
