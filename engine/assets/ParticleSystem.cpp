@@ -181,11 +181,13 @@ void ParticleSystem::update(float dt) {
             window = std::max(0.0f, _description.duration - _elapsed);
         }
         _elapsed += dt;
+        // Whole particles due this frame, at most as many as there is room for: a document's huge
+        // rate must not turn into a huge loop.
         _emitCarry += window * _description.emitRate;
-        while (_emitCarry >= 1.0f) {
-            _emitCarry -= 1.0f;
-            if (static_cast<int>(_particles.size()) < _description.maxCount) emit();
-        }
+        float due = std::isfinite(_emitCarry) ? std::floor(_emitCarry) : 0.0f;
+        _emitCarry = std::isfinite(_emitCarry) ? _emitCarry - due : 0.0f;
+        float room = static_cast<float>(std::max(0, _description.maxCount - static_cast<int>(_particles.size())));
+        for (int n = static_cast<int>(std::min(due, room)); n > 0; --n) emit();
         if (_description.duration >= 0 && _elapsed >= _description.duration) _emitting = false;
     }
 

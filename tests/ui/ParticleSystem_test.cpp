@@ -62,6 +62,18 @@ TEST_F(ParticleSystemTest, TheContentPackSystemsLoadWithTheRightDurations) {
     }
 }
 
+// Regression: a huge rate in a document made one frame loop once per particle due.
+TEST_F(ParticleSystemTest, AHugeEmissionRateIsHeldToTheParticleLimitWithinTheFrame) {
+    writeText("flood.plist", R"(<plist><dict>
+      <key>emitRate</key><real>1e30</real><key>maxCount</key><integer>50</integer>
+      <key>life</key><real>1</real></dict></plist>)");
+    ParticleSystem* flood = ParticleSystem::create("flood.plist");
+    ASSERT_NE(flood, nullptr);
+    scene->addChild(flood);
+    engine.stepFrames(3);
+    EXPECT_EQ(flood->getParticleCount(), 50u);
+}
+
 TEST_F(ParticleSystemTest, MissingAndDamagedDocumentsAnswerNullWithALogLine) {
     LogCapture log;
     EXPECT_EQ(ParticleSystem::create("particles/none.plist"), nullptr);
