@@ -5,11 +5,14 @@
 #include "engine/services/Log.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace velk {
 namespace {
@@ -78,6 +81,35 @@ TEST_F(SdlAudioBackendTest, MusicPlaysPausesAndStops) {
     audio.resumeBackgroundMusic();
     audio.stopBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+}
+
+// Regression: an effect whose channel was taken by the next effect before its end was collected
+// was never reported as ended, so it counted as playing for ever.
+TEST_F(SdlAudioBackendTest, AnEffectWhoseChannelIsTakenOverIsReportedAsEnded) {
+    AudioBackend& mixer = AudioEngine::getInstance().getBackend();
+    mixer.playEffect(101, "sound/ev_button_click.mp3", false, 1.0f, 0.0f, 1.0f);
+    Uint64 start = SDL_GetTicks64();
+    while (Mix_Playing(-1) != 0 && SDL_GetTicks64() - start < 5000) SDL_Delay(10);
+    ASSERT_EQ(Mix_Playing(-1), 0) << "the click never ended";
+    mixer.playEffect(102, "sound/ev_button_click.mp3", false, 1.0f, 0.0f, 1.0f);  // same free channel
+    std::vector<unsigned> ended = mixer.collectFinishedEffects();
+    EXPECT_NE(std::find(ended.begin(), ended.end(), 101u), ended.end());
+    EXPECT_EQ(std::find(ended.begin(), ended.end(), 102u), ended.end());
+}
+
+// Regression: the centre played each side at half volume.
+TEST(SdlAudioPanning, TheCentreIsFullOnBothSidesAndAPanLowersOnlyTheFarSide) {
+    struct Case {
+        float pan;
+        int left, right;
+    };
+    const Case cases[] = {{0.0f, 255, 255}, {-1.0f, 255, 0}, {1.0f, 0, 255}, {0.5f, 128, 255},
+                          {-0.5f, 255, 128}, {7.0f, 0, 255}, {std::nanf(""), 255, 255}};
+    for (const Case& c : cases) {
+        auto [left, right] = SdlAudioBackend::panningFor(c.pan);
+        EXPECT_EQ(left, c.left) << "pan " << c.pan;
+        EXPECT_EQ(right, c.right) << "pan " << c.pan;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -176,15 +177,30 @@ void SdlAudioBackend::playEffect(unsigned id, const std::string& file, bool loop
         _unplayed.push_back(id);  // reported as ended at once
         return;
     }
-    // The channel may have belonged to an effect that ended: it is this id's now.
+    // The channel may have belonged to an effect that ended: it is this id's now, and the old
+    // id is reported as ended.
     for (auto it = _channels.begin(); it != _channels.end();) {
-        it = it->second == channel ? _channels.erase(it) : std::next(it);
+        if (it->second != channel) {
+            ++it;
+            continue;
+        }
+        _unplayed.push_back(it->first);
+        _gains.erase(it->first);
+        it = _channels.erase(it);
     }
     _channels[id] = channel;
     _gains[id] = gain;
     Mix_Volume(channel, static_cast<int>(std::lround(gain * _effectsVolume * MIX_MAX_VOLUME)));
-    auto right = static_cast<Uint8>(std::lround(127.0f * (1.0f + pan)));
-    Mix_SetPanning(channel, static_cast<Uint8>(254 - right), right);
+    // Set on every play: the channel keeps the panning of whatever played on it before.
+    auto [left, right] = panningFor(pan);
+    Mix_SetPanning(channel, left, right);
+}
+
+std::pair<uint8_t, uint8_t> SdlAudioBackend::panningFor(float pan) {
+    if (!std::isfinite(pan)) pan = 0.0f;
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    auto side = [](float level) { return static_cast<uint8_t>(std::lround(255.0f * std::clamp(level, 0.0f, 1.0f))); };
+    return {side(1.0f - pan), side(1.0f + pan)};
 }
 
 void SdlAudioBackend::stopEffect(unsigned id) {

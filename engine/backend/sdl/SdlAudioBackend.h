@@ -6,6 +6,7 @@
 
 #include "engine/services/AudioBackend.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ class SdlAudioBackend : public AudioBackend {
 public:
     static std::unique_ptr<SdlAudioBackend> create();
     ~SdlAudioBackend() override;
+
+    // Left and right channel volumes (0..255) for [pan] -1 (left) .. 1 (right): the centre plays
+    // both sides at full volume, and a pan only lowers the far side.
+    static std::pair<uint8_t, uint8_t> panningFor(float pan);
 
     void preloadMusic(const std::string& file) override;
     void playMusic(const std::string& file, bool loop) override;
