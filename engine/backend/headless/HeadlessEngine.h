@@ -19,6 +19,8 @@ class Scene;
 class HeadlessEngine {
 public:
     // Resets the engine; the frame defaults to the design size (visible size = design size).
+    // A program sets its services up (seeds, language, profile, search paths) after this, since
+    // the reset puts them back to their fresh-process state.
     explicit HeadlessEngine(const Size& designSize = Size(720.0f, 1280.0f),
                             ResolutionPolicy policy = ResolutionPolicy::FIXED_HEIGHT);
     HeadlessEngine(const Size& frameSize, const Size& designSize, ResolutionPolicy policy);
