@@ -43,6 +43,7 @@ protected:
         };
         touches->onTouchMoved = [this](Touch* t, Event*) { log.push_back("moved " + point(t->getLocation())); };
         touches->onTouchEnded = [this](Touch* t, Event*) { log.push_back("ended " + point(t->getLocation())); };
+        touches->onTouchCancelled = [this](Touch* t, Event*) { log.push_back("cancelled " + std::to_string(t->getId())); };
         director().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, scene);
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyReleased = [this](KeyCode key, Event*) {
@@ -107,6 +108,17 @@ TEST_F(DesktopWindowTest, EscapeIsTheBackKeyAndMinimiseRestoreAreBackgroundForeg
     window->run(2);
     EXPECT_EQ(log, std::vector<std::string>{"back"});
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+}
+
+// A press held while the window is minimised ends as cancelled: released later it is no tap.
+TEST_F(DesktopWindowTest, APressHeldWhileMinimisedEndsAsCancelled) {
+    RecordingApp app;
+    pushMouse(SDL_MOUSEBUTTONDOWN, 240, 426);
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    pushMouse(SDL_MOUSEBUTTONUP, 240, 426);
+    window->run(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0 360,641", "cancelled 0"}));
 }
 
 }  // namespace

@@ -102,9 +102,28 @@ int DesktopWindow::touchIdForFinger(long long finger, bool create) {
     return id;
 }
 
+void DesktopWindow::dispatchTouch(EventTouch::EventCode code, int id, const Vec2& at) {
+    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+        _held.erase(id);
+    } else {
+        _held[id] = at;
+    }
+    Director::getInstance()->getEventDispatcher().dispatchTouch(code, id, at);
+}
+
+void DesktopWindow::cancelHeldTouches() {
+    std::map<int, Vec2> held = std::exchange(_held, {});
+    _mouseDown = false;
+    _fingers.clear();
+    for (const auto& [id, at] : held) {
+        Director::getInstance()->getEventDispatcher().dispatchTouch(EventTouch::EventCode::CANCELLED, id, at);
+    }
+}
+
 void DesktopWindow::enterBackground() {
     if (_background) return;
     _background = true;
+    cancelHeldTouches();
     if (Application* app = Application::getInstance()) {
         app->onEnterBackground();
     } else {
@@ -129,7 +148,7 @@ void DesktopWindow::enterForeground() {
 }
 
 void DesktopWindow::handleEvent(const SDL_Event& event) {
-    EventDispatcher& events = Director::getInstance()->getEventDispatcher();
+    using Code = EventTouch::EventCode;
     switch (event.type) {
     case SDL_QUIT: _quit = true; break;
     case SDL_WINDOWEVENT:
@@ -145,18 +164,18 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
             _mouseDown = true;
-            events.dispatchTouch(EventTouch::EventCode::BEGAN, 0, windowPointToWorld(event.button.x, event.button.y));
+            dispatchTouch(Code::BEGAN, 0, windowPointToWorld(event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
         if (_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-            events.dispatchTouch(EventTouch::EventCode::MOVED, 0, windowPointToWorld(event.motion.x, event.motion.y));
+            dispatchTouch(Code::MOVED, 0, windowPointToWorld(event.motion.x, event.motion.y));
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && _mouseDown && event.button.which != SDL_TOUCH_MOUSEID) {
             _mouseDown = false;
-            events.dispatchTouch(EventTouch::EventCode::ENDED, 0, windowPointToWorld(event.button.x, event.button.y));
+            dispatchTouch(Code::ENDED, 0, windowPointToWorld(event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEWHEEL: {
@@ -180,17 +199,15 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
         int id = touchIdForFinger(static_cast<long long>(event.tfinger.fingerId), down);
         if (id < 0) break;
         if (event.type == SDL_FINGERUP) _fingers.erase(static_cast<long long>(event.tfinger.fingerId));
-        EventTouch::EventCode code = down ? EventTouch::EventCode::BEGAN
-                                     : event.type == SDL_FINGERUP ? EventTouch::EventCode::ENDED
-                                                                  : EventTouch::EventCode::MOVED;
-        events.dispatchTouch(code, id, at);
+        Code touchCode = down ? Code::BEGAN : event.type == SDL_FINGERUP ? Code::ENDED : Code::MOVED;
+        dispatchTouch(touchCode, id, at);
         break;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (event.key.repeat != 0) break;
         KeyCode key = keyFor(event.key.keysym.scancode);
-        if (key != KeyCode::KEY_NONE) events.dispatchKey(key, event.type == SDL_KEYDOWN);
+        if (key != KeyCode::KEY_NONE) Director::getInstance()->getEventDispatcher().dispatchKey(key, event.type == SDL_KEYDOWN);
         break;
     }
     default: break;

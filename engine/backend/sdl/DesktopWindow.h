@@ -6,6 +6,7 @@
 // key, minimise and restore as background and foreground, a steady 60 frames per second with the
 // real frame time (the frame clock restarts after the window comes back).
 
+#include "engine/core/EventTouch.h"
 #include "engine/core/Types.h"
 
 #include <map>
@@ -51,6 +52,9 @@ private:
     bool saveScreenshot(const std::string& path);
     Vec2 windowPointToWorld(float x, float y) const;
     int touchIdForFinger(long long finger, bool create);
+    void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& at);
+    // Touches held when the window goes away end as cancelled, so no widget stays pressed.
+    void cancelHeldTouches();
 
     DesktopWindowOptions _options;
     SDL_Window* _window = nullptr;
@@ -60,6 +64,7 @@ private:
     bool _background = false;
     bool _mouseDown = false;
     std::map<long long, int> _fingers;
+    std::map<int, Vec2> _held;  // touch id -> last world point
     int _nextFingerId = 1;
 };
 
