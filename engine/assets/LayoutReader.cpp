@@ -267,7 +267,8 @@ Widget* build(const json& object, const std::string& file, const std::string& pa
     Vec2 defaultAnchor = (kind == NODE || kind == PANEL || kind == LIST || kind == SCROLL) ? Vec2::ZERO : Vec2::ANCHOR_MIDDLE;
     widget->setAnchorPoint(f.pair("anchor", defaultAnchor));
     applyKindProperties(widget, kind, f);
-    if (f.has("size")) {
+    // A text's fixed area is its size; a "size" beside it would replace the area.
+    if (f.has("size") && !(kind == TEXT && f.has("area"))) {
         Vec2 size = f.pair("size", Vec2());
         widget->setContentSize(Size(std::max(0.0f, size.x), std::max(0.0f, size.y)));
     }

@@ -53,6 +53,8 @@ const char* kDialog = R"({
       "children": [
         { "kind": "text", "name": "title", "text": "Level 3", "font": "ARLRDBD_0.TTF", "fontSize": 40,
           "textColor": [160, 75, 35], "position": [300, 360] },
+        { "kind": "text", "name": "des", "text": "Collect gold coins in the endless mode to earn this",
+          "fontSize": 24, "area": [280, 80], "size": [100, 20], "position": [300, 200] },
         { "kind": "button", "name": "btn_play", "res": "frame", "normal": "btn.png", "position": [300, 60],
           "title": { "text": "Play", "size": 30 }, "swallow": false },
         { "kind": "checkbox", "name": "select", "res": "frame", "box": "btn.png", "cross": "btn.png", "tag": 4,
@@ -92,6 +94,11 @@ TEST_F(LayoutReaderTest, BuildsTheWidgetTreeWithItsProperties) {
     EXPECT_EQ(title->getFontSize(), 40);
     EXPECT_EQ(title->getTextColor().r, 160);
     EXPECT_GT(title->getContentSize().width, 0);  // measured as soon as it is built
+    auto* des = root->getChildByPath<Text>("bg/des");
+    ASSERT_TRUE(des);
+    EXPECT_EQ(des->getContentSize(), Size(280, 80));  // the fixed area wins over a size
+    des->setString("Collect");
+    EXPECT_EQ(des->getContentSize(), Size(280, 80));
 
     auto* play = root->getChildByPath<Button>("bg/btn_play");
     ASSERT_TRUE(play);
