@@ -25,9 +25,11 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         _textures[name] = byPath->second;
         return byPath->second.get();
     }
+    if (_undecodable.count(path) != 0) return nullptr;
     Texture2D* texture = Texture2D::createWithImageFile(path);
     if (texture == nullptr) {
         _reportedMissing.insert(name);
+        _undecodable.insert(path);
         return nullptr;
     }
     _textures[name] = texture;
@@ -57,6 +59,7 @@ void TextureCache::removeTextureForKey(const std::string& name) { _textures.eras
 void TextureCache::removeAllTextures() {
     _textures.clear();
     _reportedMissing.clear();
+    _undecodable.clear();
     _placeholder.reset();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Pictures by content name. Each file is decoded once and kept until the cache is cleared; a name
-// that cannot be loaded answers null and is logged once.
+// that cannot be loaded answers null and is logged once (a damaged file is not decoded again).
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Texture2D.h"
@@ -31,6 +31,7 @@ public:
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::set<std::string> _reportedMissing;
+    std::set<std::string> _undecodable;  // resolved paths that failed to decode
     RefPtr<Texture2D> _placeholder;
 };
 

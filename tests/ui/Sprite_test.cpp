@@ -59,6 +59,10 @@ TEST_F(SpriteTest, ASpriteFromAMissingFileIsNullAndLogged) {
     Sprite* loose = Sprite::create("loose.png");
     ASSERT_NE(loose, nullptr);
     EXPECT_EQ(loose->getContentSize(), Size(30, 12));
+    // A damaged picture is decoded (and logged) once, however often it is asked for.
+    writeText("damaged.png", "not a picture");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Sprite::create("damaged.png"), nullptr);
+    EXPECT_EQ(log.count("damaged.png"), 1u);
 }
 
 TEST_F(SpriteTest, DamagedFrameListsAreLoggedAndSkipOnlyTheirBadFrames) {

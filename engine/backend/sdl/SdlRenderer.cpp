@@ -416,6 +416,7 @@ void SdlRenderer::drawSolidQuad(const Rect& dest, const AffineTransform& transfo
         Vec2 p = toPixels(transform.apply(corners[i]));
         vertices[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(color), SDL_FPoint{0, 0}};
     }
+    if (isOffTarget(vertices, 4)) return;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_renderer, nullptr, vertices, 4, kQuadIndices, 6);
     ++_drawCalls;
