@@ -72,7 +72,8 @@ void HeadlessEngine::resetServices() {
 
     // The content pack the test environment names (generated pictures first), nothing else.
     std::vector<std::string> paths;
-    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
+    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR"))
+        paths.push_back(generated);
     if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
     FileUtils::getInstance().setSearchPaths(paths);
     FileUtils::getInstance().setWritablePath("");
