@@ -13,6 +13,8 @@ public:
     // The map's entering step: music, head bar, menu, tokens, the column and teaching.
     virtual void resume() = 0;
     virtual void updataGold() = 0;
+    // The menu badges of daily tasks and achievements; a map without them has nothing to do.
+    virtual void updataTips() {}
     virtual void updataLevel() = 0;
     virtual void updataEggs() = 0;
     virtual void initLove() = 0;
