@@ -1,24 +1,35 @@
-// velk: the desktop program.
+// velk: the desktop program. By default it starts the game as the phone does: the loading
+// screen, the entry advertisement of the desktop host, then the level map.
 //
 // Usage: velk [--headless] [--frames K] [--screenshot FILE] [--window WxH] [--seed S]
-//             [--profile DIR] [--language L] [--tap X,Y@K]
+//             [--profile DIR] [--language L] [--tap X,Y@K] [--level N | --endless | --showcase]
+//             [--ads watch|skip|none] [--interstitial on|off] [--app-wall N]
+//             [--banner-height H] [--country CC]
 //   --headless         no window: frames are stepped at 1/60 s and drawn offscreen
 //   --frames K         stop after K frames (headless default 1)
 //   --screenshot FILE  write the picture of the last frame as a PNG
 //   --window WxH       window size in pixels (default 480x853, reported as 480 x 853.3333);
 //                      headless runs take its shape for the visible area
-//   --seed S           seed of the engine's random generators
-//   --profile DIR      folder of the saved profile
+//   --seed S           seed of the engine's random generators and of rand()
+//   --profile DIR      folder of the saved profile (default: the user's data folder; headless
+//                      runs without it keep the profile in memory)
 //   --language L       language code (en, zh, ...)
 //   --tap X,Y@K        headless: tap the world point (X, Y) before frame K (repeatable)
 //   --level N          start chapter level N directly
 //   --endless          start an endless run at stage 1 directly
+//   --showcase         show the engine showcase scene instead of the game
+//   --ads MODE         rewarded videos are watched to the end, skipped, or never available
+//   --interstitial X   whether an interstitial advertisement is ready
+//   --app-wall N       number of entries of the app wall
+//   --banner-height H  height of the banner (0: no banner)
+//   --country CC       country the host reports
 // Exit codes: 0 done, 1 no window could be opened, 2 bad arguments, 3 the screenshot failed.
 
 #include "programs/velk_showcase.h"
 
+#include "app/GameApp.h"
 #include "game/GameScene.h"
-#include "platform/NativeCallbacks.h"
+#include "platform/DesktopHost.h"
 #include "screens/GameStarter.h"
 
 #include "engine/assets/ArmatureDataManager.h"
@@ -29,6 +40,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/AnalyticsFileSink.h"
 #include "engine/services/Device.h"
+#include "engine/services/HostBridge.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
@@ -59,6 +71,8 @@ struct Options {
     std::vector<Tap> taps;
     int level = 0;
     bool endless = false;
+    bool showcase = false;
+    DesktopHost::Settings host;
 };
 
 bool parseInt(const char* text, int& out) {
@@ -142,6 +156,16 @@ bool parseArguments(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--endless") {
             options.endless = true;
+        } else if (arg == "--showcase") {
+            options.showcase = true;
+        } else if (arg == "--ads" || arg == "--interstitial" || arg == "--app-wall" || arg == "--banner-height" ||
+                   arg == "--country") {
+            const char* v = value();
+            if (v == nullptr || !DesktopHost::applyOption(arg, v, options.host)) {
+                std::fprintf(stderr, "velk: %s needs a value (see the usage at the top of velk_main.cpp)\n",
+                             arg.c_str());
+                return false;
+            }
         } else {
             velk::logWarning("velk: option %s is not known here; ignored", arg.c_str());
         }
@@ -149,12 +173,16 @@ bool parseArguments(int argc, char** argv, Options& options) {
     return true;
 }
 
-void setUpContent() {
+bool directStart(const Options& options) { return options.endless || options.level > 0 || options.showcase; }
+
+void setUpContent(const Options& options) {
     velk::FileUtils& files = velk::FileUtils::getInstance();
     const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
     const char* content = std::getenv("VELK_CONTENT_DIR");
     files.setSearchPaths({generated != nullptr ? generated : VELK_DEFAULT_GENERATED_CONTENT_DIR,
                           content != nullptr ? content : VELK_DEFAULT_CONTENT_DIR});
+    // The loading screen registers the animations; a direct start skips it.
+    if (!directStart(options)) return;
     static const char* kAnimations[] = {"animation/baozha.csb",       "animation/NewAnimation.csb",
                                         "animation/teach_animation.csb", "animation/gift.csb",
                                         "animation/jinbidiaoluo.csb", "animation/Icecubes.csb",
@@ -162,71 +190,112 @@ void setUpContent() {
     for (const char* name : kAnimations) velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name);
 }
 
+void seedRandom(const Options& options) {
+    if (!options.seeded) return;
+    velk::Random::seed(options.seed);
+    velk::Random::srand(options.seed);
+}
+
+// After the engine is up: a fresh engine starts with an in-memory store and default seeds.
 void setUpServices(const Options& options) {
-    if (options.seeded) {
-        velk::Random::seed(options.seed);
-        velk::Random::srand(options.seed);
-    }
+    seedRandom(options);
     velk::Device::applyArguments(options.deviceArguments);
+    velk::HostBridge::getInstance().setHost(std::make_unique<DesktopHost>(options.host));
+    if (options.headless && options.profile.empty()) {
+        velk::UserDefault::getInstance().openInMemory();
+        return;
+    }
     std::string folder = velk::UserDefault::resolveProfileFolder(options.profile);
+    if (folder.empty()) {
+        velk::logError("velk: no profile folder could be made; the profile is kept in memory");
+        velk::UserDefault::getInstance().openInMemory();
+        return;
+    }
     velk::FileUtils::getInstance().setWritablePath(folder);
     velk::UserDefault::getInstance().openFile(folder + "/" + velk::UserDefault::kProfileFileName);
 }
 
-// The first scene: a level or an endless run when asked for, else the showcase.
-velk::Scene* firstScene(const Options& options) {
-    NativeCallbacks::setLevelSceneFactory(
-        [](int level, const std::vector<int>& props, const std::vector<int>& skills) {
-            return GameScene::createScene(level, MODE_LEVEL, props, skills);
-        });
+// A level, an endless run or the showcase when asked for; null for the game's own start.
+velk::Scene* directScene(const Options& options) {
+    if (options.showcase) return ShowcaseScene::create();
     if (options.endless) return GameScene::createScene(1, MODE_ENDLESS, {}, GameStarter::equippedSkills());
     if (options.level > 0) return GameScene::createScene(options.level, MODE_LEVEL, {}, GameStarter::equippedSkills());
-    return ShowcaseScene::create();
+    return nullptr;
+}
+
+// Launches the game. A direct start replaces the loading screen before its first frame (the
+// loading screen has opened the stores by then). False when nothing can be shown.
+bool launch(const Options& options) {
+    if (!GameApp::createApplication().onLaunch()) return false;
+    // The launch seeds rand() from the clock; a given seed wins, so runs repeat.
+    seedRandom(options);
+    if (!directStart(options)) return true;
+    velk::Scene* scene = directScene(options);
+    if (scene == nullptr) {
+        velk::logError("velk: the asked-for scene could not be built");
+        return false;
+    }
+    velk::Director::getInstance()->replaceScene(scene);
+    return true;
 }
 
 // The default window reports a frame of exactly 9:16 so that a 720-wide design is 1280 tall.
 velk::Size frameSizeFor(const Options& options) {
-    if (!options.customWindow) return velk::Size(480.0f, 853.3333f);
+    if (!options.customWindow) return velk::Size(GameApp::kWindowWidth, GameApp::kWindowHeight);
     return velk::Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
 }
 
 int runHeadless(const Options& options) {
     // The same frame as the window would report, so both show the same visible area.
     velk::HeadlessEngine engine(frameSizeFor(options), velk::Size(720.0f, 1280.0f), velk::ResolutionPolicy::FIXED_WIDTH);
-    setUpContent();
-    velk::Scene* scene = firstScene(options);
-    if (scene == nullptr) return 1;
-    engine.runScene(scene);
-    int frames = options.frames > 0 ? options.frames : 1;
-    for (int frame = 0; frame < frames; ++frame) {
-        for (const Options::Tap& tap : options.taps) {
-            if (tap.frame == frame) engine.tap(velk::Vec2(tap.x, tap.y));
+    setUpServices(options);
+    setUpContent(options);
+    int status = launch(options) ? 0 : 1;
+    if (status == 0) {
+        int frames = options.frames > 0 ? options.frames : 1;
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const Options::Tap& tap : options.taps) {
+                if (tap.frame == frame) engine.tap(velk::Vec2(tap.x, tap.y));
+            }
+            engine.step(1.0f / 60.0f);
         }
-        engine.step(1.0f / 60.0f);
+        if (!options.screenshot.empty() && !velk::OffscreenRenderer::saveScreenshot(options.screenshot)) status = 3;
     }
-    if (options.screenshot.empty()) return 0;
-    return velk::OffscreenRenderer::saveScreenshot(options.screenshot) ? 0 : 3;
+    velk::Director::getInstance()->reset();
+    GameApp::destroyApplication();
+    return status;
 }
 
 int runWindow(const Options& options) {
-    velk::DesktopWindowOptions windowOptions;
-    windowOptions.pixelWidth = options.windowWidth;
-    windowOptions.pixelHeight = options.windowHeight;
-    windowOptions.frameSize = frameSizeFor(options);
-    velk::DesktopWindow window(windowOptions);
+    std::unique_ptr<velk::DesktopWindow> window;
     velk::Director* director = velk::Director::getInstance();
-    if (!window.open()) return 1;
-    director->setDesignResolutionSize(720.0f, 1280.0f, velk::ResolutionPolicy::FIXED_WIDTH);
-    director->setAnimationInterval(1.0f / 60.0f);
-    setUpContent();
+    // The game asks for its window at launch; a --window size overrides the one it asks for.
+    director->setViewFactory([&window, &options](const std::string& title, const velk::Rect& rect, float zoom) {
+        velk::DesktopWindowOptions windowOptions;
+        windowOptions.title = title;
+        windowOptions.frameSize = velk::Size(rect.size.width * zoom, rect.size.height * zoom);
+        windowOptions.pixelWidth = static_cast<int>(windowOptions.frameSize.width);
+        windowOptions.pixelHeight = static_cast<int>(windowOptions.frameSize.height);
+        if (options.customWindow) {
+            windowOptions.pixelWidth = options.windowWidth;
+            windowOptions.pixelHeight = options.windowHeight;
+            windowOptions.frameSize = frameSizeFor(options);
+        }
+        window = std::make_unique<velk::DesktopWindow>(windowOptions);
+        return window->open();
+    });
+    setUpServices(options);
+    setUpContent(options);
     // The game's reports go to a file in the profile folder.
     velk::Analytics::setInstance(std::make_unique<velk::AnalyticsFileSink>(velk::AnalyticsFileSink::defaultPath()));
-    velk::Scene* scene = firstScene(options);
-    if (scene == nullptr) return 1;
-    director->runWithScene(scene);
-    window.run(options.frames, options.screenshot);
+    const bool launched = launch(options);
+    if (launched) window->run(options.frames, options.screenshot);
     director->reset();
-    return 0;
+    GameApp::destroyApplication();
+    velk::HostBridge::getInstance().reset();
+    velk::Analytics::setInstance(nullptr);
+    window.reset();
+    return launched ? 0 : 1;
 }
 
 }  // namespace
@@ -234,6 +303,5 @@ int runWindow(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseArguments(argc, argv, options)) return 2;
-    setUpServices(options);
     return options.headless ? runHeadless(options) : runWindow(options);
 }
