@@ -108,8 +108,15 @@ void GameScene::notifyPushing() {
 void GameScene::notifyFailing(bool, GameLine*) {
     // A level already won, failing or over, or between endless stages, cannot fail again.
     if (state != STATE_PLAYING) return;
-    // One revive at a time: the chains are being pushed back.
-    if (reviveRunning) return;
+    // One revive at a time while the chains are being pushed back. The rollback skill can stop
+    // that knock-back for good; the revive then no longer runs, and failures are heard again.
+    if (reviveRunning) {
+        bool knockingBack = std::any_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) {
+            return !l->getRollbacks().empty() && l->isScheduled(&GameLine::hitRollback);
+        });
+        if (knockingBack) return;
+        reviveRunning = false;
+    }
     if (relifeArmed) {
         bool pushed = false;
         std::vector<velk::RefPtr<GameLine>> held = lines;

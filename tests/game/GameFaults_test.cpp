@@ -89,3 +89,24 @@ TEST_F(GameFaultsTest, MoreShotsThanTheLimitLeaveNoBonusAndTheTallyEnds) {
     EXPECT_EQ(game->getScore(), 200);
     EXPECT_EQ(game->getBonusLeft(), 0);
 }
+
+TEST_F(GameFaultsTest, AReviveStoppedByTheRollbackSkillNoLongerHidesFailures) {
+    UserData::CreateInstance()->addGold(1000);
+    ASSERT_NE(startGame(7, MODE_LEVEL, {6}), nullptr);
+    ASSERT_TRUE(waitPlaying());
+    waitRolledIn();
+    GameLine* line = game->getLines().front().get();
+    game->notifyFailing(false, nullptr);
+    ASSERT_TRUE(line->isScheduled(&GameLine::hitRollback));
+    // The skill takes over the push back; the revive's own knock-back is left suspended.
+    line->skillRollback();
+    ASSERT_TRUE(runUntil([line] { return !line->isScheduled(&GameLine::scheduleskillRollback); }, 10.0f));
+    ASSERT_FALSE(line->isScheduled(&GameLine::hitRollback));
+    ASSERT_TRUE(game->isRelifeArmed());
+    // The still-armed revive is used by the next failure, and the one after ends the level.
+    game->notifyFailing(false, nullptr);
+    EXPECT_TRUE(line->isScheduled(&GameLine::hitRollback));
+    ASSERT_TRUE(runUntil([this] { return !game->isRelifeArmed(); }, 10.0f));
+    game->notifyFailing(false, nullptr);
+    EXPECT_EQ(game->getState(), STATE_FAILING);
+}
