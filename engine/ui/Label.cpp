@@ -70,11 +70,14 @@ void Label::setFontSize(float size) {
 }
 
 void Label::setDimensions(float width, float height) {
-    _dimensions = Size(std::max(width, 0.0f), std::max(height, 0.0f));
+    Size dimensions(std::max(width, 0.0f), std::max(height, 0.0f));
+    if (dimensions == _dimensions) return;  // no new picture for the same text
+    _dimensions = dimensions;
     layout();
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (hAlignment == _hAlignment && vAlignment == _vAlignment) return;
     _hAlignment = hAlignment;
     _vAlignment = vAlignment;
     layout();
