@@ -2,6 +2,7 @@
 
 #include "config/getLanguageText.h"
 #include "engine/assets/ArmatureDataManager.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/WinDialog.h"
 #include "platform/NativeCallbacks.h"
@@ -289,3 +290,35 @@ TEST_F(WinDialogTest, TipNamesTheNextFeatureEarlyAndAGeneralTipLater) {
 }
 
 }  // namespace
+
+TEST_F(WinDialogTest, AWinThatRaisesThePlayerLevelShowsTheLevelUpBeforeTheWinDialog) {
+    // A fresh profile is at player level 1, 100 experience short of level 2: one win raises it.
+    UserData* user = UserData::CreateInstance();
+    ASSERT_EQ(user->getLevel(), 1);
+    velk::Scene* level = GameScene::createScene(1, MODE_LEVEL, {}, {0, 0});
+    ASSERT_NE(level, nullptr);
+    director().pushScene(level);
+    engine.step(1.0f / 60.0f);
+    auto* game = dynamic_cast<GameScene*>(child("GameScene"));
+    ASSERT_NE(game, nullptr);
+    for (int i = 0; i < 600 && game->getState() != STATE_PLAYING; ++i) engine.step(1.0f / 60.0f);
+    ASSERT_EQ(game->getState(), STATE_PLAYING);
+
+    game->win();
+    game->notifyWinEnd();
+    EXPECT_EQ(user->getLevel(), 2);
+    auto* levelUp = dynamic_cast<LevelUpDialog*>(child("LevelUpDialog"));
+    ASSERT_NE(levelUp, nullptr);
+    // The tally waits for the level-up reward however long the player takes.
+    engine.stepSeconds(5.0f);
+    EXPECT_EQ(child("WinDialog"), nullptr);
+    ASSERT_EQ(child("LevelUpDialog"), levelUp);
+
+    const int gold = user->getGold();
+    tap(levelUp->getRoot()->getChildByName("btn_recive"));
+    EXPECT_EQ(user->getGold(), gold + 100);
+    EXPECT_EQ(child("WinDialog"), nullptr) << "the win dialog waits for the gold rain to end";
+    for (int i = 0; i < 600 && child("WinDialog") == nullptr; ++i) engine.step(1.0f / 60.0f);
+    EXPECT_EQ(child("LevelUpDialog"), nullptr);
+    EXPECT_NE(child("WinDialog"), nullptr);
+}
