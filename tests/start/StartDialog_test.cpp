@@ -2,6 +2,8 @@
 
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/AudioRecorder.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -277,8 +279,11 @@ TEST_F(StartDialogTest, PlayStartsTheLevelOrAsksForLives) {
         ASSERT_NE(dialog, nullptr);
         tap(slot(dialog, 1));
         tap(slot(dialog, 2));
+        velk::AudioEngine::getInstance().playBackgroundMusic("sound/bgsound.mp3", true);
         tap(find(dialog, "bg/btn_play"));
         EXPECT_EQ(UserData::CreateInstance()->getLove(), c.lives) << "a life is lost only by failing";
+        EXPECT_EQ(velk::AudioEngine::getInstance().getRecorder()->isMusicSounding(), c.lives == 0)
+            << "the map's music stops when a level starts";
         const std::vector<int> skills = {3, SkillData::CreateInstance()->getSkill2ID()};
         if (c.lives == 0) {
             auto* buyLives = dynamic_cast<AddLoveDialog*>(child("AddLoveDialog"));
