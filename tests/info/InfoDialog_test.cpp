@@ -1,6 +1,7 @@
 #include "tests/dialogs/DialogTest.h"
 
 #include "config/swCsvMgr.h"
+#include "engine/core/Director.h"
 #include "engine/core/Types.h"
 #include "engine/services/AnalyticsRecorder.h"
 #include "engine/services/AudioEngine.h"
@@ -509,12 +510,48 @@ TEST_F(InfoTest, LockedTabsAreHiddenAndTheirPanelSaysWhenTheyOpen) {
     for (velk::Node* node : dialog->getPanel()->getChildByName("panel")->getChildren())
         if (auto* label = dynamic_cast<velk::Text*>(node)) said = said || label->getString() == "level 6 unlock";
     EXPECT_TRUE(said);
-    // The back key slides the panel out and the dialog goes.
+    // Slid in against the window's right edge.
+    const float width = velk::Director::getInstance()->getVisibleSize().width;
+    EXPECT_FLOAT_EQ(dialog->getRoot()->getPositionX(), width - dialog->getPanel()->getContentSize().width / 2);
+    // A touch on the panel keeps it; the back key slides the panel out and the dialog goes.
+    tap(dialog->getPanel()->getChildByName("Image_7"));
+    EXPECT_FALSE(dialog->getPanel()->getNumberOfRunningActions() > 0);
+    EXPECT_NE(child("InfoDialog"), nullptr);
     dialog->keyBackTouch();
     engine.stepSeconds(0.2f);
     EXPECT_NE(child("InfoDialog"), nullptr);
     engine.stepSeconds(0.2f);
     EXPECT_EQ(child("InfoDialog"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InfoTest, ATouchOnTheBackdropClosesTheDialog) {
+    InfoDialog* dialog = open(1);
+    const float left = dialog->getPanel()->convertToWorldSpace(velk::Vec2::ZERO).x;
+    ASSERT_GT(left, 10.0f);
+    engine.tap(velk::Vec2(left / 2, 640));
+    engine.stepSeconds(0.4f);
+    EXPECT_EQ(child("InfoDialog"), nullptr);
+}
+
+// More tasks than the eight marks the counting task knows of: the later ones are marked and
+// collectable too, and the counting task still counts tasks 1 to 7 only.
+TEST_F(InfoTest, TasksBeyondTheSeventhAreMarkedAndNotCounted) {
+    writeTable(tableFolder, "task", kRowHeader,
+               {"1,2,1,1,1,301", "2,2,1,1,1,301", "3,2,1,1,1,301", "4,2,1,1,1,301", "5,2,1,1,1,301",
+                "6,2,1,1,1,301", "7,2,1,1,1,301", "8,2,1,1,1,301", "9,2,1,1,1,301", "10,7,9,1,5,301"});
+    swCsvMgr::DestroyInstance();
+    TaskData::CreateInstance()->setCompleteTimes(1);
+    InfoDialog* dialog = open(1);
+    for (int id = 1; id <= 9; ++id) EXPECT_TRUE(dialog->isTaskMarked(id)) << "task " << id;
+    EXPECT_EQ(dialog->countTasksCompletedNum(), 7);
+    EXPECT_EQ(text(dialog->getTaskList()->getItemByTag(10), "progress"), "7/9");
+    const int gold = UserData::CreateInstance()->getGold();
+    tapInList(dialog->getTaskList(), 9, "btn_receive");
+    EXPECT_EQ(UserData::CreateInstance()->getGold(), gold + 1);
 }
 
 }  // namespace
