@@ -15,6 +15,8 @@ public:
     virtual void updataGold() = 0;
     // The menu badges of daily tasks and achievements; a map without them has nothing to do.
     virtual void updataTips() {}
+    // Menu buttons shown for newly unlocked modules, with their badges.
+    virtual void updataMenu() {}
     virtual void updataLevel() = 0;
     virtual void updataEggs() = 0;
     virtual void initLove() = 0;
