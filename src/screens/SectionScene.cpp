@@ -276,6 +276,8 @@ void SectionScene::initSectionList() {
     tableView->setVerticalFillOrder(velk::TableView::VerticalFillOrder::BOTTOM_UP);
     tableView->setDelegate(this);
     tableView->setBounceable(false);
+    // The column is the whole screen; a scroll bar would only draw a line down its edge.
+    tableView->setScrollBarEnabled(false);
     tableView->setAnchorPoint(velk::Vec2(0, 0));
     tableView->setPosition(velk::Vec2((window.width - listWidth) / 2, 0));
     root->addChild(tableView);

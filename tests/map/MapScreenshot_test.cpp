@@ -17,7 +17,11 @@ using MapScreenshotTest = MapTest;
 TEST_F(MapScreenshotTest, MapDrawsTheColumnUnderTheHeadBar) {
     SectionData* sections = SectionData::CreateInstance();
     const int stars[] = {3, 2, 3, 1, 2, 3};
-    for (int level = 1; level <= 6; ++level) sections->setSectionUnlock(level, 500, stars[level - 1]);
+    for (int level = 1; level <= 6; ++level) {
+        sections->setSectionUnlock(level, 0, 0);
+        sections->setSectionPassScore(level, 500);
+        sections->setSectionPassStar(level, stars[level - 1]);
+    }
     sections->setSectionUnlock(7, 0, 0);
     sections->setCurSection(7);
     for (int id = 2; id <= 6; ++id) unlockModule(id);
