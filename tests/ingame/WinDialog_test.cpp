@@ -3,11 +3,14 @@
 #include "config/getLanguageText.h"
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/Scene.h"
+#include "engine/services/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "game/WinDialog.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
+#include "progress/ModulesData.h"
 #include "progress/SectionData.h"
+#include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "screens/LevelUpDialog.h"
@@ -292,33 +295,63 @@ TEST_F(WinDialogTest, TipNamesTheNextFeatureEarlyAndAGeneralTipLater) {
 }  // namespace
 
 TEST_F(WinDialogTest, AWinThatRaisesThePlayerLevelShowsTheLevelUpBeforeTheWinDialog) {
-    // A fresh profile is at player level 1, 100 experience short of level 2: one win raises it.
-    UserData* user = UserData::CreateInstance();
-    ASSERT_EQ(user->getLevel(), 1);
-    velk::Scene* level = GameScene::createScene(1, MODE_LEVEL, {}, {0, 0});
-    ASSERT_NE(level, nullptr);
-    director().pushScene(level);
-    engine.step(1.0f / 60.0f);
-    auto* game = dynamic_cast<GameScene*>(child("GameScene"));
-    ASSERT_NE(game, nullptr);
-    for (int i = 0; i < 600 && game->getState() != STATE_PLAYING; ++i) engine.step(1.0f / 60.0f);
-    ASSERT_EQ(game->getState(), STATE_PLAYING);
+    struct Case {
+        const char* what;
+        std::vector<int> expBefore;  // experience given before the level is played
+        int newLevel;
+        int goldReward;
+        bool unlockNotice;  // the new level's unlock value is a module
+    };
+    const Case cases[] = {
+        {"level 2, no unlock", {}, 2, 100, false},
+        {"level 3 unlocks module 2", {100, 50}, 3, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh profile for each case: player level 1, 100 experience short of level 2.
+        velk::UserDefault::getInstance().openInMemory();
+        for (auto reset : {&UserData::resetForTests, &SectionData::resetForTests, &ModulesData::resetForTests,
+                           &SkillData::resetForTests, &AchvData::resetForTests, &TaskData::resetForTests})
+            reset();
+        UserData* user = UserData::CreateInstance();
+        for (int exp : c.expBefore) user->addExp(exp);
+        velk::Scene* level = GameScene::createScene(1, MODE_LEVEL, {}, {0, 0});
+        ASSERT_NE(level, nullptr);
+        director().pushScene(level);
+        engine.step(1.0f / 60.0f);
+        auto* game = dynamic_cast<GameScene*>(child("GameScene"));
+        ASSERT_NE(game, nullptr);
+        for (int i = 0; i < 600 && game->getState() != STATE_PLAYING; ++i) engine.step(1.0f / 60.0f);
+        ASSERT_EQ(game->getState(), STATE_PLAYING);
 
-    game->win();
-    game->notifyWinEnd();
-    EXPECT_EQ(user->getLevel(), 2);
-    auto* levelUp = dynamic_cast<LevelUpDialog*>(child("LevelUpDialog"));
-    ASSERT_NE(levelUp, nullptr);
-    // The tally waits for the level-up reward however long the player takes.
-    engine.stepSeconds(5.0f);
-    EXPECT_EQ(child("WinDialog"), nullptr);
-    ASSERT_EQ(child("LevelUpDialog"), levelUp);
+        game->win();
+        game->notifyWinEnd();
+        EXPECT_EQ(user->getLevel(), c.newLevel);
+        auto* levelUp = dynamic_cast<LevelUpDialog*>(child("LevelUpDialog"));
+        ASSERT_NE(levelUp, nullptr);
+        // The tally waits for the level-up reward however long the player takes.
+        engine.stepSeconds(5.0f);
+        EXPECT_EQ(child("WinDialog"), nullptr);
+        ASSERT_EQ(child("LevelUpDialog"), levelUp);
 
-    const int gold = user->getGold();
-    tap(levelUp->getRoot()->getChildByName("btn_recive"));
-    EXPECT_EQ(user->getGold(), gold + 100);
-    EXPECT_EQ(child("WinDialog"), nullptr) << "the win dialog waits for the gold rain to end";
-    for (int i = 0; i < 600 && child("WinDialog") == nullptr; ++i) engine.step(1.0f / 60.0f);
-    EXPECT_EQ(child("LevelUpDialog"), nullptr);
-    EXPECT_NE(child("WinDialog"), nullptr);
+        const int gold = user->getGold();
+        tap(levelUp->getRoot()->getChildByName("btn_recive"));
+        EXPECT_EQ(user->getGold(), gold + c.goldReward);
+        EXPECT_EQ(child("WinDialog"), nullptr) << "the win dialog waits for the gold rain to end";
+        for (int i = 0; i < 600 && child("LevelUpDialog") != nullptr; ++i) engine.step(1.0f / 60.0f);
+        ASSERT_EQ(child("LevelUpDialog"), nullptr);
+        if (c.unlockNotice) {
+            velk::Node* notice = child("UnlockDialog");
+            ASSERT_NE(notice, nullptr);
+            engine.stepSeconds(3.0f);
+            EXPECT_EQ(child("WinDialog"), nullptr) << "nor does it open over the unlock notice";
+            tap(find(notice, "bg/btn_ok"));
+            engine.stepSeconds(0.4f);
+            EXPECT_EQ(child("UnlockDialog"), nullptr);
+        }
+        for (int i = 0; i < 600 && child("WinDialog") == nullptr; ++i) engine.step(1.0f / 60.0f);
+        EXPECT_NE(child("WinDialog"), nullptr);
+        director().popToRootScene();
+        engine.stepSeconds(0.1f);
+    }
 }
