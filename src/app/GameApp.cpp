@@ -5,6 +5,7 @@
 #include "platform/AdvUtil.h"
 #include "platform/NativeCallbacks.h"
 #include "screens/SectionRefresh.h"
+#include "screens/SectionScene.h"
 
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
@@ -94,6 +95,7 @@ void GameApp::onEnterForeground() {
     velk::Scene* scene = director->getRunningScene();
     velk::Node* map = scene != nullptr ? scene->getChildByName("SectionScene") : nullptr;
     if (map == nullptr) return;
+    if (auto* section = dynamic_cast<SectionScene*>(map)) section->setAppNum(AdvUtil::getAppNum());
     // The lives refilled while away are credited a frame later, by the map itself; the action
     // goes with the map if it leaves first.
     map->runAction(velk::Sequence::create(velk::DelayTime::create(0.01f), velk::CallFunc::create([map] {
@@ -121,6 +123,7 @@ unsigned GameApp::seedFor(int64_t micros) {
 
 void GameApp::connectHost() {
     NativeCallbacks::registerNativeMethods();
+    NativeCallbacks::setSectionSceneFactory(&SectionScene::createScene);
     NativeCallbacks::setLevelSceneFactory(
         [](int level, const std::vector<int>& props, const std::vector<int>& skills) {
             return GameScene::createScene(level, MODE_LEVEL, props, skills);

@@ -2,6 +2,7 @@
 
 #include "platform/AdvUtil.h"
 #include "screens/SectionRefresh.h"
+#include "screens/SectionScene.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -209,4 +210,18 @@ TEST_F(AppTest, ForegroundOnAnyOtherSceneOnlyRestarts) {
     EXPECT_EQ(notTheMap->loveRefreshes, 0);
     EXPECT_EQ(host().countCalls(AdvUtil::kAppWall, "getNum"), 0u);
     EXPECT_TRUE(engine.getDirector().isAnimating());
+}
+
+TEST_F(AppTest, ForegroundOnTheRealMapPassesTheAppWallCount) {
+    ASSERT_TRUE(launch());
+    engine.runScene(SectionScene::createScene());
+    frame();
+    ASSERT_NE(runningChild("SectionScene"), nullptr);
+    host().clearCalls();
+
+    app->onEnterBackground();
+    app->onEnterForeground();
+    EXPECT_EQ(host().countCalls(AdvUtil::kAppWall, "getNum"), 1u);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(host().countCalls(AdvUtil::kAppWall, "getNum"), 1u);
 }

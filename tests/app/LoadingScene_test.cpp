@@ -157,3 +157,13 @@ TEST_F(AppTest, BackKeyDuringLoadingDoesNothing) {
     EXPECT_FALSE(engine.getDirector().isEnded());
     EXPECT_EQ(before->getLoaded(), 5);
 }
+
+TEST_F(AppTest, StartUpEndsOnTheLevelMap) {
+    ASSERT_TRUE(launch());
+    while (entryAdRequests() == 0) frame();
+    velk::HostBridge::getInstance().callNativeMethod(AdvUtil::kAdvertisementFactory, "EnterAdvShowCompelete");
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(loading(), nullptr);
+    EXPECT_NE(runningChild("SectionScene"), nullptr);
+    EXPECT_EQ(engine.getDirector().getSceneCount(), 1u);
+}
