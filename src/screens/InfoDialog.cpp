@@ -791,7 +791,8 @@ void InfoDialog::showSkillWidget() {
             if (plainFont) name->setFontName(kFont);
             const float width = name->getContentSize().width;
             if (width > 140) name->setScale(140 / width);
-            name->setPositionX(width / 2 + 130);
+            // Left edge at 130, a shrunk name included.
+            name->setPositionX(width * name->getScaleX() / 2 + 130);
         }
         auto* level = LayoutLookup::get<velk::Text>(item, "level", kSkillItem);
         if (level != nullptr) {
