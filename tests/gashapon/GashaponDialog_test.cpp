@@ -1,5 +1,6 @@
 #include "tests/dialogs/DialogTest.h"
 
+#include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/services/AnalyticsRecorder.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/AudioRecorder.h"
@@ -18,7 +19,10 @@
 #include "screens/GashaponDialog.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -139,6 +143,8 @@ TEST_F(GashaponTest, ATokenSpinPaysTheDrawnOutcomeAndShowsItsRow) {
         EXPECT_FALSE(startButton(dialog)->isEnabled());
         const float took = runSpin(dialog);
         EXPECT_GE(took, GashaponDialog::kMinSpin);
+        // After 5 s the next pass of the reference symbol stops it: within a ring turn and the settling.
+        EXPECT_LE(took, 6.5f);
         ASSERT_FALSE(dialog->isSpinning());
         const Wallet after = Wallet::read();
         EXPECT_EQ(after.gold - before.gold, c.gain.gold);
@@ -325,6 +331,42 @@ TEST_F(GashaponTest, VideoWaitCountsDownWhileOpenAndThenOffersTheVideo) {
     EXPECT_TRUE(startButton(dialog)->isBright());
 }
 
+TEST_F(GashaponTest, LightsAreMirroredAndBlinkOnlyWhileSpinning) {
+    UserData::CreateInstance()->addTwistedeggs(1);
+    GashaponDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    velk::Node* panel = dialog->getPanel();
+    const float width = panel->getContentSize().width;
+    std::vector<velk::ImageView*> lights;
+    for (int i = 1; i <= GashaponDialog::kLights; ++i) {
+        SCOPED_TRACE(i);
+        auto* light = panel->getChildByName<velk::ImageView>("illumination" + std::to_string(i));
+        ASSERT_NE(light, nullptr);
+        velk::ImageView* mirrored = nullptr;
+        for (velk::Node* node : panel->getChildren())
+            if (node != light && node->getName() == light->getName()) mirrored = dynamic_cast<velk::ImageView*>(node);
+        ASSERT_NE(mirrored, nullptr);
+        EXPECT_EQ(mirrored->getTag(), i);
+        EXPECT_FLOAT_EQ(mirrored->getPositionX(), width - light->getPositionX());
+        EXPECT_FLOAT_EQ(mirrored->getPositionY(), light->getPositionY());
+        lights.push_back(light);
+        lights.push_back(mirrored);
+    }
+    seedFor(1);
+    tap(startButton(dialog));
+    engine.stepSeconds(0.13f);
+    // The first blink shows light i's picture i mod 5, then each step moves it on by one.
+    EXPECT_EQ(lights[0]->getTextureName(), "illumination1.png");
+    EXPECT_EQ(lights[9]->getTextureName(), "illumination0.png");
+    engine.stepSeconds(0.12f);
+    EXPECT_EQ(lights[0]->getTextureName(), "illumination2.png");
+    EXPECT_EQ(lights[1]->getTextureName(), "illumination2.png");
+    runSpin(dialog);
+    for (velk::ImageView* light : lights) EXPECT_EQ(light->getTextureName(), "illumination0.png");
+    engine.stepSeconds(1.0f);
+    for (velk::ImageView* light : lights) EXPECT_EQ(light->getTextureName(), "illumination0.png");
+}
+
 TEST_F(GashaponTest, TokenCountOnTheButton) {
     UserData::CreateInstance()->addTwistedeggs(12);
     GashaponDialog* dialog = open();
@@ -366,6 +408,30 @@ TEST_F(GashaponTest, OpenedByNameForTheMapAndTheGradeDialog) {
     velk::Node* opened = DialogOpeners::create("GashaponDialog", 0);
     ASSERT_NE(dynamic_cast<GashaponDialog*>(opened), nullptr);
     EXPECT_EQ(opened->getName(), "GashaponDialog");
+}
+
+// Drawn offscreen once the reels have stopped; VELK_GASHAPON_SCREENSHOT names a file to keep.
+TEST_F(GashaponTest, DrawsThePanelWithTheWinningRowInTheMiddleWindow) {
+    UserData::CreateInstance()->addTwistedeggs(3);
+    GashaponDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    seedFor(6);
+    tap(startButton(dialog));
+    runSpin(dialog);
+    engine.stepSeconds(3.0f);
+
+    velk::OffscreenRenderer picture(720, 1280);
+    ASSERT_TRUE(picture.isValid());
+    picture.drawDirector();
+    const char* kept = std::getenv("VELK_GASHAPON_SCREENSHOT");
+    const std::string path = kept != nullptr ? kept : (std::filesystem::temp_directory_path() / "velk-gashapon.png").string();
+    EXPECT_TRUE(picture.savePng(path));
+    // The middle window's centre shows a symbol, not the window's plain face.
+    velk::Node* middle = dialog->getRoot()->getChildByPath("back/slot2");
+    const velk::Vec2 centre = middle->convertToWorldSpace(velk::Vec2(85, 132));
+    const velk::Color4B pixel = picture.getPixel(static_cast<int>(centre.x), 1280 - static_cast<int>(centre.y));
+    EXPECT_GT(pixel.r + pixel.g + pixel.b, 60);
+    if (kept == nullptr) std::filesystem::remove(path);
 }
 
 }  // namespace
