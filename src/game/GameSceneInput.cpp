@@ -151,11 +151,11 @@ void GameScene::shootBall(const velk::Vec2& target, Emitter* emitter) {
         playSound("sound/laser.mp3");
         velk::Vec2 unit = dir * (1.0f / dir.length());
         velk::Vec2 end = start + unit * kLaserReach;
-        ball->crush(false, false);
-        ++shotCount;
         // The lines are held: a win inside the walk must not free one under it.
         std::vector<velk::RefPtr<GameLine>> held = lines;
         for (const velk::RefPtr<GameLine>& line : held) line->skillLaster(start, end);
+        ball->crush(false, false);
+        ++shotCount;
         return;
     }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/KeyCode.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 
 #include <gtest/gtest.h>
@@ -264,4 +265,51 @@ TEST_F(GamePlayTest, WonTimedLevelCountsTheSecondsLeftIntoTheScore) {
     EXPECT_GE(game->getScore(), 100 * secondsLeft);
     EXPECT_EQ(SectionData::CreateInstance()->getSectionPassScore(8), game->getScore());
     EXPECT_EQ(SectionData::CreateInstance()->getSectionPassStar(8), 3);
+}
+
+TEST_F(GamePlayTest, TheLastEndlessTargetEndsTheRunOnceAndKeepsTheBestStage) {
+    int last = static_cast<int>(swCsvMgr::CreateInstance()->GetCsvsectionrandom()->GetCount());
+    UserData* user = UserData::CreateInstance();
+    int best = user->getEndlessBestLv();
+    ASSERT_NE(startGame(last, MODE_ENDLESS), nullptr);
+    ASSERT_TRUE(waitPlaying());
+    waitRolledIn();
+    ASSERT_TRUE(runUntil(
+        [this] {
+            game->addScore(game->getTargetScore());
+            return game->getState() == STATE_OVER;
+        },
+        5.0f));
+    EXPECT_EQ(user->getEndlessBestLv(), best);
+    EXPECT_EQ(runningChild("CompleteDialog"), nullptr);
+    // The chains are still rolling: more points and a ball at the hole open no second dialog.
+    game->addScore(game->getTargetScore());
+    game->notifyFailing(false, nullptr);
+    frames(120);
+    velk::Scene* running = velk::Director::getInstance()->getRunningScene();
+    size_t dialogs = 0;
+    for (velk::Node* child : running->getChildren()) dialogs += child->getName() == "LoseDialog" ? 1 : 0;
+    EXPECT_EQ(dialogs, 1u);
+    EXPECT_EQ(game->getState(), STATE_OVER);
+}
+
+TEST_F(GamePlayTest, EveryFifthEndlessStageOpensWithTheBonusPictureBeforeTheChainsStart) {
+    ASSERT_NE(startGame(4, MODE_ENDLESS), nullptr);
+    ASSERT_TRUE(waitPlaying());
+    waitRolledIn();
+    ASSERT_TRUE(runUntil(
+        [this] {
+            game->addScore(game->getTargetScore());
+            return game->getState() == STATE_STAGE_UP;
+        },
+        5.0f));
+    ASSERT_TRUE(runUntil([this] { return game->getLevelId() == 5; }, 15.0f));
+    ASSERT_NE(game->getChildByName("bonus"), nullptr);
+    EXPECT_EQ(game->getChildByName("bonus")->getLocalZOrder(), 50);
+    ASSERT_FALSE(game->getLines().empty());
+    // The picture waits, grows and slides away before the new chains roll in.
+    engine.stepSeconds(1.0f);
+    EXPECT_EQ(game->getLines().front()->getState(), LINE_READY);
+    ASSERT_TRUE(runUntil([this] { return game->getState() == STATE_PLAYING; }, 5.0f));
+    EXPECT_EQ(game->getChildByName("bonus"), nullptr);
 }
