@@ -1,6 +1,7 @@
 #include "tests/dialogs/DialogTest.h"
 
 #include "config/swCsvMgr.h"
+#include "engine/assets/LayoutReader.h"
 #include "engine/core/Director.h"
 #include "engine/core/Types.h"
 #include "engine/services/AnalyticsRecorder.h"
@@ -552,6 +553,41 @@ TEST_F(InfoTest, TasksBeyondTheSeventhAreMarkedAndNotCounted) {
     const int gold = UserData::CreateInstance()->getGold();
     tapInList(dialog->getTaskList(), 9, "btn_receive");
     EXPECT_EQ(UserData::CreateInstance()->getGold(), gold + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InfoTest, TheInfoButtonAndTheCardPanelOpenTheirDialogsWithoutAClick) {
+    struct Case {
+        const char* widget;
+        const char* opened;
+    };
+    for (const Case& c : {Case{"btn_info", "SkillInfoDialog"}, Case{"cardback", "CardDialog"}}) {
+        SCOPED_TRACE(c.widget);
+        InfoDialog* dialog = open(3);
+        velk::AudioRecorder* sound = velk::AudioEngine::getInstance().getRecorder();
+        sound->clear();
+        tap(dialog->getPanel()->getChildByName(c.widget));
+        EXPECT_NE(child(c.opened), nullptr);
+        EXPECT_EQ(sound->count("playEffect", BaseDialog::kClickSound), 0u);
+        child(c.opened)->removeFromParent();
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(InfoTest, WithoutItsLayoutTheDialogIsABackdropThatStillCloses) {
+    fs::create_directories(fs::path(tableFolder) / "UI");
+    std::ofstream(fs::path(tableFolder) / "UI" / "InfoDialog.json") << "{ not json";
+    velk::LayoutReader::clearCache();
+    InfoDialog* dialog = open(1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getPanel(), nullptr);
+    EXPECT_EQ(dialog->getTaskList(), nullptr);
+    dialog->keyBackTouch();
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(child("InfoDialog"), nullptr);
 }
 
 }  // namespace
