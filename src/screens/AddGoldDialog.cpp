@@ -80,7 +80,13 @@ void AddGoldDialog::videoRewardComplete() {
 void AddGoldDialog::flyCoins() {
     auto* gold = panel != nullptr ? LayoutLookup::get<velk::Node>(panel, "gold", kLayout) : nullptr;
     SectionRefresh* map = SectionRefresh::find();
-    if (gold == nullptr || map == nullptr) return;
+    if (map == nullptr) return;
+    goldRedrawPending = true;
+    if (gold == nullptr) {
+        // No start point for the coins: the counter is still redrawn.
+        redrawMapGold();
+        return;
+    }
     const velk::Vec2 start = convertToNodeSpace(gold->convertToWorldSpace(velk::Vec2(26, 27)));
     const velk::Vec2 end = convertToNodeSpace(map->getGoldPos());
     for (int i = 0; i < 5; ++i) {
@@ -90,15 +96,26 @@ void AddGoldDialog::flyCoins() {
         coin->setPosition(start);
         addChild(coin, 10 - i);
         // The gold counter is redrawn before the last coin leaves, so the call is not lost with it.
-        velk::FiniteTimeAction* arrive = i == 4 ? static_cast<velk::FiniteTimeAction*>(velk::CallFunc::create([] {
-            if (SectionRefresh* current = SectionRefresh::find()) current->updataGold();
-        }))
+        velk::FiniteTimeAction* arrive = i == 4 ? static_cast<velk::FiniteTimeAction*>(
+                                                      velk::CallFunc::create([this] { redrawMapGold(); }))
                                                 : static_cast<velk::FiniteTimeAction*>(velk::DelayTime::create(0));
         coin->runAction(velk::Sequence::create(
             velk::DelayTime::create(0.1f * static_cast<float>(i)),
             velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f), velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end))),
             arrive, velk::RemoveSelf::create()));
     }
+}
+
+void AddGoldDialog::redrawMapGold() {
+    if (!goldRedrawPending) return;
+    goldRedrawPending = false;
+    if (SectionRefresh* map = SectionRefresh::find()) map->updataGold();
+}
+
+void AddGoldDialog::onExit() {
+    // The coins leave with the dialog; the gold they carried is already paid.
+    redrawMapGold();
+    BaseDialog::onExit();
 }
 
 void AddGoldDialog::videoRewardLoaded() {

@@ -22,12 +22,17 @@ public:
     void videoTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
     void closeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
 
+    // Closed while coins still fly: the map's gold counter is redrawn all the same.
+    void onExit() override;
+
 protected:
     AddGoldDialog() = default;
 
 private:
     void flyCoins();
+    void redrawMapGold();
     void setVideoButton(bool usable);
 
     velk::Widget* btnVideo = nullptr;  // below root
+    bool goldRedrawPending = false;    // coins in flight; the last one redraws the map's gold
 };

@@ -99,4 +99,21 @@ TEST_F(AddGoldDialogTest, CoinsFlyToTheMapOrRainDuringALevel) {
     }
 }
 
+
+TEST_F(AddGoldDialogTest, ClosedWhileItsCoinsFlyTheMapGoldIsRedrawnOnce) {
+    setVideoLoaded(true);
+    FakeMap* map = addMap();
+    AddGoldDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    tap(video(dialog));
+    NativeCallbacks::RewardedVideoComplete();
+    engine.stepSeconds(0.2f);
+    tap(dialog->getRoot()->getChildByPath("bg/btn_close"));
+    engine.stepSeconds(0.5f);
+    EXPECT_EQ(child("AddGoldDialog"), nullptr);
+    EXPECT_EQ(map->goldUpdates, 1) << "the coins left with the dialog, the gold label is still redrawn";
+    engine.stepSeconds(2.0f);
+    EXPECT_EQ(map->goldUpdates, 1);
+}
+
 }  // namespace
