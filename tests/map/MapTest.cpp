@@ -16,7 +16,6 @@
 #include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 #include "screens/GameStarter.h"
 
 #include <cstdlib>
@@ -65,7 +64,6 @@ MapTest::MapTest() {
     host->setAnswer("AppWall_SDK", "getNum", "()I", 0);
     host->setAnswer("AppWall_SDK", "IntentActivity", "()V");
     NativeCallbacks::reset();
-    DialogOpeners::reset();
     GameStarter::setSceneFactory([this](int level, Game_Mode, const std::vector<int>&, const std::vector<int>&) {
         started.push_back(level);
         return velk::Scene::create();
@@ -74,7 +72,6 @@ MapTest::MapTest() {
 
 MapTest::~MapTest() {
     GameStarter::setSceneFactory(nullptr);
-    DialogOpeners::reset();
     NativeCallbacks::reset();
     velk::HostBridge::getInstance().reset();
     velk::ArmatureDataManager::getInstance().clear();

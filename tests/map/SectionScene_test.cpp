@@ -15,7 +15,6 @@
 #include "progress/UserData.h"
 #include "screens/BackKeyGuard.h"
 #include "screens/BaseDialog.h"
-#include "screens/DialogOpeners.h"
 #include "screens/SectionRefresh.h"
 
 #include <string>
@@ -318,6 +317,25 @@ TEST_F(SectionSceneTest, LevelTouchOpensTheStartDialogOnlyForUnlockedLevels) {
     tap(levelButton(map, 1));
     EXPECT_NE(child("StartDialog"), nullptr);
     EXPECT_TRUE(started.empty());
+}
+
+TEST_F(SectionSceneTest, DraggingOnALevelButtonScrollsTheColumnWithoutOpeningIt) {
+    SectionScene* map = openMap();
+    ASSERT_NE(map, nullptr);
+    velk::TableView* table = map->getTableView();
+    const float before = table->getContentOffset().y;
+    const velk::Node* button = levelButton(map, 1);
+    ASSERT_NE(button, nullptr);
+    const velk::Vec2 start = button->convertToWorldSpace(velk::Vec2(55, 55));
+    engine.touchBegan(0, start);
+    for (int i = 1; i <= 10; ++i) {
+        engine.touchMoved(0, start + velk::Vec2(0, -30.0f * i));
+        engine.step(1.0f / 60.0f);
+    }
+    engine.touchEnded(0, start + velk::Vec2(0, -300));
+    engine.stepSeconds(0.5f);
+    EXPECT_LT(table->getContentOffset().y, before - 100);
+    EXPECT_EQ(child("StartDialog"), nullptr);
 }
 
 TEST_F(SectionSceneTest, ReopenRequestOpensForUnlockedLevelsAndStaysForLockedOnes) {
