@@ -403,6 +403,35 @@ TEST_F(GashaponTest, TeachingCopyStartsTheSpinAndClearsTheFlag) {
     runSpin(dialog);
 }
 
+TEST_F(GashaponTest, TeachingCopyWithNothingToSpinOnlyEndsTheTeaching) {
+    ModulesData::CreateInstance()->setModulesTeach(2, true);
+    GashaponDialog* dialog = open();  // no tokens, no video loaded
+    ASSERT_NE(dialog, nullptr);
+    velk::Node* overlay = child("teach");
+    ASSERT_NE(overlay, nullptr);
+    velk::Node* copy = overlay->getChildByName("start");
+    ASSERT_NE(copy, nullptr);
+    tap(copy);
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(child("teach"), nullptr);
+    EXPECT_FALSE(ModulesData::CreateInstance()->getModulesTeach(2));
+    EXPECT_EQ(videoShows(), 0u);
+    EXPECT_EQ(AchvData::CreateInstance()->getSlotTimes(), 0);
+    EXPECT_FALSE(dialog->isSpinning());
+}
+
+TEST_F(GashaponTest, LeavingTheSceneMidSpinStopsTheSpinSound) {
+    UserData::CreateInstance()->addTwistedeggs(1);
+    GashaponDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    tap(startButton(dialog));
+    const unsigned id = spinSoundId();
+    ASSERT_TRUE(audio().isEffectSounding(id));
+    dialog->removeFromParent();
+    EXPECT_FALSE(audio().isEffectSounding(id));
+    engine.stepSeconds(1.0f);
+}
+
 TEST_F(GashaponTest, OpenedByNameForTheMapAndTheGradeDialog) {
     GashaponDialog::registerOpener();
     velk::Node* opened = DialogOpeners::create("GashaponDialog", 0);
