@@ -229,6 +229,11 @@ TEST_F(SectionSceneTest, HeadBarShowsGoldAndLevel) {
     user->addLevel(120);
     map->updataLevel();
     EXPECT_LE(lv->getContentSize().width * lv->getScaleX(), 45.5f);
+    // The app count reaches its badge a moment later.
+    map->setAppNum(4);
+    EXPECT_EQ(textAt(map->getRoot(), "btn_app/red/num"), "0");
+    engine.stepSeconds(0.05f);
+    EXPECT_EQ(textAt(map->getRoot(), "btn_app/red/num"), "4");
     // The gold target lies on the coin icon.
     const velk::Node* coin = map->getRoot()->getChildByPath("headpanel/goldback/gold");
     const velk::Vec2 pos = map->getGoldPos();
