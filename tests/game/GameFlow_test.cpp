@@ -115,3 +115,40 @@ TEST_F(GameFlowTest, ReplayButtonOpensTheRestartDialog) {
     game->replayTouchDown(nullptr, velk::Widget::TouchEventType::ENDED);
     EXPECT_NE(runningChild("RestartDialog"), nullptr);
 }
+
+TEST_F(GameFlowTest, BackKeyUnderADialogNeverPausesAndResultDialogsReturnToTheMap) {
+    struct Case {
+        const char* dialog;
+        bool toMap;
+    };
+    const Case cases[] = {{"GashaponDialog", false}, {"UnlockDialog", false}, {"PropDialog", false},
+                          {"WinDialog", true},       {"FailDialog", true},    {"LevelUpDialog", true},
+                          {"StartDialog", true}};
+    velk::Director* director = velk::Director::getInstance();
+    velk::Scene* map = velk::Scene::create();
+    engine.runScene(map);
+    frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        velk::Scene* scene = velk::Scene::create();
+        game = TestGame::create(7, MODE_LEVEL, {}, {0, 0});
+        ASSERT_NE(game, nullptr);
+        scene->addChild(game);
+        director->pushScene(scene);
+        frames(1);
+        ASSERT_TRUE(waitPlaying());
+        velk::Node* dialog = velk::Node::create();
+        dialog->setName(c.dialog);
+        scene->addChild(dialog);
+        engine.keyReleased(velk::KeyCode::KEY_BACK);
+        // The key never reaches the pause panel under one of these dialogs.
+        EXPECT_FALSE(game->isGamePaused());
+        frames(1);  // a return to the map takes effect here and frees the game
+        EXPECT_EQ(director->getRunningScene(), c.toMap ? map : scene);
+        if (!c.toMap) {
+            director->popToRootScene();
+            frames(1);
+        }
+        ASSERT_EQ(director->getRunningScene(), map);
+    }
+}
