@@ -6,6 +6,7 @@
 #include "chain/Ball.h"
 #include "chain/ScorePopup.h"
 #include "engine/assets/Armature.h"
+#include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
@@ -165,6 +166,8 @@ void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* 
             // Ice takes the hit: the ball stays, only its ice breaks.
             g->setEffectType(EFFECT_NONE);
             --crushed;
+            // Registered here too: a level started directly has no loading screen behind it.
+            velk::ArmatureDataManager::getInstance().addArmatureFileInfo("animation/Icecubes.csb");
             if (velk::Armature* ice = velk::Armature::create("Icecubes")) {
                 ice->getAnimation()->play("Animation1", -1, 0);
                 ice->setScale(0.8f);

@@ -1,5 +1,7 @@
 #include "tests/shooter/ShotFixture.h"
 
+#include "engine/assets/Armature.h"
+#include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
@@ -96,10 +98,15 @@ TEST_F(CrushTest, IceOnlyBreaksAndPointsCountTheOthers) {
     Ball* iced = line->put(840, BALL_RED, EFFECT_ICE);
     line->put(780, BALL_RED);
     int crushedBefore = crushBallCount();
+    // A level started without the loading screen has not registered the ice animation yet.
+    velk::ArmatureDataManager::getInstance().clear();
     ASSERT_TRUE(line->crush(iced, true, false));
     EXPECT_EQ(line->size(), 1u);
     EXPECT_EQ(line->at(0), iced);
     EXPECT_EQ(iced->getEffectType(), EFFECT_NONE);
+    bool breaking = false;
+    for (velk::Node* child : iced->getChildren()) breaking = breaking || dynamic_cast<velk::Armature*>(child) != nullptr;
+    EXPECT_TRUE(breaking);
     EXPECT_EQ(game->scores, (std::vector<int>{20}));
     EXPECT_EQ(line->getLineScore(), 20);
     EXPECT_EQ(crushBallCount() - crushedBefore, 3);  // iced balls count for the achievement
