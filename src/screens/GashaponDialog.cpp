@@ -455,8 +455,9 @@ void GashaponDialog::updateBtnStart() {
 }
 
 void GashaponDialog::videoRewardLoaded() {
-    updateBtnStart();
+    // The timer first: redrawn after it, the button keeps the token look when tokens are left.
     initVideoTime();
+    updateBtnStart();
 }
 
 void GashaponDialog::videoRewardComplete() {

@@ -380,6 +380,11 @@ TEST_F(GashaponTest, TokenCountOnTheButton) {
     EXPECT_FALSE(part(dialog, "video")->isVisible());
     EXPECT_FALSE(part(dialog, "time")->isVisible());
     EXPECT_TRUE(startButton(dialog)->isEnabled());
+    // A video becoming ready changes nothing while tokens are left.
+    setVideoLoaded(true);
+    NativeCallbacks::RewardedVideoAdvLoaded();
+    EXPECT_FALSE(part(dialog, "video")->isVisible());
+    EXPECT_TRUE(num->isVisible());
 }
 
 TEST_F(GashaponTest, TeachingCopyStartsTheSpinAndClearsTheFlag) {
