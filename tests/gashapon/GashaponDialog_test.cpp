@@ -1,5 +1,7 @@
 #include "tests/dialogs/DialogTest.h"
 
+#include "engine/assets/Armature.h"
+#include "engine/assets/ParticleSystem.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/services/AnalyticsRecorder.h"
 #include "engine/services/AudioEngine.h"
@@ -100,6 +102,19 @@ protected:
         return 0;
     }
 
+    int coinArmatures() const {
+        int count = 0;
+        for (velk::Node* node : scene->getChildren())
+            if (dynamic_cast<velk::Armature*>(node) != nullptr && node->getLocalZOrder() == 102) ++count;
+        return count;
+    }
+    static int bursts(GashaponDialog* d) {
+        int count = 0;
+        for (velk::Node* node : d->getPanel()->getChildren())
+            if (dynamic_cast<velk::ParticleSystem*>(node) != nullptr && node->getLocalZOrder() == 2) ++count;
+        return count;
+    }
+
     velk::AudioRecorder& audio() { return *velk::AudioEngine::getInstance().getRecorder(); }
     unsigned spinSoundId() {
         unsigned id = 0;
@@ -151,11 +166,14 @@ TEST_F(GashaponTest, ATokenSpinPaysTheDrawnOutcomeAndShowsItsRow) {
         EXPECT_EQ(after.cards - before.cards, c.gain.cards);
         EXPECT_EQ(after.tokens - before.tokens, c.gain.tokens);
         EXPECT_EQ(map->goldUpdates - goldUpdates, c.gain.gold > 0 ? 1 : 0);
+        // Gold rains down; the other prizes burst from the middle window.
+        EXPECT_EQ(coinArmatures(), c.gain.gold > 0 ? 2 : 0);
+        EXPECT_EQ(bursts(dialog), c.gain.gold > 0 ? 0 : 1);
         engine.stepSeconds(0.5f);  // the settled ring
         EXPECT_EQ(middleSymbol(dialog), kSymbolFiles[GashaponDialog::kOutcomes[c.outcome].row]);
         UserData::CreateInstance()->addTwistedeggs(1);
         dialog->updateBtnStart();
-        engine.stepSeconds(3.0f);  // coin rain and bursts go
+        engine.stepSeconds(6.0f);  // coin rain and bursts go
     }
     EXPECT_EQ(AchvData::CreateInstance()->getSlotTimes(), 7);
     EXPECT_TRUE(TaskData::CreateInstance()->getUseGashapon());
