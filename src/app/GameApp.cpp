@@ -4,8 +4,12 @@
 #include "game/GameScene.h"
 #include "platform/AdvUtil.h"
 #include "platform/NativeCallbacks.h"
+#include "screens/GashaponDialog.h"
+#include "screens/InfoDialog.h"
+#include "screens/RewardDialog.h"
 #include "screens/SectionRefresh.h"
 #include "screens/SectionScene.h"
+#include "screens/StartDialog.h"
 
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
@@ -122,6 +126,12 @@ unsigned GameApp::seedFor(int64_t micros) {
 }
 
 void GameApp::connectHost() {
+    // Dialogs opened only by name must be registered from code: the linker drops an object file
+    // nothing refers to, and its start-up registration with it.
+    StartDialog::registerOpener();
+    RewardDialog::registerOpener();
+    InfoDialog::registerOpener();
+    GashaponDialog::registerOpener();
     NativeCallbacks::registerNativeMethods();
     NativeCallbacks::setSectionSceneFactory(&SectionScene::createScene);
     NativeCallbacks::setLevelSceneFactory(
