@@ -1,0 +1,228 @@
+// velk-check: loads the whole content pack the way the game does and reports every fault.
+//
+// Loads, through the game's and the engine's own loaders: every table; every path file the
+// section and endless tables name (with its overlap pictures and end hole); every track picture
+// they name; every layout in UI/ (with every picture it names); every particle document and
+// every animation (with its pictures); and checks that every sound the loading screen preloads
+// exists. Every warning or error the loaders log counts as a fault and is printed as
+// "file: what", the file being the one that was loading.
+//
+// Usage: velk-check [--generated DIR] [--content DIR]
+//   --generated DIR  the generated content folder, searched first
+//                    (default $VELK_GENERATED_CONTENT_DIR, else the build's content folder)
+//   --content DIR    the content folder (default $VELK_CONTENT_DIR, else the source content/)
+// Exit codes: 0 no fault, 1 at least one fault, 2 bad usage.
+
+#include "app/LoadingScene.h"
+#include "chain/GameLine.h"
+#include "config/swCsvMgr.h"
+#include "game/GameScene.h"
+
+#include "engine/assets/Armature.h"
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/LayoutReader.h"
+#include "engine/assets/ParticleSystem.h"
+#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/core/Ref.h"
+#include "engine/services/Log.h"
+#include "engine/ui/TextureCache.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Every warning and error logged while one file loads is a fault of that file.
+class FaultLog {
+public:
+    FaultLog() {
+        velk::setLogMinLevel(velk::LogLevel::Warning);
+        velk::setLogSink([this](velk::LogLevel level, std::string_view message) {
+            if (level == velk::LogLevel::Warning || level == velk::LogLevel::Error)
+                pending.push_back(std::string(velk::logLevelName(level)) + ": " + std::string(message));
+        });
+    }
+    ~FaultLog() { velk::resetLogSink(); }
+    FaultLog(const FaultLog&) = delete;
+    FaultLog& operator=(const FaultLog&) = delete;
+
+    // Runs one load; what it logged, and a false answer, are reported against the file.
+    void check(const std::string& file, const std::function<bool()>& load, const char* failure) {
+        pending.clear();
+        bool ok = load();
+        std::vector<std::string> lines;
+        lines.swap(pending);
+        for (const std::string& line : lines) report(file, line);
+        if (!ok && lines.empty()) report(file, failure);
+        ++files;
+    }
+    // A fault met again (a path shared by many levels) is reported once.
+    void report(const std::string& file, const std::string& what) {
+        if (!reported.insert(file + "\n" + what).second) return;
+        std::printf("%s: %s\n", file.c_str(), what.c_str());
+        ++faults;
+    }
+
+    int files = 0;
+    int faults = 0;
+
+private:
+    std::vector<std::string> pending;
+    std::set<std::string> reported;
+};
+
+// Base names of the files with that extension directly in content/<folder>, sorted.
+std::vector<std::string> documentsIn(const std::string& contentDir, const std::string& folder, const char* extension) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / folder, error)) {
+        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void checkTables(FaultLog& log) {
+    log.check("csv/", [] {
+        swCsvMgr* tables = swCsvMgr::CreateInstance();
+        return tables->GetCsvsection()->GetCount() > 0 && tables->GetCsvline()->GetCount() > 0;
+    }, "the level tables are empty");
+}
+
+// One path file as a line of the game loads it (overlap pictures and end hole included).
+void checkPath(FaultLog& log, const std::string& file, int levelId, Game_Mode mode) {
+    log.check(file, [&] {
+        velk::RefPtr<GameLine> line(GameLine::create(file, static_cast<unsigned>(levelId), 10, 5, 30.0f, mode));
+        return line != nullptr;
+    }, "gives no line");
+}
+
+void checkPicture(FaultLog& log, const std::string& file) {
+    log.check(file, [&] { return velk::TextureCache::getInstance().addImage(file) != nullptr; },
+              "picture cannot be loaded");
+}
+
+void checkTracks(FaultLog& log) {
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    std::set<std::pair<std::string, int>> paths;  // path file and end hole picture already checked
+    std::set<std::string> pictures;
+    auto use = [&](const std::string& owner, const std::vector<std::string>& datafile, const std::string& linefile,
+                   int levelId, int hole, Game_Mode mode) {
+        if (datafile.empty()) log.report(owner, "names no path file");
+        for (const std::string& path : datafile) {
+            if (paths.insert({path, hole}).second) checkPath(log, path, levelId, mode);
+        }
+        if (linefile.empty()) log.report(owner, "names no track picture");
+        else if (pictures.insert(linefile).second) checkPicture(log, linefile);
+    };
+    swCsvsection* sections = tables->GetCsvsection();
+    for (int id : sections->GetIDs()) {
+        const csvsection_s* row = sections->GetByID(id);
+        use("csv/section.csv: level " + std::to_string(id), row->datafile, row->linefile, id, row->backfileid,
+            MODE_LEVEL);
+    }
+    swCsvline* lines = tables->GetCsvline();
+    std::vector<int> stages = tables->GetCsvsectionrandom()->GetIDs();
+    int endless = stages.empty() ? 1 : stages.front();
+    for (int id : lines->GetIDs()) {
+        const csvline_s* row = lines->GetByID(id);
+        use("csv/line.csv: layout " + std::to_string(id), row->datafile, row->linefile, endless, -1, MODE_ENDLESS);
+    }
+}
+
+void checkLayouts(FaultLog& log, const std::string& contentDir) {
+    std::set<std::string> names;
+    for (const std::string& stem : documentsIn(contentDir, "UI", ".json")) names.insert("UI/" + stem + ".csb");
+    for (const std::string& name : LoadingScene::layoutFiles()) names.insert(name);
+    for (const std::string& name : names) {
+        log.check(name, [&] {
+            velk::RefPtr<velk::Node> root(velk::LayoutReader::load(name));
+            return root != nullptr;
+        }, "layout gives no tree");
+    }
+}
+
+void checkParticles(FaultLog& log, const std::string& contentDir) {
+    std::set<std::string> names;
+    for (const std::string& stem : documentsIn(contentDir, "particles", ".plist")) names.insert("particles/" + stem + ".plist");
+    for (const std::string& stem : documentsIn(contentDir, ".", ".plist")) names.insert(stem + ".plist");
+    for (const std::string& name : names) {
+        log.check(name, [&] {
+            velk::RefPtr<velk::ParticleSystem> particles(velk::ParticleSystem::create(name));
+            return particles != nullptr;
+        }, "particle document gives no emitter");
+    }
+}
+
+void checkAnimations(FaultLog& log, const std::string& contentDir) {
+    std::set<std::string> names;
+    for (const std::string& stem : documentsIn(contentDir, "animation", ".json")) names.insert("animation/" + stem + ".csb");
+    for (const std::string& name : LoadingScene::animationFiles()) names.insert(name);
+    for (const std::string& name : names) {
+        log.check(name, [&] {
+            if (!velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name)) return false;
+            std::string armature = std::filesystem::path(name).stem().string();
+            velk::RefPtr<velk::Armature> built(velk::Armature::create(armature));
+            return built != nullptr;
+        }, "animation cannot be built");
+    }
+}
+
+void checkSounds(FaultLog& log) {
+    for (const std::string& name : LoadingScene::soundFiles()) {
+        log.check(name, [&] { return !velk::FileUtils::getInstance().getDataFromFile(name).empty(); },
+                  "sound missing or empty");
+    }
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: velk-check [--generated DIR] [--content DIR]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* generatedEnv = std::getenv("VELK_GENERATED_CONTENT_DIR");
+    const char* contentEnv = std::getenv("VELK_CONTENT_DIR");
+    std::string generated = generatedEnv != nullptr ? generatedEnv : VELK_DEFAULT_GENERATED_CONTENT_DIR;
+    std::string content = contentEnv != nullptr ? contentEnv : VELK_DEFAULT_CONTENT_DIR;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--generated") == 0 && i + 1 < argc) generated = argv[++i];
+        else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) content = argv[++i];
+        else return usage();
+    }
+    if (!std::filesystem::is_directory(generated) || !std::filesystem::is_directory(content)) {
+        std::fprintf(stderr, "velk-check: %s or %s is not a folder\n", generated.c_str(), content.c_str());
+        return 2;
+    }
+
+    int faults = 0;
+    int files = 0;
+    {
+        velk::HeadlessEngine engine;
+        velk::FileUtils::getInstance().setSearchPaths({generated, content});
+        FaultLog log;
+        checkTables(log);
+        checkTracks(log);
+        checkLayouts(log, content);
+        checkParticles(log, content);
+        checkAnimations(log, content);
+        checkSounds(log);
+        engine.step(0.0f);
+        faults = log.faults;
+        files = log.files;
+        swCsvMgr::DestroyInstance();
+    }
+    std::printf("velk-check: %d files checked, %d faults\n", files, faults);
+    return faults == 0 ? 0 : 1;
+}
