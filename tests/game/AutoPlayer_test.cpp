@@ -1,0 +1,100 @@
+// The automatic player wins the first level of the content pack on its own.
+
+#include "game/AutoPlayer.h"
+
+#include "config/swCsvMgr.h"
+#include "game/GameScene.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/SkillData.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
+#include "tests/support/EngineTest.h"
+
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/LayoutReader.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/AnalyticsRecorder.h"
+#include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
+#include "engine/ui/FontMap.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Open fonts stay in the font map until it is reset; closing them last keeps the leak report clean.
+class FontCleanup : public ::testing::Environment {
+public:
+    void TearDown() override { velk::FontMap::getInstance().reset(); }
+};
+const ::testing::Environment* const kFontCleanup = ::testing::AddGlobalTestEnvironment(new FontCleanup);
+
+class AutoPlayerTest : public velk::EngineTest {
+protected:
+    AutoPlayerTest() {
+        std::vector<std::string> paths;
+        if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
+        if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
+        velk::FileUtils::getInstance().setSearchPaths(paths);
+        velk::LayoutReader::clearCache();
+        swCsvMgr::DestroyInstance();
+        velk::UserDefault::getInstance().openInMemory();
+        resetProgress();
+        for (const char* a : {"animation/baozha.csb", "animation/NewAnimation.csb", "animation/Icecubes.csb",
+                              "animation/gift.csb", "animation/jinbidiaoluo.csb"})
+            velk::ArmatureDataManager::getInstance().addArmatureFileInfo(a);
+        velk::AnalyticsRecorder::install();
+        velk::Random::seed(11);
+        velk::Random::srand(11);
+    }
+    ~AutoPlayerTest() override {
+        velk::Analytics::setInstance(nullptr);
+        velk::ArmatureDataManager::getInstance().clear();
+        resetProgress();
+        swCsvMgr::DestroyInstance();
+        velk::LayoutReader::clearCache();
+        velk::FileUtils::getInstance().setSearchPaths({});
+    }
+    static void resetProgress() {
+        for (auto reset : {&UserData::resetForTests, &SectionData::resetForTests, &ModulesData::resetForTests,
+                           &SkillData::resetForTests, &AchvData::resetForTests, &TaskData::resetForTests})
+            reset();
+    }
+    velk::Node* child(const std::string& name) const {
+        velk::Scene* running = velk::Director::getInstance()->getRunningScene();
+        return running != nullptr ? running->getChildByName(name) : nullptr;
+    }
+};
+
+TEST_F(AutoPlayerTest, WinsTheFirstLevelAndTheResultShows) {
+    velk::Scene* level = GameScene::createScene(1, MODE_LEVEL, {}, {0, 0});
+    ASSERT_NE(level, nullptr);
+    AutoPlayer* player = AutoPlayer::create();
+    ASSERT_NE(player, nullptr);
+    level->addChild(player);
+    director().pushScene(level);
+    engine.step(1.0f / 60.0f);
+    auto* game = dynamic_cast<GameScene*>(child("GameScene"));
+    ASSERT_NE(game, nullptr);
+
+    // Three minutes of play at most.
+    bool result = false;
+    for (int frame = 0; frame < 180 * 60 && !result; ++frame) {
+        engine.step(1.0f / 60.0f);
+        result = child("WinDialog") != nullptr || child("LevelUpDialog") != nullptr;
+        ASSERT_EQ(child("FailDialog"), nullptr) << "lost after " << player->getTapCount() << " taps";
+    }
+    EXPECT_TRUE(result) << "state " << game->getState() << ", score " << game->getScore() << " of "
+                        << game->getTargetScore() << ", " << player->getTapCount() << " taps";
+    EXPECT_GT(game->getCrushCount(), 0);
+    // No taps once the result is up.
+    int taps = player->getTapCount();
+    engine.stepSeconds(2.0f);
+    EXPECT_EQ(player->getTapCount(), taps);
+}
+
+}  // namespace
