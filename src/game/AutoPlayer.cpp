@@ -49,10 +49,11 @@ bool AutoPlayer::isDialogOpen(const GameScene* game) {
     return hasDialogChild(game) || game->getChildByName("aimImg") != nullptr;
 }
 
-velk::Vec2 AutoPlayer::pickTarget(GameScene* game, Emitter* emitter) {
+AutoPlayer::Target AutoPlayer::pickTarget(GameScene* game, int index) {
+    Emitter* emitter = game->getEmitters()[static_cast<size_t>(index)].get();
     velk::Vec2 from = emitter->getEmitterWorldPos();
     Ball* current = emitter->getB1();
-    if (current == nullptr) return from;
+    if (current == nullptr) return {from, false, false};
     Ball_Type colour = current->getType();
     const Ball* best = nullptr;
     bool bestPairs = false;
@@ -61,8 +62,10 @@ velk::Vec2 AutoPlayer::pickTarget(GameScene* game, Emitter* emitter) {
         for (auto it = balls.begin(); it != balls.end(); ++it) {
             const Ball* b = *it;
             if (colour != BALL_WILD && !sameColour(b, colour)) continue;
-            // Only a ball the shot meets first: nothing else on the straight line before it.
             velk::Vec2 at = b->getWorldPosition();
+            // A touch goes to the shooter of its half of the screen.
+            if (game->getEmitterIndex(at) != index) continue;
+            // Only a ball the shot meets first: nothing else on the straight line before it.
             velk::Vec2 d = at - from;
             if (!(d.length() > 1.0f)) continue;
             velk::Vec2 reach = from + d * (Emitter::kAimReach / d.length());
@@ -77,7 +80,8 @@ velk::Vec2 AutoPlayer::pickTarget(GameScene* game, Emitter* emitter) {
             }
         }
     }
-    return best != nullptr ? best->getWorldPosition() : from;
+    if (best == nullptr) return {from, false, false};
+    return {best->getWorldPosition(), true, bestPairs};
 }
 
 bool AutoPlayer::act() {
@@ -86,11 +90,15 @@ bool AutoPlayer::act() {
     if (game == nullptr || director->isInTransition()) return false;
     if (game->getState() != STATE_PLAYING || game->isGamePaused() || game->isLocked()) return false;
     if (game->getEmitters().empty() || game->getFlyingBallCount() > 0 || isDialogOpen(game)) return false;
-    Emitter* emitter = game->getEmitters().front().get();
-    velk::Vec2 target = pickTarget(game, emitter);
+    // The shooter with the best shot; the first one swaps when none has a shot.
+    Target target = pickTarget(game, 0);
+    for (int i = 1; i < static_cast<int>(game->getEmitters().size()); ++i) {
+        Target other = pickTarget(game, i);
+        if (other.found && (!target.found || (other.pairs && !target.pairs))) target = other;
+    }
     velk::EventDispatcher& events = director->getEventDispatcher();
-    events.dispatchTouch(velk::EventTouch::EventCode::BEGAN, kTouchId, target);
-    events.dispatchTouch(velk::EventTouch::EventCode::ENDED, kTouchId, target);
+    events.dispatchTouch(velk::EventTouch::EventCode::BEGAN, kTouchId, target.at);
+    events.dispatchTouch(velk::EventTouch::EventCode::ENDED, kTouchId, target.at);
     ++taps;
     return true;
 }

@@ -9,7 +9,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 
-class Emitter;
 class GameScene;
 
 class AutoPlayer : public velk::Node {
@@ -26,8 +25,13 @@ public:
 
 private:
     static bool isDialogOpen(const GameScene* game);
-    // The world point to tap for this shooter: a chain ball or, to swap, the shooter itself.
-    static velk::Vec2 pickTarget(GameScene* game, Emitter* emitter);
+    struct Target {
+        velk::Vec2 at;       // world point to tap: a chain ball or, to swap, the shooter itself
+        bool found = false;  // a chain ball of the shooter's colour
+        bool pairs = false;  // with a neighbour of that colour
+    };
+    // The best tap for the shooter at this index of the game's list.
+    static Target pickTarget(GameScene* game, int index);
 
     float waited = 0.0f;
     int taps = 0;

@@ -3,6 +3,8 @@
 #include "game/AutoPlayer.h"
 
 #include "config/swCsvMgr.h"
+#include "chain/Ball.h"
+#include "chain/GameLine.h"
 #include "game/GameScene.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -10,6 +12,7 @@
 #include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
+#include "shooter/Emitter.h"
 #include "tests/support/EngineTest.h"
 
 #include "engine/assets/ArmatureDataManager.h"
@@ -23,6 +26,7 @@
 #include "engine/ui/FontMap.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -95,6 +99,42 @@ TEST_F(AutoPlayerTest, WinsTheFirstLevelAndTheResultShows) {
     int taps = player->getTapCount();
     engine.stepSeconds(2.0f);
     EXPECT_EQ(player->getTapCount(), taps);
+}
+
+TEST_F(AutoPlayerTest, SwapsWhenNoChainBallHasTheShootersColour) {
+    velk::Scene* level = GameScene::createScene(1, MODE_LEVEL, {}, {0, 0});
+    ASSERT_NE(level, nullptr);
+    director().pushScene(level);
+    engine.step(1.0f / 60.0f);
+    auto* game = dynamic_cast<GameScene*>(child("GameScene"));
+    ASSERT_NE(game, nullptr);
+    for (int i = 0; i < 600 && game->getState() != STATE_PLAYING; ++i) engine.step(1.0f / 60.0f);
+    ASSERT_EQ(game->getState(), STATE_PLAYING);
+    engine.stepSeconds(3.0f);
+
+    std::set<int> present;
+    for (const auto& line : game->getLines())
+        for (const Ball* b : line->getBalls()) present.insert(b->getType());
+    int absent = BALL_CYAN;
+    while (absent < BALL_YELLOW && present.count(absent) != 0) ++absent;
+    ASSERT_EQ(present.count(absent), 0u);
+    Emitter* emitter = game->getEmitters().front().get();
+    emitter->changeB1(static_cast<Ball_Type>(absent));
+    emitter->changeB2(static_cast<Ball_Type>(*present.begin()));
+
+    // Not in the scene: only the taps asked for here.
+    velk::RefPtr<AutoPlayer> player(AutoPlayer::create());
+    ASSERT_TRUE(player->act());
+    EXPECT_EQ(emitter->getB1()->getType(), *present.begin());
+    EXPECT_EQ(emitter->getB2()->getType(), absent);
+    EXPECT_EQ(game->getFlyingBallCount(), 0u);
+    EXPECT_EQ(game->getShotCount(), 0);
+    engine.stepSeconds(0.5f);
+    ASSERT_TRUE(player->act());
+    EXPECT_EQ(game->getShotCount(), 1) << "a ball of its colour is shot at";
+
+    game->_pause();
+    EXPECT_FALSE(player->act()) << "nothing while paused";
 }
 
 }  // namespace
