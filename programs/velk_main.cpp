@@ -28,6 +28,7 @@
 #include "programs/velk_showcase.h"
 
 #include "app/GameApp.h"
+#include "app/LoadingScene.h"
 #include "game/GameScene.h"
 #include "platform/DesktopHost.h"
 #include "screens/GameStarter.h"
@@ -183,11 +184,9 @@ void setUpContent(const Options& options) {
                           content != nullptr ? content : VELK_DEFAULT_CONTENT_DIR});
     // The loading screen registers the animations; a direct start skips it.
     if (!directStart(options)) return;
-    static const char* kAnimations[] = {"animation/baozha.csb",       "animation/NewAnimation.csb",
-                                        "animation/teach_animation.csb", "animation/gift.csb",
-                                        "animation/jinbidiaoluo.csb", "animation/Icecubes.csb",
-                                        "animation/1yunwu.csb"};
-    for (const char* name : kAnimations) velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name);
+    for (const std::string& name : LoadingScene::animationFiles()) {
+        velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name);
+    }
 }
 
 void seedRandom(const Options& options) {
