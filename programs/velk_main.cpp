@@ -3,6 +3,7 @@
 //
 // Usage: velk [--headless] [--frames K] [--screenshot FILE] [--window WxH] [--seed S]
 //             [--profile DIR] [--language L] [--tap X,Y@K] [--level N | --endless | --showcase]
+//             [--autoplay]
 //             [--ads watch|skip|none] [--interstitial on|off] [--app-wall N]
 //             [--banner-height H] [--country CC]
 //   --headless         no window: frames are stepped at 1/60 s and drawn offscreen
@@ -18,6 +19,7 @@
 //   --level N          start chapter level N directly
 //   --endless          start an endless run at stage 1 directly
 //   --showcase         show the engine showcase scene instead of the game
+//   --autoplay         with --level or --endless: a simple automatic player takes the shots
 //   --ads MODE         rewarded videos are watched to the end, skipped, or never available
 //   --interstitial X   whether an interstitial advertisement is ready
 //   --app-wall N       number of entries of the app wall
@@ -29,6 +31,7 @@
 
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
+#include "game/AutoPlayer.h"
 #include "game/GameScene.h"
 #include "platform/DesktopHost.h"
 #include "screens/GameStarter.h"
@@ -73,6 +76,7 @@ struct Options {
     int level = 0;
     bool endless = false;
     bool showcase = false;
+    bool autoplay = false;
     DesktopHost::Settings host;
 };
 
@@ -159,6 +163,8 @@ bool parseArguments(int argc, char** argv, Options& options) {
             options.endless = true;
         } else if (arg == "--showcase") {
             options.showcase = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--ads" || arg == "--interstitial" || arg == "--app-wall" || arg == "--banner-height" ||
                    arg == "--country") {
             const char* v = value();
@@ -217,9 +223,13 @@ void setUpServices(const Options& options) {
 // A level, an endless run or the showcase when asked for; null for the game's own start.
 velk::Scene* directScene(const Options& options) {
     if (options.showcase) return ShowcaseScene::create();
-    if (options.endless) return GameScene::createScene(1, MODE_ENDLESS, {}, GameStarter::equippedSkills());
-    if (options.level > 0) return GameScene::createScene(options.level, MODE_LEVEL, {}, GameStarter::equippedSkills());
-    return nullptr;
+    velk::Scene* scene = nullptr;
+    if (options.endless) scene = GameScene::createScene(1, MODE_ENDLESS, {}, GameStarter::equippedSkills());
+    if (options.level > 0) {
+        scene = GameScene::createScene(options.level, MODE_LEVEL, {}, GameStarter::equippedSkills());
+    }
+    if (scene != nullptr && options.autoplay) scene->addChild(AutoPlayer::create());
+    return scene;
 }
 
 // Launches the game. A direct start replaces the loading screen before its first frame (the
