@@ -2,7 +2,7 @@
 //
 // Loads, through the game's and the engine's own loaders: every table; every path file the
 // section and endless tables name (with its overlap pictures and end hole); every track picture
-// they name; every layout in UI/ (with every picture it names); every particle document and
+// and every other picture the tables name; every layout in UI/ (with every picture it names); every particle document and
 // every animation (with its pictures); and checks that every sound the loading screen preloads
 // exists. Every warning or error the loaders log counts as a fault and is printed as
 // "file: what", the file being the one that was loading.
@@ -26,6 +26,7 @@
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/core/Ref.h"
 #include "engine/services/Log.h"
+#include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -139,6 +141,34 @@ void checkTracks(FaultLog& log) {
     }
 }
 
+// Every picture a table names by file, as a frame or image of that name.
+template <typename Table, typename Record>
+void checkTablePictures(FaultLog& log, const Table& table, const char* tableFile,
+                        std::initializer_list<std::string Record::*> columns, std::set<std::string>& seen) {
+    for (int id : table.GetIDs()) {
+        const Record* row = table.GetByID(id);
+        for (std::string Record::*column : columns) {
+            const std::string& picture = row->*column;
+            if (picture.empty() || !seen.insert(picture).second) continue;
+            log.check(std::string(tableFile) + ": row " + std::to_string(id) + ": " + picture, [&] {
+                return velk::SpriteFrameCache::getInstance().getSpriteFrameByName(picture) != nullptr;
+            }, "picture not found");
+        }
+    }
+}
+
+void checkPicturesOfTables(FaultLog& log) {
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    std::set<std::string> seen;
+    checkTablePictures<swCsvchapter, csvchapter_s>(log, *tables->GetCsvchapter(), "csv/chapter.csv", {&csvchapter_s::tex}, seen);
+    checkTablePictures<swCsveffect, csveffect_s>(log, *tables->GetCsveffect(), "csv/effect.csv", {&csveffect_s::icon}, seen);
+    checkTablePictures<swCsvlogin, csvlogin_s>(log, *tables->GetCsvlogin(), "csv/login.csv", {&csvlogin_s::file}, seen);
+    checkTablePictures<swCsvmodules, csvmodules_s>(log, *tables->GetCsvmodules(), "csv/modules.csv", {&csvmodules_s::icon}, seen);
+    checkTablePictures<swCsvskill, csvskill_s>(log, *tables->GetCsvskill(), "csv/skill.csv",
+                                               {&csvskill_s::graytex, &csvskill_s::img_path, &csvskill_s::ball_img}, seen);
+    checkTablePictures<swCsvslot, csvslot_s>(log, *tables->GetCsvslot(), "csv/slot.csv", {&csvslot_s::file}, seen);
+}
+
 void checkLayouts(FaultLog& log, const std::string& contentDir) {
     std::set<std::string> names;
     for (const std::string& stem : documentsIn(contentDir, "UI", ".json")) names.insert("UI/" + stem + ".csb");
@@ -214,6 +244,7 @@ int main(int argc, char** argv) {
         FaultLog log;
         checkTables(log);
         checkTracks(log);
+        checkPicturesOfTables(log);
         checkLayouts(log, content);
         checkParticles(log, content);
         checkAnimations(log, content);
