@@ -2,8 +2,8 @@
 //
 // Loads, through the game's and the engine's own loaders: every table; every path file the
 // section and endless tables name (with its overlap pictures and end hole); every track picture
-// and every other picture the tables name; every layout in UI/ (with every picture it names); every particle document and
-// every animation (with its pictures); and checks that every sound the loading screen preloads
+// and every other picture the tables name; every layout in UI/ (with every picture it names);
+// every particle document and every animation (with its pictures); and checks that every sound the loading screen preloads
 // exists. Every warning or error the loaders log counts as a fault and is printed as
 // "file: what", the file being the one that was loading.
 //
