@@ -7,6 +7,7 @@
 #include "progress/AchvData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
+#include "screens/FreePropOffer.h"
 #include "shooter/Emitter.h"
 
 #include "engine/assets/LayoutReader.h"
@@ -105,12 +106,18 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
     updataTargetScore();
 
     swCsvMgr* tables = swCsvMgr::CreateInstance();
+    // A prop the start dialog offered for free is not charged, once.
+    int freeProp = mode == MODE_LEVEL ? FreePropOffer::take(levelId) : 0;
     if (!effects.empty()) {
         velk::Analytics::getInstance().event("Specialeffect");
         TaskData::CreateInstance()->setSpecialEffect(true);
         AchvData::CreateInstance()->addSpecialEffTimes(static_cast<int>(effects.size()));
         UserData* user = UserData::CreateInstance();
         for (int id : effects) {
+            if (id == freeProp) {
+                freeProp = 0;
+                continue;
+            }
             int price = tables->GetCsveffect()->Getpride(id);
             if (price > 0) user->useGold(static_cast<unsigned>(price));
         }

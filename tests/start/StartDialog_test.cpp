@@ -2,11 +2,14 @@
 
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
+#include "config/swCsvMgr.h"
+#include "engine/core/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/AudioRecorder.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "game/GameScene.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
@@ -212,6 +215,21 @@ TEST_F(StartDialogTest, TheFirstStartOfLevel3TeachesThePropInformation) {
     EXPECT_EQ(overlay(), nullptr) << "taught once";
     tap(find(again, "bg/propback/btn_info"));
     EXPECT_EQ(static_cast<PropDialog*>(child("PropDialog"))->getPage(), 0);
+}
+
+TEST_F(StartDialogTest, TheGameDoesNotChargeTheOfferedFreePropAndSpendsTheOffer) {
+    GameStarter::setSceneFactory(nullptr);  // the real game scene
+    setGold(400);
+    const int price = swCsvMgr::CreateInstance()->GetCsveffect()->Getpride(1);
+    ASSERT_GT(price, 0);
+    FreePropOffer::offer(1, 1);
+    velk::RefPtr<velk::Scene> first = GameScene::createScene(1, MODE_LEVEL, {1}, {});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(UserData::CreateInstance()->getGold(), 400) << "the offered prop is free";
+    EXPECT_EQ(FreePropOffer::offered(1), 0) << "the offer is spent";
+    velk::RefPtr<velk::Scene> second = GameScene::createScene(1, MODE_LEVEL, {1}, {});
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(UserData::CreateInstance()->getGold(), 400 - price) << "a later start pays";
 }
 
 TEST_F(StartDialogTest, TheFirstStartOfLevel6GivesAPropAndLeadsToPlay) {
