@@ -1,25 +1,13 @@
 #include "DialogTest.h"
 
-#include "config/swCsvMgr.h"
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/LayoutReader.h"
 #include "engine/core/Scene.h"
-#include "engine/services/Device.h"
-#include "engine/services/UserDefault.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/VideoRewardReceiver.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/SkillData.h"
-#include "progress/UserData.h"
 #include "screens/DialogOpeners.h"
-#include "screens/GameStarter.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include <unistd.h>
 
@@ -62,24 +50,9 @@ DialogTest::DialogTest() {
                 "4,skills,704,5,1,module4.png", "5,achievements,705,6,1,module5.png",
                 "6,endless,706,7,1,module6.png"});
 
-    std::vector<std::string> paths = {tableFolder};
-    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
-    if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
-    velk::FileUtils::getInstance().setSearchPaths(paths);
-    velk::LayoutReader::clearCache();
-    swCsvMgr::DestroyInstance();
+    useContent(tableFolder);
 
-    velk::UserDefault::getInstance().openInMemory();
-    UserData::resetForTests();
-    SectionData::resetForTests();
-    SkillData::resetForTests();
-    ModulesData::resetForTests();
-    velk::Device::setLanguage(velk::LanguageType::ENGLISH);
-
-    auto recording = std::make_unique<velk::RecordingHost>();
-    host = recording.get();
-    velk::HostBridge::getInstance().reset();
-    velk::HostBridge::getInstance().setHost(std::move(recording));
+    installHost();
     host->setAnswer("AppActivity", "_loadRewardedVideoAd", "()V");
     host->setAnswer("AppActivity", "_showRewardAdv", "()V");
     setVideoLoaded(false);
@@ -88,31 +61,13 @@ DialogTest::DialogTest() {
     DialogOpeners::reset();
 
     velk::ArmatureDataManager::getInstance().addArmatureFileInfo("animation/jinbidiaoluo.csb");
-    GameStarter::setSceneFactory(
-        [this](int level, Game_Mode mode, const std::vector<int>& props, const std::vector<int>& skills) {
-            started.push_back({level, mode, props, skills});
-            return velk::Scene::create();
-        });
+    recordStartedGames();
 }
 
 DialogTest::~DialogTest() {
-    GameStarter::setSceneFactory(nullptr);
-    DialogOpeners::reset();
-    NativeCallbacks::reset();
-    velk::HostBridge::getInstance().reset();
-    velk::ArmatureDataManager::getInstance().clear();
-    ModulesData::resetForTests();
-    SkillData::resetForTests();
-    SectionData::resetForTests();
-    UserData::resetForTests();
-    swCsvMgr::DestroyInstance();
-    velk::LayoutReader::clearCache();
-    velk::FileUtils::getInstance().setSearchPaths({});
     std::error_code ignored;
     fs::remove_all(tableFolder, ignored);
 }
-
-void DialogTest::setVideoLoaded(bool loaded) { host->setAnswer("AppActivity", "isRewardAdvLoad", "()Z", loaded); }
 
 size_t DialogTest::videoShows() const { return host->countCalls("AppActivity", "_showRewardAdv"); }
 
@@ -127,16 +82,4 @@ void DialogTest::show(velk::Node* dialog) {
     ASSERT_NE(dialog, nullptr);
     scene->addChild(dialog);
     engine.stepSeconds(0.5f);
-}
-
-void DialogTest::tap(const velk::Node* widget) {
-    ASSERT_NE(widget, nullptr);
-    const velk::Size& size = widget->getContentSize();
-    engine.tap(widget->convertToWorldSpace(velk::Vec2(size.width / 2, size.height / 2)));
-    engine.step(1.0f / 60.0f);
-}
-
-velk::Node* DialogTest::child(const std::string& name) const {
-    velk::Scene* running = velk::Director::getInstance()->getRunningScene();
-    return running != nullptr ? running->getChildByName(name) : nullptr;
 }

@@ -6,11 +6,9 @@
 // and a scene factory that notes every game a dialog starts instead of building it.
 
 #include "engine/core/Layer.h"
-#include "engine/services/HostBridge.h"
 #include "engine/ui/Widget.h"
-#include "game/GameScene.h"
 #include "screens/SectionRefresh.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameFixture.h"
 
 #include <string>
 #include <vector>
@@ -34,31 +32,16 @@ public:
     int loveUpdates = 0;
 };
 
-struct StartedGame {
-    int level = 0;
-    Game_Mode mode = MODE_LEVEL;
-    std::vector<int> props;
-    std::vector<int> skills;
-};
-
-class DialogTest : public velk::EngineTest {
+class DialogTest : public GameFixture {
 protected:
     DialogTest();
     ~DialogTest() override;
 
-    // Whether the host reports a rewarded video as loaded.
-    void setVideoLoaded(bool loaded);
     size_t videoShows() const;
     // Adds the fake level map to the running scene as "SectionScene".
     FakeMap* addMap();
-    // Adds a node to the running scene and lets its opening animation finish.
+    // Adds a node to the fixture's scene and lets its opening animation finish.
     void show(velk::Node* dialog);
-    // Taps the centre of a widget as a player would.
-    void tap(const velk::Node* widget);
-    // The running scene's direct child of that name.
-    velk::Node* child(const std::string& name) const;
 
-    std::vector<StartedGame> started;
-    velk::RecordingHost* host = nullptr;
     std::string tableFolder;
 };
