@@ -1,50 +1,19 @@
 #include "MapTest.h"
 
-#include "config/swCsvMgr.h"
-#include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/LayoutReader.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
-#include "engine/services/Device.h"
-#include "engine/services/UserDefault.h"
 #include "engine/ui/TableView.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
-#include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "screens/GameStarter.h"
 
-#include <cstdlib>
-#include <memory>
-
-namespace {
-
-void resetStores() {
-    UserData::resetForTests();
-    SectionData::resetForTests();
-    SkillData::resetForTests();
-    ModulesData::resetForTests();
-    TaskData::resetForTests();
-    AchvData::resetForTests();
-}
-
-}  // namespace
-
 MapTest::MapTest() {
-    std::vector<std::string> paths;
-    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
-    if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
-    velk::FileUtils::getInstance().setSearchPaths(paths);
-    velk::LayoutReader::clearCache();
-    swCsvMgr::DestroyInstance();
-    velk::UserDefault::getInstance().openInMemory();
     velk::Clock::getInstance().setFixedTime(1800000000);
-    resetStores();
-    velk::Device::setLanguage(velk::LanguageType::ENGLISH);
+    useContent();
     // What the loading screen does at start.
     UserData::CreateInstance()->init();
     SectionData::CreateInstance()->init();
@@ -54,10 +23,7 @@ MapTest::MapTest() {
     // Today's login reward is taken, so no reward dialog covers the map.
     UserData::CreateInstance()->setSignReward(true);
 
-    auto recording = std::make_unique<velk::RecordingHost>();
-    host = recording.get();
-    velk::HostBridge::getInstance().reset();
-    velk::HostBridge::getInstance().setHost(std::move(recording));
+    installHost();
     for (const char* method : {"_showBanner", "_hideBanner", "_loadRewardedVideoAd", "_getBannerHeight"})
         host->setAnswer("AppActivity", method, "()V");
     host->setAnswer("AdvertisementFactory", "_showExitAdv", "()V");
@@ -70,17 +36,7 @@ MapTest::MapTest() {
     });
 }
 
-MapTest::~MapTest() {
-    GameStarter::setSceneFactory(nullptr);
-    NativeCallbacks::reset();
-    velk::HostBridge::getInstance().reset();
-    velk::ArmatureDataManager::getInstance().clear();
-    resetStores();
-    swCsvMgr::DestroyInstance();
-    velk::LayoutReader::clearCache();
-    velk::Clock::getInstance().useSystemClock();
-    velk::FileUtils::getInstance().setSearchPaths({});
-}
+MapTest::~MapTest() { velk::Clock::getInstance().useSystemClock(); }
 
 SectionScene* MapTest::openMap() {
     SectionScene* map = SectionScene::create();
@@ -88,18 +44,6 @@ SectionScene* MapTest::openMap() {
     scene->addChild(map);
     engine.step(1.0f / 60.0f);
     return map;
-}
-
-void MapTest::tap(const velk::Node* widget) {
-    ASSERT_NE(widget, nullptr);
-    const velk::Size& size = widget->getContentSize();
-    engine.tap(widget->convertToWorldSpace(velk::Vec2(size.width / 2, size.height / 2)));
-    engine.step(1.0f / 60.0f);
-}
-
-velk::Node* MapTest::child(const std::string& name) const {
-    velk::Scene* running = velk::Director::getInstance()->getRunningScene();
-    return running != nullptr ? running->getChildByName(name) : nullptr;
 }
 
 velk::Node* MapTest::levelButton(SectionScene* map, int level) const {
@@ -112,12 +56,6 @@ velk::Node* MapTest::levelButton(SectionScene* map, int level) const {
         if (velk::Node* button = picture->getChildByTag(level)) return button;
     }
     return nullptr;
-}
-
-void MapTest::setLives(int n) {
-    UserData* user = UserData::CreateInstance();
-    user->useLove(user->getLove());
-    user->addLoveWithOutLimit(n);
 }
 
 void MapTest::unlockModule(int id) {
