@@ -1,27 +1,13 @@
 #include "GameTest.h"
 
-#include "config/swCsvMgr.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/SkillData.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
-
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/LayoutReader.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/AudioRecorder.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
-#include "engine/services/UserDefault.h"
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -70,19 +56,7 @@ GameTest::GameTest() {
         out << row(8, 0, one, shooter, track, 12, 1, 1, 11, 100, 30, "30|60|90") << "\n";
     }
 
-    std::vector<std::string> paths = {tableFolder};
-    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
-    if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
-    velk::FileUtils::getInstance().setSearchPaths(paths);
-    velk::LayoutReader::clearCache();
-    swCsvMgr::DestroyInstance();
-    velk::UserDefault::getInstance().openInMemory();
-    UserData::resetForTests();
-    SectionData::resetForTests();
-    SkillData::resetForTests();
-    ModulesData::resetForTests();
-    AchvData::resetForTests();
-    TaskData::resetForTests();
+    useContent(tableFolder);
     for (const char* a : {"animation/baozha.csb", "animation/NewAnimation.csb", "animation/Icecubes.csb"})
         velk::ArmatureDataManager::getInstance().addArmatureFileInfo(a);
     analytics = &velk::AnalyticsRecorder::install();
@@ -92,16 +66,6 @@ GameTest::GameTest() {
 
 GameTest::~GameTest() {
     velk::Analytics::setInstance(nullptr);
-    velk::ArmatureDataManager::getInstance().clear();
-    TaskData::resetForTests();
-    AchvData::resetForTests();
-    ModulesData::resetForTests();
-    SkillData::resetForTests();
-    SectionData::resetForTests();
-    UserData::resetForTests();
-    swCsvMgr::DestroyInstance();
-    velk::LayoutReader::clearCache();
-    velk::FileUtils::getInstance().setSearchPaths({});
     std::error_code ignored;
     fs::remove_all(tableFolder, ignored);
 }
@@ -156,13 +120,4 @@ bool GameTest::shootNearest() {
     if (best == nullptr) return false;
     engine.tap(best->getWorldPosition());
     return true;
-}
-
-velk::Node* GameTest::runningChild(const std::string& name) const {
-    velk::Scene* running = velk::Director::getInstance()->getRunningScene();
-    return running != nullptr ? running->getChildByName(name) : nullptr;
-}
-
-size_t GameTest::sounds(const std::string& file) const {
-    return velk::AudioEngine::getInstance().getRecorder()->count("playEffect", file);
 }

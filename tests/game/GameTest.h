@@ -8,7 +8,7 @@
 #include "chain/GameLine.h"
 #include "game/GameScene.h"
 #include "shooter/Emitter.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameFixture.h"
 
 #include "engine/services/AnalyticsRecorder.h"
 
@@ -41,7 +41,7 @@ public:
     using GameScene::state;
 };
 
-class GameTest : public velk::EngineTest {
+class GameTest : public GameFixture {
 protected:
     GameTest();
     ~GameTest() override;
@@ -60,8 +60,7 @@ protected:
     bool shootNearest();
     // A tap at a point (a shot at it for the shooter of that half).
     void tapAt(const velk::Vec2& p) { engine.tap(p); }
-    velk::Node* runningChild(const std::string& name) const;
-    size_t sounds(const std::string& file) const;
+    velk::Node* runningChild(const std::string& name) const { return child(name); }
     void frames(int n) { engine.stepFrames(n, 1.0f / 60.0f); }
 
     velk::AnalyticsRecorder* analytics = nullptr;
