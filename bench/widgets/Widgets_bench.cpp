@@ -7,9 +7,12 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -50,6 +53,31 @@ void BM_CloneLevelButton(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloneLevelButton)->Unit(benchmark::kMicrosecond);
+
+// A HUD label set 100 times a frame: the same score every time (arg 0), a counting score (arg 1),
+// or the same score with its colour, size and outline set again each time (arg 2).
+void BM_SetTextHundredTimes(benchmark::State& state) {
+    velk::HeadlessEngine engine;
+    useContent();
+    velk::RefPtr<velk::Text> label(velk::Text::create("0", "ARLRDBD_0.TTF", 32));
+    bool counting = state.range(0) == 1;
+    bool restyle = state.range(0) == 2;
+    int score = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            if (counting) ++score;
+            label->setString(std::to_string(score));
+            if (restyle) {
+                label->setTextColor(velk::Color4B(255, 255, 0, 255));
+                label->setFontSize(32);
+                label->enableOutline(velk::Color4B::BLACK, 2);
+            }
+        }
+        benchmark::DoNotOptimize(label->getContentSize());
+        velk::AutoreleasePool::getInstance().clear();
+    }
+}
+BENCHMARK(BM_SetTextHundredTimes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

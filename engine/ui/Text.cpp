@@ -28,42 +28,57 @@ bool Text::init(const std::string& text, const std::string& fontName, float font
     return true;
 }
 
+// Setters skip the rasterising for an unchanged value (HUD code sets the same text and style
+// every frame); they still put the content size back to the text's, as a layout always did.
 void Text::setString(const std::string& text) {
-    if (text == _text && _texture) return;
+    if (text == _text) return;
     _text = text;
     render();
 }
 
 void Text::setFontName(const std::string& name) {
+    if (name == _fontName) return applyContentSize();
     _fontName = name;
     render();
 }
 
 void Text::setFontSize(float size) {
+    if (size == _fontSize) return applyContentSize();
     _fontSize = size;
     render();
 }
 
 void Text::setTextColor(const Color4B& color) {
+    if (color == _textColor) return applyContentSize();
     _textColor = color;
     render();
 }
 
 void Text::enableOutline(const Color4B& color, int width) {
+    int outlineWidth = std::max(0, width);
+    if (outlineWidth == _outlineWidth && (outlineWidth == 0 || color == _outlineColor)) {
+        _outlineColor = color;  // an unused colour changes no picture
+        return applyContentSize();
+    }
     _outlineColor = color;
-    _outlineWidth = std::max(0, width);
+    _outlineWidth = outlineWidth;
     render();
 }
 
 void Text::setTextAreaSize(const Size& size) {
+    bool adapt = size.width <= 0 && size.height <= 0;
+    if (size == _areaSize && adapt == _adapt) return applyContentSize();
     _areaSize = size;
-    _adapt = size.width <= 0 && size.height <= 0;
+    _adapt = adapt;
     render();
 }
 
 void Text::ignoreContentAdaptWithSize(bool ignore) {
-    if (!ignore && _areaSize.width <= 0 && _areaSize.height <= 0)
-        _areaSize = _customSize.width > 0 ? _customSize : getContentSize();
+    Size area = _areaSize;
+    if (!ignore && area.width <= 0 && area.height <= 0)
+        area = _customSize.width > 0 ? _customSize : getContentSize();
+    if (area == _areaSize && ignore == _adapt) return applyContentSize();
+    _areaSize = area;
     _adapt = ignore;
     render();
 }
@@ -88,6 +103,7 @@ SDL_Surface* renderLines(TTF_Font* font, const std::string& text, SDL_Color colo
 }  // namespace
 
 void Text::render() {
+    ++_renderCount;
     _texture.reset();
     _renderSize = Size::ZERO;
     int size = std::max(1, static_cast<int>(std::lround(_fontSize)));
@@ -117,7 +133,11 @@ void Text::render() {
             _texture = Texture2D::createWithSurface(surface, "text:" + _text);
         }
     }
-    if (fixedArea) {
+    applyContentSize();
+}
+
+void Text::applyContentSize() {
+    if (!_adapt && _areaSize.width > 0) {
         Widget::setContentSize(Size(_areaSize.width, _areaSize.height > 0 ? _areaSize.height : _renderSize.height));
     } else {
         Widget::setContentSize(_renderSize);

@@ -46,6 +46,8 @@ public:
 
     // Size of the rendered text itself (without the area).
     Size getAutoRenderSize() const { return _renderSize; }
+    // How many times the picture was laid out; tests check that unchanged values cost nothing.
+    unsigned getRenderCount() const { return _renderCount; }
 
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const DrawState& state) const override;
@@ -56,6 +58,7 @@ protected:
 
 private:
     void render();
+    void applyContentSize();
 
     std::string _text;
     std::string _fontName;
@@ -70,6 +73,7 @@ private:
     VAlign _vAlign = VAlign::TOP;
     Size _renderSize;
     RefPtr<Texture2D> _texture;
+    unsigned _renderCount = 0;
 };
 
 }  // namespace velk

@@ -9,7 +9,9 @@
 #include "tests/widgets/WidgetTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace velk {
 namespace {
@@ -141,6 +143,56 @@ TEST_F(WidgetDrawingTest, ContentSizeWithAdaptationOffFixesTheArea) {
     label->setContentSize(Size(280, 80));
     label->setString("Level 12");
     EXPECT_LT(label->getContentSize().width, 280);
+}
+
+// HUD code sets the same text and style every frame: an unchanged value must not rasterise the
+// string again, a changed one must, and the size is right at once either way.
+TEST_F(WidgetDrawingTest, TextLaysOutAgainOnlyWhenAValueChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(Text*)> set;
+    };
+    const std::vector<Case> cases = {
+        {"text", [](Text* t) { t->setString("Score 120"); }},
+        {"font", [](Text* t) { t->setFontName(""); }},
+        {"size", [](Text* t) { t->setFontSize(30); }},
+        {"colour", [](Text* t) { t->setTextColor(Color4B(255, 255, 0, 255)); }},
+        {"outline", [](Text* t) { t->enableOutline(Color4B::BLACK, 2); }},
+        {"area", [](Text* t) { t->setTextAreaSize(Size(300, 60)); }},
+        {"adaptation off", [](Text* t) { t->ignoreContentAdaptWithSize(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text* text = Text::create("Score 100", "ARLRDBD_0.TTF", 24);
+        text->setContentSize(Size(240, 50));  // kept for the adaptation-off case
+        text->setString("Score 100");
+        unsigned laidOut = text->getRenderCount();
+        c.set(text);
+        EXPECT_EQ(text->getRenderCount(), laidOut + 1);
+        Size changed = text->getContentSize();
+        Size rendered = text->getAutoRenderSize();
+        for (int frame = 0; frame < 3; ++frame) c.set(text);
+        EXPECT_EQ(text->getRenderCount(), laidOut + 1);
+        EXPECT_EQ(text->getContentSize(), changed);
+        EXPECT_EQ(text->getAutoRenderSize(), rendered);
+    }
+
+    // A colour for an outline that is off changes no picture; the outline keeps the new colour.
+    Text* plain = Text::create("7", "ARLRDBD_0.TTF", 24);
+    unsigned laidOut = plain->getRenderCount();
+    plain->disableOutline();
+    plain->enableOutline(Color4B::WHITE, 0);
+    EXPECT_EQ(plain->getRenderCount(), laidOut);
+    plain->enableOutline(Color4B::WHITE, 1);
+    plain->enableOutline(Color4B::BLACK, 1);
+    EXPECT_EQ(plain->getRenderCount(), laidOut + 2);
+
+    // An unchanged style still puts a size given from outside back to the text's, as before.
+    Text* label = Text::create("Level 12", "ARLRDBD_0.TTF", 24);
+    Size own = label->getContentSize();
+    label->setContentSize(Size(280, 80));
+    label->setFontSize(24);
+    EXPECT_EQ(label->getContentSize(), own);
 }
 
 }  // namespace
