@@ -1,15 +1,13 @@
 #include "screens/PropDialog.h"
 
-#include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
 #include "engine/services/Device.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "screens/DialogLayout.h"
 #include "screens/LayoutLookup.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -38,26 +36,13 @@ bool PropDialog::init(int page_, float delay_) {
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "btn_close", kLayout))
         close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
 
-    auto* list = LayoutLookup::get<velk::ListView>(panel, "list", kLayout);
-    velk::Widget* model = DialogLayout::itemTemplate(kItemLayout, "bg");
-    if (list == nullptr || model == nullptr) return true;
-    list->setItemsMargin(10);
-    list->setScrollBarOpacity(0);
-    const bool chinese = velk::Device::getCurrentLanguage() == velk::LanguageType::CHINESE;
-    swCsveffect* effects = swCsvMgr::CreateInstance()->GetCsveffect();
-    for (int id : effects->GetIDs()) {
-        velk::Widget* item = model->clone();
-        const velk::Size& size = item->getContentSize();
-        if (auto* icon = LayoutLookup::get<velk::ImageView>(item, "icon", kItemLayout))
-            icon->loadTexture(effects->Geticon(id), velk::TextureResType::PLIST);
-        if (auto* des = LayoutLookup::get<velk::Text>(item, "des", kItemLayout)) {
-            des->setTextAreaSize(velk::Size(280, 80));
-            if (!chinese) des->setFontSize(24);
-            des->setString(getLanguageText(effects->Getdes(id)));
-            des->setPosition(velk::Vec2(size.width * 2 / 3, size.height / 2));
-        }
-        list->pushBackCustomItem(item);
-    }
+    swCsveffect* table = swCsvMgr::CreateInstance()->GetCsveffect();
+    std::vector<DialogLayout::DescriptionRow> rows;
+    for (int id : table->GetIDs()) rows.push_back({table->Geticon(id), table->Getdes(id)});
+    DialogLayout::DescriptionStyle style;
+    style.area = velk::Size(280, 80);
+    if (velk::Device::getCurrentLanguage() != velk::LanguageType::CHINESE) style.fontSize = 24;
+    DialogLayout::fillDescriptionList(panel, kLayout, kItemLayout, rows, style);
     return true;
 }
 

@@ -1,15 +1,13 @@
 #include "screens/SkillInfoDialog.h"
 
-#include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
 #include "engine/services/Device.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "screens/DialogLayout.h"
 #include "screens/LayoutLookup.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -37,26 +35,15 @@ bool SkillInfoDialog::init(float delay_) {
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "btn_close", kLayout))
         close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
 
-    auto* list = LayoutLookup::get<velk::ListView>(panel, "list", kLayout);
-    velk::Widget* model = DialogLayout::itemTemplate(kItemLayout, "bg");
-    if (list == nullptr || model == nullptr) return true;
-    list->setItemsMargin(10);
-    list->setScrollBarOpacity(0);
+    swCsvskill* table = swCsvMgr::CreateInstance()->GetCsvskill();
+    std::vector<DialogLayout::DescriptionRow> rows;
+    for (int id : table->GetIDs()) rows.push_back({table->Getimg_path(id), table->Getdes(id)});
     const bool chinese = velk::Device::getCurrentLanguage() == velk::LanguageType::CHINESE;
-    swCsvskill* skills = swCsvMgr::CreateInstance()->GetCsvskill();
-    for (int id : skills->GetIDs()) {
-        velk::Widget* item = model->clone();
-        const velk::Size& size = item->getContentSize();
-        if (auto* icon = LayoutLookup::get<velk::ImageView>(item, "icon", kItemLayout))
-            icon->loadTexture(skills->Getimg_path(id), velk::TextureResType::PLIST);
-        if (auto* des = LayoutLookup::get<velk::Text>(item, "des", kItemLayout)) {
-            des->setTextAreaSize(chinese ? velk::Size(280, 100) : velk::Size(320, 70));
-            des->setFontSize(28);
-            des->setString(getLanguageText(skills->Getdes(id)));
-            des->setPosition(velk::Vec2(size.width * 2 / 3 - 20, size.height / 2));
-        }
-        list->pushBackCustomItem(item);
-    }
+    DialogLayout::DescriptionStyle style;
+    style.area = chinese ? velk::Size(280, 100) : velk::Size(320, 70);
+    style.fontSize = 28;
+    style.shiftLeft = 20;
+    DialogLayout::fillDescriptionList(panel, kLayout, kItemLayout, rows, style);
     return true;
 }
 
