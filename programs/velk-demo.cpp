@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
 
     velk::HeadlessEngine engine;
     std::printf("velk-demo: headless engine, %g x %g design pixels, %g s at 60 fps\n",
-                engine.getDirector().getVisibleSize().width,
-                engine.getDirector().getVisibleSize().height, static_cast<double>(seconds));
+                engine.getDirector().getVisibleSize().width, engine.getDirector().getVisibleSize().height,
+                static_cast<double>(seconds));
 
     velk::Scene* scene = velk::Scene::create();
     velk::Layer* layer = velk::Layer::create();
@@ -64,14 +64,13 @@ int main(int argc, char** argv) {
     layer->addChild(card, 10);
     card->runAction(velk::Sequence::create(
         velk::DelayTime::create(0.5f), velk::CallFunc::create([] { say("card takes off"); }),
-        velk::Spawn::create(
-            velk::EaseSineIn::create(velk::MoveTo::create(1.0f, velk::Vec2(360, 1100))),
-            velk::JumpBy::create(1.0f, velk::Vec2::ZERO, 200, 1), velk::ScaleTo::create(1.0f, 0.7f),
-            nullptr),
+        velk::Spawn::create(velk::EaseSineIn::create(velk::MoveTo::create(1.0f, velk::Vec2(360, 1100))),
+                            velk::JumpBy::create(1.0f, velk::Vec2::ZERO, 200, 1),
+                            velk::ScaleTo::create(1.0f, 0.7f), nullptr),
         velk::CallFunc::create([card] {
             char line[96];
-            std::snprintf(line, sizeof line, "card landed at (%.1f, %.1f), scale %.2f",
-                          card->getPositionX(), card->getPositionY(), card->getScale());
+            std::snprintf(line, sizeof line, "card landed at (%.1f, %.1f), scale %.2f", card->getPositionX(),
+                          card->getPositionY(), card->getScale());
             say(line);
         }),
         velk::EaseBackOut::create(velk::ScaleTo::create(0.3f, 1.0f)), nullptr));
@@ -83,10 +82,9 @@ int main(int argc, char** argv) {
     layer->addChild(popup, 100);
     popup->runAction(velk::Sequence::create(
         velk::FadeIn::create(0.2f), velk::CallFunc::create([] { say("popup fully shown"); }),
-        velk::Spawn::create(velk::MoveBy::create(0.6f, velk::Vec2(0, 110)),
-                            velk::FadeOut::create(0.4f), nullptr),
-        velk::CallFunc::create([] { say("popup gone, removing it"); }), velk::RemoveSelf::create(),
-        nullptr));
+        velk::Spawn::create(velk::MoveBy::create(0.6f, velk::Vec2(0, 110)), velk::FadeOut::create(0.4f),
+                            nullptr),
+        velk::CallFunc::create([] { say("popup gone, removing it"); }), velk::RemoveSelf::create(), nullptr));
 
     // A tally that repeats every 0.5 s until the layer stops its actions.
     int tally = 0;
@@ -118,8 +116,7 @@ int main(int argc, char** argv) {
             say(line);
         }
     };
-    engine.getDirector().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
-                                                                                     layer);
+    engine.getDirector().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, layer);
 
     bool tapped = false;
     const float dt = 1.0f / 60.0f;
@@ -134,10 +131,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf(
-        "velk-demo: %llu frames, %d tally steps, %d timer calls, %zu children left on the layer\n",
-        static_cast<unsigned long long>(engine.getDirector().getTotalFrames()), tally, timerCalls,
-        layer->getChildrenCount());
+    std::printf("velk-demo: %llu frames, %d tally steps, %d timer calls, %zu children left on the layer\n",
+                static_cast<unsigned long long>(engine.getDirector().getTotalFrames()), tally, timerCalls,
+                layer->getChildrenCount());
     bool expected =
         layer->getChildrenCount() == 1 && layer->getNumberOfRunningActions() == 0 && timerCalls > 0;
     return expected ? 0 : 1;

@@ -27,13 +27,12 @@
 //   --country CC       country the host reports
 // Exit codes: 0 done, 1 no window could be opened, 2 bad arguments, 3 the screenshot failed.
 
-#include "programs/velk_showcase.h"
-
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
 #include "game/AutoPlayer.h"
 #include "game/GameScene.h"
 #include "platform/DesktopHost.h"
+#include "programs/velk_showcase.h"
 #include "screens/GameStarter.h"
 
 #include "engine/assets/ArmatureDataManager.h"
@@ -113,8 +112,8 @@ bool parseArguments(int argc, char** argv, Options& options) {
             const char* v = value();
             int w = 0, h = 0;
             char tail = 0;
-            if (v == nullptr || std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 ||
-                h > 8192) {
+            if (v == nullptr || std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+                w > 8192 || h > 8192) {
                 std::fprintf(stderr, "velk: --window needs WxH, for example 480x853\n");
                 return false;
             }
@@ -141,7 +140,8 @@ bool parseArguments(int argc, char** argv, Options& options) {
             const char* v = value();
             Options::Tap tap;
             char tail = 0;
-            if (v == nullptr || std::sscanf(v, "%f,%f@%d%c", &tap.x, &tap.y, &tap.frame, &tail) != 3 || tap.frame < 0) {
+            if (v == nullptr || std::sscanf(v, "%f,%f@%d%c", &tap.x, &tap.y, &tap.frame, &tail) != 3 ||
+                tap.frame < 0) {
                 std::fprintf(stderr, "velk: --tap needs X,Y@FRAME, for example 360,640@30\n");
                 return false;
             }
@@ -165,8 +165,8 @@ bool parseArguments(int argc, char** argv, Options& options) {
             options.showcase = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
-        } else if (arg == "--ads" || arg == "--interstitial" || arg == "--app-wall" || arg == "--banner-height" ||
-                   arg == "--country") {
+        } else if (arg == "--ads" || arg == "--interstitial" || arg == "--app-wall" ||
+                   arg == "--banner-height" || arg == "--country") {
             const char* v = value();
             if (v == nullptr || !DesktopHost::applyOption(arg, v, options.host)) {
                 std::fprintf(stderr, "velk: %s needs a value (see the usage at the top of velk_main.cpp)\n",
@@ -256,7 +256,8 @@ velk::Size frameSizeFor(const Options& options) {
 
 int runHeadless(const Options& options) {
     // The same frame as the window would report, so both show the same visible area.
-    velk::HeadlessEngine engine(frameSizeFor(options), velk::Size(720.0f, 1280.0f), velk::ResolutionPolicy::FIXED_WIDTH);
+    velk::HeadlessEngine engine(frameSizeFor(options), velk::Size(720.0f, 1280.0f),
+                                velk::ResolutionPolicy::FIXED_WIDTH);
     setUpServices(options);
     setUpContent(options);
     int status = launch(options) ? 0 : 1;
@@ -268,7 +269,8 @@ int runHeadless(const Options& options) {
             }
             engine.step(1.0f / 60.0f);
         }
-        if (!options.screenshot.empty() && !velk::OffscreenRenderer::saveScreenshot(options.screenshot)) status = 3;
+        if (!options.screenshot.empty() && !velk::OffscreenRenderer::saveScreenshot(options.screenshot))
+            status = 3;
     }
     velk::Director::getInstance()->reset();
     GameApp::destroyApplication();
@@ -279,24 +281,26 @@ int runWindow(const Options& options) {
     std::unique_ptr<velk::DesktopWindow> window;
     velk::Director* director = velk::Director::getInstance();
     // The game asks for its window at launch; a --window size overrides the one it asks for.
-    director->setViewFactory([&window, &options](const std::string& title, const velk::Rect& rect, float zoom) {
-        velk::DesktopWindowOptions windowOptions;
-        windowOptions.title = title;
-        windowOptions.frameSize = velk::Size(rect.size.width * zoom, rect.size.height * zoom);
-        windowOptions.pixelWidth = static_cast<int>(windowOptions.frameSize.width);
-        windowOptions.pixelHeight = static_cast<int>(windowOptions.frameSize.height);
-        if (options.customWindow) {
-            windowOptions.pixelWidth = options.windowWidth;
-            windowOptions.pixelHeight = options.windowHeight;
-            windowOptions.frameSize = frameSizeFor(options);
-        }
-        window = std::make_unique<velk::DesktopWindow>(windowOptions);
-        return window->open();
-    });
+    director->setViewFactory(
+        [&window, &options](const std::string& title, const velk::Rect& rect, float zoom) {
+            velk::DesktopWindowOptions windowOptions;
+            windowOptions.title = title;
+            windowOptions.frameSize = velk::Size(rect.size.width * zoom, rect.size.height * zoom);
+            windowOptions.pixelWidth = static_cast<int>(windowOptions.frameSize.width);
+            windowOptions.pixelHeight = static_cast<int>(windowOptions.frameSize.height);
+            if (options.customWindow) {
+                windowOptions.pixelWidth = options.windowWidth;
+                windowOptions.pixelHeight = options.windowHeight;
+                windowOptions.frameSize = frameSizeFor(options);
+            }
+            window = std::make_unique<velk::DesktopWindow>(windowOptions);
+            return window->open();
+        });
     setUpServices(options);
     setUpContent(options);
     // The game's reports go to a file in the profile folder.
-    velk::Analytics::setInstance(std::make_unique<velk::AnalyticsFileSink>(velk::AnalyticsFileSink::defaultPath()));
+    velk::Analytics::setInstance(
+        std::make_unique<velk::AnalyticsFileSink>(velk::AnalyticsFileSink::defaultPath()));
     const bool launched = launch(options);
     if (launched) window->run(options.frames, options.screenshot);
     director->reset();

@@ -14,8 +14,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/ShapeTexture.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Texture2D.h"
 
 #include <cmath>
@@ -28,8 +28,8 @@ namespace {
 
 // A flat coloured box: a white shape stretched and tinted.
 Sprite* makeBox(const Size& size, const Color3B& color, uint8_t opacity = 255, const char* shape = "rect") {
-    Sprite* box = Sprite::createWithTexture(ShapeTexture::get(shape, static_cast<int>(size.width),
-                                                              static_cast<int>(size.height)));
+    Sprite* box = Sprite::createWithTexture(
+        ShapeTexture::get(shape, static_cast<int>(size.width), static_cast<int>(size.height)));
     if (box == nullptr) return nullptr;
     box->setContentSize(size);
     box->setColor(color);
@@ -141,8 +141,8 @@ void ShowcaseScene::buildPanel(const Size& size) {
     list->setGravity(ListView::Gravity::CENTER_HORIZONTAL);
     list->setScrollBarOpacity(0);
     panel->addChild(list);
-    const char* tasks[] = {"Crush 30 balls", "Win 3 levels", "Use a skill 5 times", "Play the gashapon",
-                           "Reach a 5 combo", "Collect 3 stars"};
+    const char* tasks[] = {"Crush 30 balls",    "Win 3 levels",    "Use a skill 5 times",
+                           "Play the gashapon", "Reach a 5 combo", "Collect 3 stars"};
     int reward = 100;
     for (const char* task : tasks) {
         Layout* row = Layout::create();
@@ -224,7 +224,9 @@ void ShowcaseScene::buildTable(const Size& size) {
     table->reloadData();
 }
 
-Size ShowcaseScene::tableCellSizeForIndex(TableView*, ssize_t idx) { return Size(130, idx % 5 == 4 ? 110 : 80); }
+Size ShowcaseScene::tableCellSizeForIndex(TableView*, ssize_t idx) {
+    return Size(130, idx % 5 == 4 ? 110 : 80);
+}
 
 TableViewCell* ShowcaseScene::tableCellAtIndex(TableView* table, ssize_t idx) {
     TableViewCell* cell = table->dequeueCell();
@@ -282,29 +284,30 @@ void ShowcaseScene::tapAt(const Vec2& world) {
 void ShowcaseScene::openGift() {
     _giftOpening = true;
     AudioEngine::getInstance().playEffect("sound/ev_button_click.mp3");
-    _gift->getAnimation()->setMovementEventCallFunc([this](Armature* armature, MovementEventType type,
-                                                           const std::string& movement) {
-        if (type != MovementEventType::COMPLETE || movement != "open") return;
-        Size size = Director::getInstance()->getVisibleSize();
-        AudioEngine::getInstance().playEffect("sound/dropcoin.mp3");
-        for (float y : {size.height, size.height / 2}) {
-            if (Armature* coins = Armature::create("jinbidiaoluo")) {
-                coins->setPosition(size.width / 2 - 50, y);
-                coins->getAnimation()->setMovementEventCallFunc([](Armature* self, MovementEventType t, const std::string&) {
-                    if (t == MovementEventType::COMPLETE) self->removeFromParent();
-                });
-                coins->getAnimation()->play("Animation1");
-                addChild(coins, 102);
+    _gift->getAnimation()->setMovementEventCallFunc(
+        [this](Armature* armature, MovementEventType type, const std::string& movement) {
+            if (type != MovementEventType::COMPLETE || movement != "open") return;
+            Size size = Director::getInstance()->getVisibleSize();
+            AudioEngine::getInstance().playEffect("sound/dropcoin.mp3");
+            for (float y : {size.height, size.height / 2}) {
+                if (Armature* coins = Armature::create("jinbidiaoluo")) {
+                    coins->setPosition(size.width / 2 - 50, y);
+                    coins->getAnimation()->setMovementEventCallFunc(
+                        [](Armature* self, MovementEventType t, const std::string&) {
+                            if (t == MovementEventType::COMPLETE) self->removeFromParent();
+                        });
+                    coins->getAnimation()->play("Animation1");
+                    addChild(coins, 102);
+                }
             }
-        }
-        if (ParticleSystem* sparkle = ParticleSystem::create("particles/shengji_2.plist")) {
-            sparkle->setAutoRemoveOnFinish(true);
-            sparkle->setPosition(armature->getPosition());
-            addChild(sparkle, 101);
-        }
-        armature->getAnimation()->play("stand", -1, 1);
-        _giftOpening = false;
-    });
+            if (ParticleSystem* sparkle = ParticleSystem::create("particles/shengji_2.plist")) {
+                sparkle->setAutoRemoveOnFinish(true);
+                sparkle->setPosition(armature->getPosition());
+                addChild(sparkle, 101);
+            }
+            armature->getAnimation()->play("stand", -1, 1);
+            _giftOpening = false;
+        });
     _gift->getAnimation()->play("open");
 }
 

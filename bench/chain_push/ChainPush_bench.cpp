@@ -45,11 +45,13 @@ public:
 };
 
 std::string writePath(int length) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velk_chain_bench_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("velk_chain_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "path");
     PathData data;
     data.hasCurve = true;
-    for (int k = 1; k <= length; ++k) data.points.emplace_back(static_cast<float>(k % 700), static_cast<float>(k / 700));
+    for (int k = 1; k <= length; ++k)
+        data.points.emplace_back(static_cast<float>(k % 700), static_cast<float>(k / 700));
     data.length = length;
     std::ofstream(dir / "path" / "bench.xml") << PathWriter::toKeyValueDocument(data);
     velk::FileUtils::getInstance().setSearchPaths({dir.string()});

@@ -4,9 +4,10 @@
 // Run: build/default/bench/config_load/config_load
 
 #include "config/swCsvMgr.h"
+#include "tools/tablegen/PackGenerator.h"
+
 #include "engine/assets/FileUtils.h"
 #include "engine/services/Log.h"
-#include "tools/tablegen/PackGenerator.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -21,8 +22,7 @@ namespace {
 class LargePack {
 public:
     LargePack() {
-        _root = std::filesystem::temp_directory_path() /
-                ("velk_config_load_" + std::to_string(::getpid()));
+        _root = std::filesystem::temp_directory_path() / ("velk_config_load_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_root / "csv");
         PackOptions options{200, 2000, {}};
         std::string error;
@@ -78,13 +78,7 @@ void BM_ReadTableBytesOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadAllTables)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadTableBytesOnly)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadTableBytesOnly)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -44,20 +44,22 @@ velk::Scene* buildScene(velk::HeadlessEngine& engine, bool turned, std::vector<v
     return scene;
 }
 
-void drawFrames(benchmark::State& state, velk::HeadlessEngine& engine, const std::vector<velk::Sprite*>& fading) {
+void drawFrames(benchmark::State& state, velk::HeadlessEngine& engine,
+                const std::vector<velk::Sprite*>& fading) {
     velk::OffscreenRenderer picture(720, 1280);
     velk::Director& director = engine.getDirector();
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (size_t i = 0; i < fading.size(); ++i) fading[i]->setOpacity(static_cast<uint8_t>((frame * 5 + i) % 200 + 40));
+        for (size_t i = 0; i < fading.size(); ++i)
+            fading[i]->setOpacity(static_cast<uint8_t>((frame * 5 + i) % 200 + 40));
         picture.setView(velk::Rect(velk::Vec2::ZERO, director.getVisibleSize()));
         picture.clear(velk::Color4B(0, 0, 0, 255));
         director.drawScene(picture.getRenderer());
         picture.finish();
     }
-    state.counters["draw_calls_per_frame"] =
-        static_cast<double>(picture.getRenderer().getDrawCallCount()) / static_cast<double>(state.iterations());
+    state.counters["draw_calls_per_frame"] = static_cast<double>(picture.getRenderer().getDrawCallCount()) /
+                                             static_cast<double>(state.iterations());
 }
 
 // state.range(0): 1 turns the sprites, 0 leaves them upright (the blitter).

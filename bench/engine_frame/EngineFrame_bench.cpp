@@ -28,22 +28,21 @@ velk::ActionInterval* makeLoop(int i) {
     using namespace velk;
     float d = 0.5f + 0.01f * static_cast<float>(i % 50);
     switch (i % 4) {
-        case 0: {
-            MoveBy* move = MoveBy::create(d, Vec2(30, 10));
-            return Sequence::create(move, move->reverse(), nullptr);
-        }
-        case 1:
-            return Sequence::create(
-                Spawn::create(ScaleTo::create(d, 1.5f), FadeTo::create(d, 100), nullptr),
-                Spawn::create(ScaleTo::create(d, 1.0f), FadeTo::create(d, 255), nullptr), nullptr);
-        case 2:
-            return Sequence::create(EaseSineIn::create(RotateTo::create(d, 90)),
-                                    DelayTime::create(0.1f), RotateTo::create(d, 0), nullptr);
-        default: {
-            MoveBy* hop = MoveBy::create(d, Vec2(0, 20));
-            return Sequence::create(EaseSineIn::create(hop), hop->reverse(),
-                                    DelayTime::create(0.05f), nullptr);
-        }
+    case 0: {
+        MoveBy* move = MoveBy::create(d, Vec2(30, 10));
+        return Sequence::create(move, move->reverse(), nullptr);
+    }
+    case 1:
+        return Sequence::create(Spawn::create(ScaleTo::create(d, 1.5f), FadeTo::create(d, 100), nullptr),
+                                Spawn::create(ScaleTo::create(d, 1.0f), FadeTo::create(d, 255), nullptr),
+                                nullptr);
+    case 2:
+        return Sequence::create(EaseSineIn::create(RotateTo::create(d, 90)), DelayTime::create(0.1f),
+                                RotateTo::create(d, 0), nullptr);
+    default: {
+        MoveBy* hop = MoveBy::create(d, Vec2(0, 20));
+        return Sequence::create(EaseSineIn::create(hop), hop->reverse(), DelayTime::create(0.05f), nullptr);
+    }
     }
 }
 
@@ -71,9 +70,6 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["callbacks"] = callbacks;
 }
 
-BENCHMARK(BM_EngineFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

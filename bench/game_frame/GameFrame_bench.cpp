@@ -40,8 +40,9 @@ void BM_GameFrame(benchmark::State& state) {
     velk::HeadlessEngine engine(velk::Size(720.0f, 1280.0f));
     const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
     const char* content = std::getenv("VELK_CONTENT_DIR");
-    velk::FileUtils::getInstance().setSearchPaths({generated != nullptr ? generated : VELK_DEFAULT_GENERATED_CONTENT_DIR,
-                                                   content != nullptr ? content : VELK_DEFAULT_CONTENT_DIR});
+    velk::FileUtils::getInstance().setSearchPaths(
+        {generated != nullptr ? generated : VELK_DEFAULT_GENERATED_CONTENT_DIR,
+         content != nullptr ? content : VELK_DEFAULT_CONTENT_DIR});
     velk::UserDefault::getInstance().openInMemory();
     for (const char* a : {"animation/baozha.csb", "animation/NewAnimation.csb", "animation/Icecubes.csb"})
         velk::ArmatureDataManager::getInstance().addArmatureFileInfo(a);

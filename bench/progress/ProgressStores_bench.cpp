@@ -1,15 +1,16 @@
 // What a store change costs on a real profile file: one committed write for a counter, the whole
 // level list rewritten for a best score, and the level list parsed at start-up.
 
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+
+#include "engine/services/UserDefault.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include "engine/services/UserDefault.h"
-#include "progress/SectionData.h"
-#include "progress/UserData.h"
 
 namespace fs = std::filesystem;
 

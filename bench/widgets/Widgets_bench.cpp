@@ -35,7 +35,8 @@ BENCHMARK(BM_LoadShowcaseLayout)->Unit(benchmark::kMicrosecond);
 void BM_CloneLevelButton(benchmark::State& state) {
     velk::HeadlessEngine engine;
     useContent();
-    velk::RefPtr<velk::Button> item(velk::Button::create("unlockbutton.png", "", "", velk::TextureResType::PLIST));
+    velk::RefPtr<velk::Button> item(
+        velk::Button::create("unlockbutton.png", "", "", velk::TextureResType::PLIST));
     for (const char* name : {"level_completed", "level_lock", "level_unlock"}) {
         velk::TextAtlas* label = velk::TextAtlas::create("12", "ui/digits_gold.png", 30, 42, "0");
         label->setName(name);

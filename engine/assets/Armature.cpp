@@ -31,7 +31,8 @@ BonePose poseAt(const std::vector<KeyFrame>& keys, float time) {
     float t = span > 0 ? eased(a.ease, (time - a.time) / span) : 1.0f;
     auto mix = [t](float x, float y) { return x + (y - x) * t; };
     BonePose pose;
-    pose.position = Vec2(mix(a.pose.position.x, b.pose.position.x), mix(a.pose.position.y, b.pose.position.y));
+    pose.position =
+        Vec2(mix(a.pose.position.x, b.pose.position.x), mix(a.pose.position.y, b.pose.position.y));
     pose.rotation = mix(a.pose.rotation, b.pose.rotation);
     pose.scaleX = mix(a.pose.scaleX, b.pose.scaleX);
     pose.scaleY = mix(a.pose.scaleY, b.pose.scaleY);

@@ -10,7 +10,8 @@ namespace velk {
 void ArmatureAnimation::play(const std::string& movement, int /*durationTo*/, int loop) {
     const MovementData* data = _owner.getArmatureData().findMovement(movement);
     if (data == nullptr) {
-        logError("armature \"%s\": no movement \"%s\"", _owner.getArmatureData().name.c_str(), movement.c_str());
+        logError("armature \"%s\": no movement \"%s\"", _owner.getArmatureData().name.c_str(),
+                 movement.c_str());
         return;
     }
     _movement = data;

@@ -40,8 +40,8 @@ bool readPose(const json& node, BonePose& pose, std::string& fault) {
     };
     float scale = 0.0f;
     bool hasScale = node.contains("scale");
-    if (!number("x", pose.position.x) || !number("y", pose.position.y) || !number("rotation", pose.rotation) ||
-        !number("scale", scale) || !number("opacity", pose.opacity)) {
+    if (!number("x", pose.position.x) || !number("y", pose.position.y) ||
+        !number("rotation", pose.rotation) || !number("scale", scale) || !number("opacity", pose.opacity)) {
         return false;
     }
     if (hasScale) pose.scaleX = pose.scaleY = scale;
@@ -75,7 +75,8 @@ bool readBone(const json& node, BoneData& bone, std::string& fault) {
         return false;
     }
     bone.name = node["name"].get<std::string>();
-    if (node.contains("parent") && node["parent"].is_string()) bone.parent = node["parent"].get<std::string>();
+    if (node.contains("parent") && node["parent"].is_string())
+        bone.parent = node["parent"].get<std::string>();
     if (node.contains("image") && node["image"].is_string()) bone.image = node["image"].get<std::string>();
     if (!readPair(node, "size", bone.size.width, bone.size.height, fault) ||
         !readPair(node, "anchor", bone.anchor.x, bone.anchor.y, fault)) {
@@ -101,7 +102,8 @@ bool readBone(const json& node, BoneData& bone, std::string& fault) {
     return true;
 }
 
-bool readMovement(const json& node, const ArmatureData& armature, MovementData& movement, std::string& fault) {
+bool readMovement(const json& node, const ArmatureData& armature, MovementData& movement,
+                  std::string& fault) {
     if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
         fault = "a movement without a \"name\"";
         return false;
@@ -166,7 +168,8 @@ ArmatureDataManager& ArmatureDataManager::getInstance() {
     return instance;
 }
 
-bool ArmatureDataManager::parse(const std::string& text, const std::string& nameForErrors, ArmatureData& out) {
+bool ArmatureDataManager::parse(const std::string& text, const std::string& nameForErrors,
+                                ArmatureData& out) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         logError("%s: not a JSON object", nameForErrors.c_str());
@@ -249,7 +252,8 @@ std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const s
 
 void ArmatureDataManager::removeArmatureData(const std::string& name) {
     _armatures.erase(name);
-    for (auto it = _files.begin(); it != _files.end();) it = baseName(*it) == name ? _files.erase(it) : std::next(it);
+    for (auto it = _files.begin(); it != _files.end();)
+        it = baseName(*it) == name ? _files.erase(it) : std::next(it);
 }
 
 void ArmatureDataManager::clear() {

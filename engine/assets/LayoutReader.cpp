@@ -153,7 +153,8 @@ Widget* createWidget(int kind) {
 }
 
 void applyKindProperties(Widget* widget, int kind, const Fields& f) {
-    TextureResType res = f.choice("res", {"file", "frame"}, 0) == 1 ? TextureResType::PLIST : TextureResType::LOCAL;
+    TextureResType res =
+        f.choice("res", {"file", "frame"}, 0) == 1 ? TextureResType::PLIST : TextureResType::LOCAL;
     switch (kind) {
     case PANEL:
     case LIST:
@@ -179,7 +180,9 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
             view->setDirection(static_cast<ScrollView::Direction>(direction));
             view->setBounceEnabled(f.flag("bounce", false));
             view->setScrollBarOpacity(f.byte("scrollBarOpacity", 100));
-            if (kind == SCROLL) view->setInnerContainerSize(Size(f.pair("innerSize", Vec2()).x, f.pair("innerSize", Vec2()).y));
+            if (kind == SCROLL)
+                view->setInnerContainerSize(
+                    Size(f.pair("innerSize", Vec2()).x, f.pair("innerSize", Vec2()).y));
             if (kind == LIST) {
                 ListView* list = static_cast<ListView*>(widget);
                 list->setListDirection(static_cast<ScrollView::Direction>(direction));
@@ -219,8 +222,10 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
             Fields o(*outline, f.file(), f.path() + "/outline");
             text->enableOutline(Color4B(o.color("color", Color3B::BLACK), 255), o.integer("width", 2));
         }
-        text->setTextHorizontalAlignment(static_cast<Text::HAlign>(f.choice("hAlign", {"left", "center", "right"}, 0)));
-        text->setTextVerticalAlignment(static_cast<Text::VAlign>(f.choice("vAlign", {"top", "center", "bottom"}, 0)));
+        text->setTextHorizontalAlignment(
+            static_cast<Text::HAlign>(f.choice("hAlign", {"left", "center", "right"}, 0)));
+        text->setTextVerticalAlignment(
+            static_cast<Text::VAlign>(f.choice("vAlign", {"top", "center", "bottom"}, 0)));
         Vec2 area = f.pair("area", Vec2());
         if (area.x > 0 || area.y > 0) text->setTextAreaSize(Size(area.x, area.y));
         text->setString(f.text("text"));
@@ -229,8 +234,8 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
     case ATLAS: {
         Vec2 cell = f.pair("itemSize", Vec2());
         std::string start = f.text("startChar", "0");
-        static_cast<TextAtlas*>(widget)->setProperty(f.text("text"), f.text("charMap"), static_cast<int>(cell.x),
-                                                     static_cast<int>(cell.y), start);
+        static_cast<TextAtlas*>(widget)->setProperty(
+            f.text("text"), f.text("charMap"), static_cast<int>(cell.x), static_cast<int>(cell.y), start);
         break;
     }
     case BAR: {
@@ -238,7 +243,7 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
         bar->loadTexture(f.text("image"), res);
         bar->setPercent(f.number("percent", 100));
         bar->setDirection(f.choice("direction", {"left", "right"}, 0) == 1 ? LoadingBar::Direction::RIGHT
-                                                                          : LoadingBar::Direction::LEFT);
+                                                                           : LoadingBar::Direction::LEFT);
         break;
     }
     default: break;
@@ -254,17 +259,21 @@ Widget* build(const json& object, const std::string& file, const std::string& pa
         logError("%s: %s: widgets nested deeper than 64; skipped", file.c_str(), parentPath.c_str());
         return nullptr;
     }
-    std::string name = object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "";
+    std::string name =
+        object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "";
     std::string path = parentPath.empty() ? (name.empty() ? "(root)" : name) : parentPath + "/" + name;
     Fields f(object, file, path);
-    int kind = f.choice("kind", {"node", "panel", "image", "button", "checkbox", "text", "atlas", "bar", "list", "scroll"}, NODE);
+    int kind = f.choice(
+        "kind", {"node", "panel", "image", "button", "checkbox", "text", "atlas", "bar", "list", "scroll"},
+        NODE);
     Widget* widget = createWidget(kind);
     if (!widget) return nullptr;
 
     widget->setName(f.text("name"));
     widget->setTag(f.integer("tag", Node::kInvalidTag));
     // Plain nodes and panels sit by their lower-left corner unless told otherwise.
-    Vec2 defaultAnchor = (kind == NODE || kind == PANEL || kind == LIST || kind == SCROLL) ? Vec2::ZERO : Vec2::ANCHOR_MIDDLE;
+    Vec2 defaultAnchor =
+        (kind == NODE || kind == PANEL || kind == LIST || kind == SCROLL) ? Vec2::ZERO : Vec2::ANCHOR_MIDDLE;
     widget->setAnchorPoint(f.pair("anchor", defaultAnchor));
     applyKindProperties(widget, kind, f);
     // A text's fixed area is its size; a "size" beside it would replace the area.
@@ -320,8 +329,10 @@ std::shared_ptr<const json> parseDocument(const std::string& text, const std::st
         }
         return document;
     } catch (const json::parse_error& error) {
-        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(
-                                                          std::min(error.byte, text.size())), '\n'));
+        size_t line =
+            1 + static_cast<size_t>(std::count(
+                    text.begin(),
+                    text.begin() + static_cast<std::ptrdiff_t>(std::min(error.byte, text.size())), '\n'));
         logError("%s:%zu: damaged layout document: %s", file.c_str(), line, error.what());
         return nullptr;
     }
@@ -331,7 +342,8 @@ std::shared_ptr<const json> parseDocument(const std::string& text, const std::st
 
 std::string LayoutReader::documentNameFor(const std::string& name) {
     const std::string designer = ".csb";
-    if (name.size() > designer.size() && name.compare(name.size() - designer.size(), designer.size(), designer) == 0)
+    if (name.size() > designer.size() &&
+        name.compare(name.size() - designer.size(), designer.size(), designer) == 0)
         return name.substr(0, name.size() - designer.size()) + ".json";
     return name;
 }

@@ -39,7 +39,9 @@ bool readColor(const ValueMap& doc, const char* key, Color4F& out, const std::st
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-uint8_t toByte(float unit) { return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float unit) {
+    return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -186,7 +188,8 @@ void ParticleSystem::update(float dt) {
         _emitCarry += window * _description.emitRate;
         float due = std::isfinite(_emitCarry) ? std::floor(_emitCarry) : 0.0f;
         _emitCarry = std::isfinite(_emitCarry) ? _emitCarry - due : 0.0f;
-        float room = static_cast<float>(std::max(0, _description.maxCount - static_cast<int>(_particles.size())));
+        float room =
+            static_cast<float>(std::max(0, _description.maxCount - static_cast<int>(_particles.size())));
         for (int n = static_cast<int>(std::min(due, room)); n > 0; --n) emit();
         if (_description.duration >= 0 && _elapsed >= _description.duration) _emitting = false;
     }
@@ -204,7 +207,8 @@ void ParticleSystem::draw(Renderer& renderer, const DrawState& state) const {
     const Texture2D& texture = *_frame->getTexture();
     const Rect& rect = _frame->getRect();
     float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
-    float u0 = rect.getMinX() / tw, u1 = rect.getMaxX() / tw, v0 = rect.getMinY() / th, v1 = rect.getMaxY() / th;
+    float u0 = rect.getMinX() / tw, u1 = rect.getMaxX() / tw, v0 = rect.getMinY() / th,
+          v1 = rect.getMaxY() / th;
     float nodeAlpha = state.opacity / 255.0f;
 
     std::vector<RenderVertex> vertices;

@@ -1,5 +1,8 @@
 #include "engine/assets/PropertyList.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
 #include <tinyxml2.h>
 
 #include <charconv>
@@ -8,9 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Log.h"
 
 namespace velk {
 namespace {
@@ -29,9 +29,7 @@ bool fail(Fault& fault, const XMLNode* where, std::string what) {
     return false;
 }
 
-bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 std::string trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -48,8 +46,7 @@ bool leafText(const XMLElement* element, std::string& text, Fault& fault) {
             text += child->Value();
         } else if (child->ToElement()) {
             return fail(fault, child,
-                        std::string("<") + element->Name() + "> holds an element <" +
-                            child->Value() + ">");
+                        std::string("<") + element->Name() + "> holds an element <" + child->Value() + ">");
         }
     }
     return true;
@@ -69,8 +66,7 @@ bool parseDict(const XMLElement* element, int depth, ValueMap& out, Fault& fault
         if (!item) continue;  // comments
         if (!pendingKey) {
             if (std::string_view(item->Name()) != "key") {
-                return fail(fault, item,
-                            std::string("<") + item->Name() + "> where a <key> was expected");
+                return fail(fault, item, std::string("<") + item->Name() + "> where a <key> was expected");
             }
             if (!leafText(item, key, fault)) return false;
             if (out.count(key)) return fail(fault, item, "key '" + key + "' appears twice");
@@ -176,18 +172,18 @@ std::string xmlErrorDetail(const tinyxml2::XMLDocument& doc) {
 void escapeInto(std::string& out, const std::string& text) {
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\0': break;  // no form in XML
-            case '\t':
-            case '\n': out += c; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-                } else {
-                    out += c;
-                }
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\0': break;  // no form in XML
+        case '\t':
+        case '\n': out += c; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            } else {
+                out += c;
+            }
         }
     }
 }
@@ -213,33 +209,33 @@ void writeMap(std::string& out, const ValueMap& map, int indent) {
 
 void writeValue(std::string& out, const Value& value, int indent) {
     switch (value.getType()) {
-        case Value::Type::Null: return;
-        case Value::Type::Map: writeMap(out, value.asValueMap(), indent); return;
-        case Value::Type::Vector:
-            writeIndent(out, indent);
-            out += "<array>\n";
-            for (const Value& item : value.asValueVector()) writeValue(out, item, indent + 1);
-            writeIndent(out, indent);
-            out += "</array>\n";
-            return;
-        case Value::Type::Bool:
-            writeIndent(out, indent);
-            out += value.asBool() ? "<true/>\n" : "<false/>\n";
-            return;
-        case Value::Type::Integer:
-            writeIndent(out, indent);
-            out += "<integer>" + value.asString() + "</integer>\n";
-            return;
-        case Value::Type::Double:
-            writeIndent(out, indent);
-            out += "<real>" + value.asString() + "</real>\n";
-            return;
-        case Value::Type::String:
-            writeIndent(out, indent);
-            out += "<string>";
-            escapeInto(out, value.asString());
-            out += "</string>\n";
-            return;
+    case Value::Type::Null: return;
+    case Value::Type::Map: writeMap(out, value.asValueMap(), indent); return;
+    case Value::Type::Vector:
+        writeIndent(out, indent);
+        out += "<array>\n";
+        for (const Value& item : value.asValueVector()) writeValue(out, item, indent + 1);
+        writeIndent(out, indent);
+        out += "</array>\n";
+        return;
+    case Value::Type::Bool:
+        writeIndent(out, indent);
+        out += value.asBool() ? "<true/>\n" : "<false/>\n";
+        return;
+    case Value::Type::Integer:
+        writeIndent(out, indent);
+        out += "<integer>" + value.asString() + "</integer>\n";
+        return;
+    case Value::Type::Double:
+        writeIndent(out, indent);
+        out += "<real>" + value.asString() + "</real>\n";
+        return;
+    case Value::Type::String:
+        writeIndent(out, indent);
+        out += "<string>";
+        escapeInto(out, value.asString());
+        out += "</string>\n";
+        return;
     }
 }
 

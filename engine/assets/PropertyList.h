@@ -12,10 +12,10 @@
 // no value, a repeated key, a number that does not read) answers an empty dictionary and logs
 // one line "file:line: what"; nothing of a half-read document is used.
 
+#include "engine/assets/Value.h"
+
 #include <string>
 #include <string_view>
-
-#include "engine/assets/Value.h"
 
 namespace velk {
 

@@ -44,9 +44,7 @@ Value::Value(ValueMap values) : _data(std::make_unique<ValueMap>(std::move(value
 Value::Value(const Value& other) { *this = other; }
 
 // A moved-from list or dictionary would hold a null pointer; it becomes null instead.
-Value::Value(Value&& other) noexcept : _data(std::move(other._data)) {
-    other._data = std::monostate{};
-}
+Value::Value(Value&& other) noexcept : _data(std::move(other._data)) { other._data = std::monostate{}; }
 
 Value& Value::operator=(Value&& other) noexcept {
     if (this == &other) return *this;
@@ -60,19 +58,15 @@ Value& Value::operator=(Value&& other) noexcept {
 Value& Value::operator=(const Value& other) {
     if (this == &other) return *this;
     switch (other.getType()) {
-        case Type::Vector:
-            _data = std::make_unique<ValueVector>(other.asValueVector());
-            break;
-        case Type::Map:
-            _data = std::make_unique<ValueMap>(other.asValueMap());
-            break;
-        // `other` may live inside this value's own list or dictionary, which the assignment
-        // destroys before it constructs the new alternative: copy first.
-        case Type::Null: _data = std::monostate{}; break;
-        case Type::Bool: _data = bool(std::get<bool>(other._data)); break;
-        case Type::Integer: _data = int(std::get<int>(other._data)); break;
-        case Type::Double: _data = double(std::get<double>(other._data)); break;
-        case Type::String: _data = std::string(std::get<std::string>(other._data)); break;
+    case Type::Vector: _data = std::make_unique<ValueVector>(other.asValueVector()); break;
+    case Type::Map: _data = std::make_unique<ValueMap>(other.asValueMap()); break;
+    // `other` may live inside this value's own list or dictionary, which the assignment
+    // destroys before it constructs the new alternative: copy first.
+    case Type::Null: _data = std::monostate{}; break;
+    case Type::Bool: _data = bool(std::get<bool>(other._data)); break;
+    case Type::Integer: _data = int(std::get<int>(other._data)); break;
+    case Type::Double: _data = double(std::get<double>(other._data)); break;
+    case Type::String: _data = std::string(std::get<std::string>(other._data)); break;
     }
     return *this;
 }
@@ -80,19 +74,19 @@ Value& Value::operator=(const Value& other) {
 bool Value::operator==(const Value& other) const {
     if (getType() != other.getType()) return false;
     switch (getType()) {
-        case Type::Vector: return asValueVector() == other.asValueVector();
-        case Type::Map: return asValueMap() == other.asValueMap();
-        default: return _data == other._data;
+    case Type::Vector: return asValueVector() == other.asValueVector();
+    case Type::Map: return asValueMap() == other.asValueMap();
+    default: return _data == other._data;
     }
 }
 
 double Value::asDouble() const {
     switch (getType()) {
-        case Type::Bool: return std::get<bool>(_data) ? 1.0 : 0.0;
-        case Type::Integer: return std::get<int>(_data);
-        case Type::Double: return std::get<double>(_data);
-        case Type::String: return numberFromText(std::get<std::string>(_data));
-        default: return 0.0;
+    case Type::Bool: return std::get<bool>(_data) ? 1.0 : 0.0;
+    case Type::Integer: return std::get<int>(_data);
+    case Type::Double: return std::get<double>(_data);
+    case Type::String: return numberFromText(std::get<std::string>(_data));
+    default: return 0.0;
     }
 }
 
@@ -103,31 +97,30 @@ int Value::asInt() const {
 
 bool Value::asBool() const {
     switch (getType()) {
-        case Type::Bool: return std::get<bool>(_data);
-        case Type::Integer: return std::get<int>(_data) != 0;
-        case Type::Double: return std::get<double>(_data) != 0.0;
-        case Type::String: {
-            const std::string& text = std::get<std::string>(_data);
-            if (text == "true" || text == "TRUE" || text == "True") return true;
-            const double number = numberFromText(text);
-            return number != 0.0 && !std::isnan(number);
-        }
-        default: return false;
+    case Type::Bool: return std::get<bool>(_data);
+    case Type::Integer: return std::get<int>(_data) != 0;
+    case Type::Double: return std::get<double>(_data) != 0.0;
+    case Type::String: {
+        const std::string& text = std::get<std::string>(_data);
+        if (text == "true" || text == "TRUE" || text == "True") return true;
+        const double number = numberFromText(text);
+        return number != 0.0 && !std::isnan(number);
+    }
+    default: return false;
     }
 }
 
 std::string Value::asString() const {
     switch (getType()) {
-        case Type::Bool: return std::get<bool>(_data) ? "true" : "false";
-        case Type::Integer: return std::to_string(std::get<int>(_data));
-        case Type::Double: {
-            char buffer[64];
-            const auto result =
-                std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(_data));
-            return std::string(buffer, result.ptr);
-        }
-        case Type::String: return std::get<std::string>(_data);
-        default: return {};
+    case Type::Bool: return std::get<bool>(_data) ? "true" : "false";
+    case Type::Integer: return std::to_string(std::get<int>(_data));
+    case Type::Double: {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(_data));
+        return std::string(buffer, result.ptr);
+    }
+    case Type::String: return std::get<std::string>(_data);
+    default: return {};
     }
 }
 

@@ -62,8 +62,8 @@ public:
     ValueMap& asValueMap();
 
 private:
-    using Data = std::variant<std::monostate, bool, int, double, std::string,
-                              std::unique_ptr<ValueVector>, std::unique_ptr<ValueMap>>;
+    using Data = std::variant<std::monostate, bool, int, double, std::string, std::unique_ptr<ValueVector>,
+                              std::unique_ptr<ValueMap>>;
     Data _data;
 };
 

@@ -33,8 +33,7 @@ Action* ActionManager::addAction(Action* action, Node* target) {
         _entries.push_back(Entry{target, {}});
         entry = &_entries.back();
     }
-    if (std::find(entry->actions.begin(), entry->actions.end(), keep) != entry->actions.end())
-        return action;
+    if (std::find(entry->actions.begin(), entry->actions.end(), keep) != entry->actions.end()) return action;
     entry->actions.push_back(keep);
     action->_firstFrame = _frame + 1;
     action->startWithTarget(target);

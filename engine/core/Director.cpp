@@ -62,9 +62,7 @@ void Director::pushSceneWithFade(Scene* scene, float duration, const Color3B& co
 
 void Director::popScene() { queueChange({ChangeKind::POP, nullptr, 0.0f, Color3B::BLACK}); }
 
-void Director::popToRootScene() {
-    queueChange({ChangeKind::POP_TO_ROOT, nullptr, 0.0f, Color3B::BLACK});
-}
+void Director::popToRootScene() { queueChange({ChangeKind::POP_TO_ROOT, nullptr, 0.0f, Color3B::BLACK}); }
 
 void Director::queueChange(SceneChange change) { _pending.push_back(std::move(change)); }
 
@@ -85,28 +83,28 @@ void Director::applySceneChanges() {
     Color3B fadeColor;
     for (const SceneChange& change : changes) {
         switch (change.kind) {
-            case ChangeKind::REPLACE:
-                if (!target.empty()) target.pop_back();
-                target.push_back(change.scene);
-                fadeDuration = 0.0f;
-                break;
-            case ChangeKind::PUSH:
-                target.push_back(change.scene);
-                fadeDuration = change.fadeDuration;
-                fadeColor = change.fadeColor;
-                break;
-            case ChangeKind::POP:
-                if (target.size() > 1) {
-                    target.pop_back();
-                } else {
-                    logWarning("Director::popScene: only the root scene is left; nothing popped");
-                }
-                fadeDuration = 0.0f;
-                break;
-            case ChangeKind::POP_TO_ROOT:
-                if (target.size() > 1) target.resize(1);
-                fadeDuration = 0.0f;
-                break;
+        case ChangeKind::REPLACE:
+            if (!target.empty()) target.pop_back();
+            target.push_back(change.scene);
+            fadeDuration = 0.0f;
+            break;
+        case ChangeKind::PUSH:
+            target.push_back(change.scene);
+            fadeDuration = change.fadeDuration;
+            fadeColor = change.fadeColor;
+            break;
+        case ChangeKind::POP:
+            if (target.size() > 1) {
+                target.pop_back();
+            } else {
+                logWarning("Director::popScene: only the root scene is left; nothing popped");
+            }
+            fadeDuration = 0.0f;
+            break;
+        case ChangeKind::POP_TO_ROOT:
+            if (target.size() > 1) target.resize(1);
+            fadeDuration = 0.0f;
+            break;
         }
     }
 
@@ -114,8 +112,7 @@ void Director::applySceneChanges() {
     RefPtr<Scene> newTop = target.empty() ? nullptr : target.back();
     std::vector<RefPtr<Scene>> leaving;
     for (const RefPtr<Scene>& scene : _stack) {
-        if (std::find(target.begin(), target.end(), scene) == target.end())
-            leaving.push_back(scene);
+        if (std::find(target.begin(), target.end(), scene) == target.end()) leaving.push_back(scene);
     }
 
     if (oldTop != newTop) {
@@ -142,8 +139,7 @@ Color4B Director::getFadeOverlayColor() const {
     if (!isInTransition()) return Color4B(_fade.color, 0);
     // Up to full colour in the first half, back down in the second.
     float half = _fade.duration * 0.5f;
-    float strength =
-        _fade.elapsed < half ? _fade.elapsed / half : (_fade.duration - _fade.elapsed) / half;
+    float strength = _fade.elapsed < half ? _fade.elapsed / half : (_fade.duration - _fade.elapsed) / half;
     strength = std::clamp(strength, 0.0f, 1.0f);
     return Color4B(_fade.color, static_cast<uint8_t>(strength * 255.0f + 0.5f));
 }
@@ -154,8 +150,7 @@ bool Director::createView(const std::string& title, const Rect& rect, float zoom
     if (_hasView) return true;
     if (_viewFactory) {
         _hasView = _viewFactory(title, rect, zoom);
-        if (!_hasView)
-            logError("Director::createView: the backend could not open \"%s\"", title.c_str());
+        if (!_hasView) logError("Director::createView: the backend could not open \"%s\"", title.c_str());
         return _hasView;
     }
     setFrameSize(rect.size.width * zoom, rect.size.height * zoom);
@@ -165,8 +160,8 @@ bool Director::createView(const std::string& title, const Rect& rect, float zoom
 
 void Director::setFrameSize(float width, float height) {
     if (width <= 0.0f || height <= 0.0f) {
-        logError("Director::setFrameSize: %gx%g is not a size; kept %gx%g", width, height,
-                 _frameSize.width, _frameSize.height);
+        logError("Director::setFrameSize: %gx%g is not a size; kept %gx%g", width, height, _frameSize.width,
+                 _frameSize.height);
         return;
     }
     _frameSize = Size(width, height);
@@ -175,8 +170,8 @@ void Director::setFrameSize(float width, float height) {
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0.0f || height <= 0.0f) {
-        logError("Director::setDesignResolutionSize: %gx%g is not a size; kept %gx%g", width,
-                 height, _designSize.width, _designSize.height);
+        logError("Director::setDesignResolutionSize: %gx%g is not a size; kept %gx%g", width, height,
+                 _designSize.width, _designSize.height);
         return;
     }
     _designSize = Size(width, height);
@@ -186,17 +181,13 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 
 void Director::updateVisibleSize() {
     switch (_policy) {
-        case ResolutionPolicy::FIXED_HEIGHT:
-            _visibleSize =
-                Size(_frameSize.width * _designSize.height / _frameSize.height, _designSize.height);
-            break;
-        case ResolutionPolicy::FIXED_WIDTH:
-            _visibleSize =
-                Size(_designSize.width, _frameSize.height * _designSize.width / _frameSize.width);
-            break;
-        case ResolutionPolicy::EXACT_FIT:
-            _visibleSize = _designSize;
-            break;
+    case ResolutionPolicy::FIXED_HEIGHT:
+        _visibleSize = Size(_frameSize.width * _designSize.height / _frameSize.height, _designSize.height);
+        break;
+    case ResolutionPolicy::FIXED_WIDTH:
+        _visibleSize = Size(_designSize.width, _frameSize.height * _designSize.width / _frameSize.width);
+        break;
+    case ResolutionPolicy::EXACT_FIT: _visibleSize = _designSize; break;
     }
 }
 
@@ -263,8 +254,7 @@ void Director::drawScene(Renderer& renderer) const {
     if (scene) scene->visit(renderer, DrawState{});
     Color4B overlay = getFadeOverlayColor();
     if (overlay.a > 0) {
-        renderer.drawSolidQuad(Rect(getVisibleOrigin(), _visibleSize), AffineTransform::IDENTITY,
-                               overlay);
+        renderer.drawSolidQuad(Rect(getVisibleOrigin(), _visibleSize), AffineTransform::IDENTITY, overlay);
     }
 }
 

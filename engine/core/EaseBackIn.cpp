@@ -5,9 +5,7 @@
 
 namespace velk {
 
-EaseBackIn* EaseBackIn::create(ActionInterval* action) {
-    return createWithInit<EaseBackIn>(action);
-}
+EaseBackIn* EaseBackIn::create(ActionInterval* action) { return createWithInit<EaseBackIn>(action); }
 
 EaseBackIn* EaseBackIn::clone() const { return create(_inner->clone()); }
 

@@ -5,9 +5,7 @@
 
 namespace velk {
 
-EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    return createWithInit<EaseBackOut>(action);
-}
+EaseBackOut* EaseBackOut::create(ActionInterval* action) { return createWithInit<EaseBackOut>(action); }
 
 EaseBackOut* EaseBackOut::clone() const { return create(_inner->clone()); }
 

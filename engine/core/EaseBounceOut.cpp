@@ -4,9 +4,7 @@
 
 namespace velk {
 
-EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
-    return createWithInit<EaseBounceOut>(action);
-}
+EaseBounceOut* EaseBounceOut::create(ActionInterval* action) { return createWithInit<EaseBounceOut>(action); }
 
 EaseBounceOut* EaseBounceOut::clone() const { return create(_inner->clone()); }
 

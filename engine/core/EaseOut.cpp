@@ -4,9 +4,7 @@
 
 namespace velk {
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    return createWithInit<EaseOut>(action, rate);
-}
+EaseOut* EaseOut::create(ActionInterval* action, float rate) { return createWithInit<EaseOut>(action, rate); }
 
 bool EaseOut::init(ActionInterval* action, float rate) {
     _rate = rate;

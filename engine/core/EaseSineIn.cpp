@@ -5,9 +5,7 @@
 
 namespace velk {
 
-EaseSineIn* EaseSineIn::create(ActionInterval* action) {
-    return createWithInit<EaseSineIn>(action);
-}
+EaseSineIn* EaseSineIn::create(ActionInterval* action) { return createWithInit<EaseSineIn>(action); }
 
 EaseSineIn* EaseSineIn::clone() const { return create(_inner->clone()); }
 

@@ -5,9 +5,7 @@
 
 namespace velk {
 
-EaseSineOut* EaseSineOut::create(ActionInterval* action) {
-    return createWithInit<EaseSineOut>(action);
-}
+EaseSineOut* EaseSineOut::create(ActionInterval* action) { return createWithInit<EaseSineOut>(action); }
 
 EaseSineOut* EaseSineOut::clone() const { return create(_inner->clone()); }
 

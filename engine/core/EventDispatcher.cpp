@@ -91,8 +91,7 @@ void EventDispatcher::reset() {
     _swallowed.clear();
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(
-    EventListener::Type type) const {
+std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListener::Type type) const {
     std::vector<RefPtr<EventListener>> negative;
     std::vector<RefPtr<EventListener>> graph;
     std::vector<RefPtr<EventListener>> positive;
@@ -128,8 +127,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(
                     graph.end());
         std::stable_sort(graph.begin(), graph.end(),
                          [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-                             return order[a->getSceneGraphTarget()] >
-                                    order[b->getSceneGraphTarget()];
+                             return order[a->getSceneGraphTarget()] > order[b->getSceneGraphTarget()];
                          });
     }
 
@@ -165,8 +163,7 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code,
     }
     if (touches.empty()) return;
 
-    std::vector<RefPtr<EventListener>> oneByOne =
-        sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
+    std::vector<RefPtr<EventListener>> oneByOne = sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
     std::vector<Touch*> unswallowed;
     for (Touch* touch : touches) {
         int id = touch->getId();
@@ -243,8 +240,7 @@ void EventDispatcher::cancelOtherClaims(int touchId, const EventListener* keeper
     auto it = _touches.find(touchId);
     if (it == _touches.end()) return;
     Touch* touch = it->second.get();
-    std::vector<RefPtr<EventListener>> listeners =
-        sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
+    std::vector<RefPtr<EventListener>> listeners = sortedListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
     EventTouch event(EventTouch::EventCode::CANCELLED);
     event.setTouches({touch});
     for (const RefPtr<EventListener>& base : listeners) {

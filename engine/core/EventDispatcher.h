@@ -43,8 +43,7 @@ public:
 
     // Input from a backend. Locations are world points.
     void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& location);
-    void dispatchTouches(EventTouch::EventCode code,
-                         const std::vector<std::pair<int, Vec2>>& touches);
+    void dispatchTouches(EventTouch::EventCode code, const std::vector<std::pair<int, Vec2>>& touches);
     void dispatchKey(KeyCode key, bool pressed);
     // Hands a touch to one listener: every other one-by-one listener that claimed it gets
     // cancelled and forgets it. A scroll view calls it once a drag that began on one of its

@@ -9,8 +9,7 @@ namespace velk {
 
 class EventKeyboard : public Event {
 public:
-    EventKeyboard(KeyCode key, bool pressed)
-        : Event(Type::KEYBOARD), _key(key), _pressed(pressed) {}
+    EventKeyboard(KeyCode key, bool pressed) : Event(Type::KEYBOARD), _key(key), _pressed(pressed) {}
 
     KeyCode getKeyCode() const { return _key; }
     bool isPressed() const { return _pressed; }

@@ -2,8 +2,6 @@
 
 namespace velk {
 
-EventListenerKeyboard* EventListenerKeyboard::create() {
-    return createWithInit<EventListenerKeyboard>();
-}
+EventListenerKeyboard* EventListenerKeyboard::create() { return createWithInit<EventListenerKeyboard>(); }
 
 }  // namespace velk

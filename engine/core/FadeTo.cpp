@@ -6,9 +6,7 @@
 
 namespace velk {
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return createWithInit<FadeTo>(duration, opacity);
-}
+FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createWithInit<FadeTo>(duration, opacity); }
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     _toOpacity = opacity;
@@ -24,8 +22,7 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (isStopped()) return;
-    float value =
-        static_cast<float>(_fromOpacity) + (static_cast<float>(_toOpacity) - _fromOpacity) * t;
+    float value = static_cast<float>(_fromOpacity) + (static_cast<float>(_toOpacity) - _fromOpacity) * t;
     value = std::round(value);
     if (value < 0.0f) value = 0.0f;
     if (value > 255.0f) value = 255.0f;

@@ -1,7 +1,7 @@
 #include "engine/core/Hide.h"
 
-#include "engine/core/Show.h"
 #include "engine/core/Node.h"
+#include "engine/core/Show.h"
 
 namespace velk {
 

@@ -4,9 +4,7 @@
 
 namespace velk {
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return createWithInit<MoveBy>(duration, delta);
-}
+MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createWithInit<MoveBy>(duration, delta); }
 
 bool MoveBy::init(float duration, const Vec2& delta) {
     _delta = delta;

@@ -20,8 +20,7 @@ namespace {
 uint64_t gArrivalCounter = 0;
 
 bool drawsBefore(const Node* a, const Node* b) {
-    if (a->getLocalZOrder() != b->getLocalZOrder())
-        return a->getLocalZOrder() < b->getLocalZOrder();
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
 }
 
@@ -73,14 +72,12 @@ void Node::addChild(Node* child, int localZOrder) {
         return;
     }
     if (child->_parent != nullptr) {
-        logError("Node::addChild: child \"%s\" already has a parent; ignored",
-                 child->_name.c_str());
+        logError("Node::addChild: child \"%s\" already has a parent; ignored", child->_name.c_str());
         return;
     }
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
         if (ancestor == child) {
-            logError("Node::addChild: \"%s\" cannot become its own descendant",
-                     child->_name.c_str());
+            logError("Node::addChild: \"%s\" cannot become its own descendant", child->_name.c_str());
             return;
         }
     }
@@ -173,8 +170,7 @@ Node* Node::getChildByPath(const std::string& path) const {
     size_t start = 0;
     while (node && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part =
-            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) node = node->getChildByName(part);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -217,9 +213,7 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleY(scaleY);
 }
 
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect(Vec2::ZERO, _contentSize));
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().apply(Rect(Vec2::ZERO, _contentSize)); }
 
 bool Node::isVisibleInHierarchy() const {
     for (const Node* node = this; node; node = node->_parent) {
@@ -230,8 +224,7 @@ bool Node::isVisibleInHierarchy() const {
 
 uint8_t Node::getDisplayedOpacity() const {
     uint8_t opacity = _opacity;
-    for (const Node* parent = _parent; parent && parent->_cascadeOpacity;
-         parent = parent->_parent) {
+    for (const Node* parent = _parent; parent && parent->_cascadeOpacity; parent = parent->_parent) {
         opacity = multiplyOpacity(opacity, parent->_opacity);
     }
     return opacity;
@@ -264,9 +257,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const {
-    return getNodeToParentTransform().invert();
-}
+AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -298,9 +289,7 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2::ZERO;
 }
 
-Vec2 Node::getWorldPosition() const {
-    return _parent ? _parent->convertToWorldSpace(_position) : _position;
-}
+Vec2 Node::getWorldPosition() const { return _parent ? _parent->convertToWorldSpace(_position) : _position; }
 
 bool Node::hitTest(const Vec2& worldPoint) const {
     AffineTransform toWorld = getNodeToWorldTransform();
@@ -389,9 +378,7 @@ Action* Node::runAction(Action* action) {
     return Director::getInstance()->getActionManager().addAction(action, this);
 }
 
-void Node::stopAllActions() {
-    Director::getInstance()->getActionManager().removeAllActionsFromTarget(this);
-}
+void Node::stopAllActions() { Director::getInstance()->getActionManager().removeAllActionsFromTarget(this); }
 
 void Node::stopAction(Action* action) {
     if (action && action->getOriginalTarget() == this) {
@@ -435,21 +422,17 @@ bool Node::isSelectorScheduled(SEL_SCHEDULE selector) const {
     return getScheduler().isScheduled(selector, this);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval,
-                    const std::string& key) {
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
     getScheduler().schedule(callback, this, interval, kRepeatForever, 0.0f, key);
 }
 
-void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
-                        const std::string& key) {
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
     getScheduler().schedule(callback, this, 0.0f, 0, delay, key);
 }
 
 void Node::unschedule(const std::string& key) { getScheduler().unschedule(key, this); }
 
-bool Node::isScheduled(const std::string& key) const {
-    return getScheduler().isScheduled(key, this);
-}
+bool Node::isScheduled(const std::string& key) const { return getScheduler().isScheduled(key, this); }
 
 void Node::unscheduleAllCallbacks() { getScheduler().unscheduleAllForTarget(this); }
 
@@ -459,8 +442,6 @@ void Node::resume() { _paused = false; }
 
 Scheduler& Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
 
-EventDispatcher& Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
-}
+EventDispatcher& Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
 }  // namespace velk

@@ -228,10 +228,8 @@ public:
         return isSelectorScheduled(static_cast<SEL_SCHEDULE>(callback));
     }
     // Function callbacks keyed by a text.
-    void schedule(const std::function<void(float)>& callback, float interval,
-                  const std::string& key);
-    void scheduleOnce(const std::function<void(float)>& callback, float delay,
-                      const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
+    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();

@@ -31,16 +31,14 @@ public:
     // Pixels [source] of the picture (origin at its top-left corner, rows downward) drawn onto the
     // local rectangle [dest], flips applied within it, the picture's colours multiplied by [tint].
     virtual void drawTexturedQuad(const Texture2D& texture, const Rect& source, const Rect& dest,
-                                  const AffineTransform& transform, const Color4B& tint,
-                                  bool flipX = false, bool flipY = false,
-                                  BlendMode blend = BlendMode::Alpha) = 0;
+                                  const AffineTransform& transform, const Color4B& tint, bool flipX = false,
+                                  bool flipY = false, BlendMode blend = BlendMode::Alpha) = 0;
 
     // Every three vertices form one triangle. A null texture draws the vertex colours alone.
     virtual void drawTriangles(const Texture2D* texture, const RenderVertex* vertices, int vertexCount,
                                const AffineTransform& transform, BlendMode blend = BlendMode::Alpha) = 0;
 
-    virtual void drawSolidQuad(const Rect& dest, const AffineTransform& transform,
-                               const Color4B& color) = 0;
+    virtual void drawSolidQuad(const Rect& dest, const AffineTransform& transform, const Color4B& color) = 0;
 
     // Clip rectangles are in world space and nest: each one is cut by the one around it.
     virtual void pushClip(const Rect& worldRect) = 0;

@@ -4,9 +4,7 @@
 
 namespace velk {
 
-RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return createWithInit<RepeatForever>(action);
-}
+RepeatForever* RepeatForever::create(ActionInterval* action) { return createWithInit<RepeatForever>(action); }
 
 bool RepeatForever::init(ActionInterval* action) {
     if (action == nullptr) {

@@ -38,8 +38,7 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
 
 // ---- timers ---------------------------------------------------------------------------
 
-Scheduler::Timer* Scheduler::findTimer(SEL_SCHEDULE selector, const std::string& key,
-                                       const Node* target) {
+Scheduler::Timer* Scheduler::findTimer(SEL_SCHEDULE selector, const std::string& key, const Node* target) {
     auto it = _timersPerTarget.find(target);
     if (it == _timersPerTarget.end() || it->second == 0) return nullptr;
     for (Timer& timer : _timers) {
@@ -69,8 +68,7 @@ void Scheduler::killTimer(Timer& timer) {
     _needsCompaction = true;
 }
 
-void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat,
-                         float delay) {
+void Scheduler::schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat, float delay) {
     if (target == nullptr || selector == nullptr) return;
     if (Timer* existing = findTimer(selector, std::string(), target)) {
         existing->interval = std::max(0.0f, interval);
@@ -250,9 +248,8 @@ void Scheduler::compact() {
     }
     _updates.resize(kept);
     _updateFirstFrame.resize(kept);
-    _timers.erase(
-        std::remove_if(_timers.begin(), _timers.end(), [](const Timer& t) { return !t.alive; }),
-        _timers.end());
+    _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](const Timer& t) { return !t.alive; }),
+                  _timers.end());
 }
 
 }  // namespace velk

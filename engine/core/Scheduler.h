@@ -42,14 +42,14 @@ public:
 
     // Member callbacks keyed by member pointer. repeat is the number of runs after the first
     // (kRepeatForever for no end); delay is the wait before the first run.
-    void schedule(SEL_SCHEDULE selector, Node* target, float interval,
-                  unsigned repeat = kRepeatForever, float delay = 0.0f);
+    void schedule(SEL_SCHEDULE selector, Node* target, float interval, unsigned repeat = kRepeatForever,
+                  float delay = 0.0f);
     void unschedule(SEL_SCHEDULE selector, const Node* target);
     bool isScheduled(SEL_SCHEDULE selector, const Node* target) const;
 
     // Function callbacks keyed by a text, per target.
-    void schedule(const std::function<void(float)>& callback, Node* target, float interval,
-                  unsigned repeat, float delay, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, Node* target, float interval, unsigned repeat,
+                  float delay, const std::string& key);
     void unschedule(const std::string& key, const Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;
 

@@ -118,9 +118,7 @@ struct Size {
     constexpr Size operator-(const Size& o) const { return {width - o.width, height - o.height}; }
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
     constexpr Size operator/(float s) const { return {width / s, height / s}; }
-    constexpr bool operator==(const Size& o) const {
-        return width == o.width && height == o.height;
-    }
+    constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
     constexpr bool operator!=(const Size& o) const { return !(*this == o); }
     explicit constexpr operator Vec2() const { return {width, height}; }
 
@@ -205,9 +203,7 @@ struct Color4B {
     constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
         : r(red), g(green), b(blue), a(alpha) {}
     constexpr Color4B(const Color3B& c, uint8_t alpha = 255) : r(c.r), g(c.g), b(c.b), a(alpha) {}
-    constexpr bool operator==(const Color4B& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const Color4B& o) const { return !(*this == o); }
 
     static const Color4B WHITE;
@@ -230,9 +226,7 @@ struct Color4F {
         : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
     constexpr Color4F(const Color3B& c, float alpha = 1.0f)
         : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(alpha) {}
-    constexpr bool operator==(const Color4F& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    constexpr bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const Color4F& o) const { return !(*this == o); }
 };
 
@@ -249,13 +243,9 @@ struct AffineTransform {
     constexpr AffineTransform(float av, float bv, float cv, float dv, float txv, float tyv)
         : a(av), b(bv), c(cv), d(dv), tx(txv), ty(tyv) {}
 
-    constexpr Vec2 apply(const Vec2& p) const {
-        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
-    }
+    constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // Applies the linear part only (directions and sizes).
-    constexpr Vec2 applyToVector(const Vec2& v) const {
-        return {a * v.x + c * v.y, b * v.x + d * v.y};
-    }
+    constexpr Vec2 applyToVector(const Vec2& v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Rect apply(const Rect& r) const {
         Vec2 p0 = apply(Vec2(r.getMinX(), r.getMinY()));
         Vec2 p1 = apply(Vec2(r.getMaxX(), r.getMinY()));
@@ -282,8 +272,7 @@ struct AffineTransform {
         float det = determinant();
         if (det == 0.0f) return {};
         float inv = 1.0f / det;
-        return {
-            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     constexpr AffineTransform translate(float x, float y) const {
         return AffineTransform(1, 0, 0, 1, x, y).concat(*this);

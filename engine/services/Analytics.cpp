@@ -21,10 +21,10 @@ void Analytics::setInstance(std::unique_ptr<Analytics> sink) {
 
 const char* Analytics::kindName(AnalyticsEvent::Kind kind) {
     switch (kind) {
-        case AnalyticsEvent::Kind::StartLevel: return "startLevel";
-        case AnalyticsEvent::Kind::FinishLevel: return "finishLevel";
-        case AnalyticsEvent::Kind::FailLevel: return "failLevel";
-        case AnalyticsEvent::Kind::Event: return "event";
+    case AnalyticsEvent::Kind::StartLevel: return "startLevel";
+    case AnalyticsEvent::Kind::FinishLevel: return "finishLevel";
+    case AnalyticsEvent::Kind::FailLevel: return "failLevel";
+    case AnalyticsEvent::Kind::Event: return "event";
     }
     return "?";
 }
@@ -34,24 +34,20 @@ void Analytics::startLevel(const std::string& label) {
 }
 
 void Analytics::finishLevel(const std::string& label) {
-    report(AnalyticsEvent::Kind::FinishLevel, kindName(AnalyticsEvent::Kind::FinishLevel),
-           &label);
+    report(AnalyticsEvent::Kind::FinishLevel, kindName(AnalyticsEvent::Kind::FinishLevel), &label);
 }
 
 void Analytics::failLevel(const std::string& label) {
     report(AnalyticsEvent::Kind::FailLevel, kindName(AnalyticsEvent::Kind::FailLevel), &label);
 }
 
-void Analytics::event(const std::string& name) {
-    report(AnalyticsEvent::Kind::Event, name, nullptr);
-}
+void Analytics::event(const std::string& name) { report(AnalyticsEvent::Kind::Event, name, nullptr); }
 
 void Analytics::event(const std::string& name, const std::string& label) {
     report(AnalyticsEvent::Kind::Event, name, &label);
 }
 
-void Analytics::report(AnalyticsEvent::Kind kind, const std::string& name,
-                       const std::string* label) {
+void Analytics::report(AnalyticsEvent::Kind kind, const std::string& name, const std::string* label) {
     AnalyticsEvent event;
     event.kind = kind;
     event.name = name;
@@ -62,8 +58,8 @@ void Analytics::report(AnalyticsEvent::Kind kind, const std::string& name,
 }
 
 void Analytics::send(const AnalyticsEvent& event) {
-    logDebug("analytics: %s %s%s%s", kindName(event.kind), event.name.c_str(),
-             event.hasLabel ? " " : "", event.label.c_str());
+    logDebug("analytics: %s %s%s%s", kindName(event.kind), event.name.c_str(), event.hasLabel ? " " : "",
+             event.label.c_str());
 }
 
 }  // namespace velk

@@ -1,21 +1,20 @@
 #include "engine/services/AnalyticsFileSink.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Log.h"
-
 namespace velk {
 
 AnalyticsFileSink::AnalyticsFileSink(std::string path) : _path(std::move(path)) {
     _file = std::fopen(_path.c_str(), "a");
     if (!_file) {
-        logError("analytics: cannot open '%s': %s; reports are dropped", _path.c_str(),
-                 std::strerror(errno));
+        logError("analytics: cannot open '%s': %s; reports are dropped", _path.c_str(), std::strerror(errno));
     }
 }
 
@@ -24,8 +23,7 @@ AnalyticsFileSink::~AnalyticsFileSink() {
 }
 
 std::string AnalyticsFileSink::defaultPath() {
-    return (std::filesystem::path(FileUtils::getInstance().getWritablePath()) / "analytics.jsonl")
-        .string();
+    return (std::filesystem::path(FileUtils::getInstance().getWritablePath()) / "analytics.jsonl").string();
 }
 
 std::string AnalyticsFileSink::toJsonLine(const AnalyticsEvent& event) {

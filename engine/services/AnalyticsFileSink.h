@@ -5,10 +5,10 @@
 // the report has none). Each line is flushed at once, so a crash keeps what came before it.
 // A file that cannot be opened is logged once and the reports are dropped.
 
+#include "engine/services/Analytics.h"
+
 #include <cstdio>
 #include <string>
-
-#include "engine/services/Analytics.h"
 
 namespace velk {
 

@@ -2,11 +2,11 @@
 
 // An analytics sink for tests: keeps every report in order.
 
+#include "engine/services/Analytics.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include "engine/services/Analytics.h"
 
 namespace velk {
 
@@ -18,8 +18,7 @@ public:
     const std::vector<AnalyticsEvent>& events() const { return _events; }
     // Reports of a kind and name; with a label, only those carrying that label.
     size_t count(AnalyticsEvent::Kind kind, const std::string& name) const;
-    size_t count(AnalyticsEvent::Kind kind, const std::string& name,
-                 const std::string& label) const;
+    size_t count(AnalyticsEvent::Kind kind, const std::string& name, const std::string& label) const;
     void clear() { _events.clear(); }
 
 protected:

@@ -1,9 +1,9 @@
 #include "engine/services/Clock.h"
 
+#include "engine/services/Log.h"
+
 #include <chrono>
 #include <ctime>
-
-#include "engine/services/Log.h"
 
 namespace velk {
 namespace {

@@ -118,10 +118,8 @@ int HostBridge::callStaticIntMethod(const std::string& className, const std::str
     return 0;
 }
 
-std::string HostBridge::callStaticStringMethod(const std::string& className,
-                                               const std::string& method,
-                                               const std::string& signature,
-                                               std::vector<HostArg> args) {
+std::string HostBridge::callStaticStringMethod(const std::string& className, const std::string& method,
+                                               const std::string& signature, std::vector<HostArg> args) {
     // A null text from the host is the empty text.
     const auto answer = call(Kind::Text, HostCall{className, method, signature, std::move(args)});
     if (answer && std::holds_alternative<std::string>(*answer)) {

@@ -57,12 +57,10 @@ public:
     int callStaticIntMethod(const std::string& className, const std::string& method,
                             const std::string& signature, std::vector<HostArg> args = {});
     std::string callStaticStringMethod(const std::string& className, const std::string& method,
-                                       const std::string& signature,
-                                       std::vector<HostArg> args = {});
+                                       const std::string& signature, std::vector<HostArg> args = {});
 
     // Calls from the host into the game.
-    void registerNativeMethod(const std::string& className, const std::string& method,
-                              NativeMethod function);
+    void registerNativeMethod(const std::string& className, const std::string& method, NativeMethod function);
     // Answers false, with a log line, when nothing is registered under that name.
     bool callNativeMethod(const std::string& className, const std::string& method,
                           const std::vector<HostArg>& args = {});
@@ -88,10 +86,9 @@ private:
 class RecordingHost : public Host {
 public:
     // Makes a method known; it answers `answer` from now on (monostate for void methods).
-    void setAnswer(const std::string& className, const std::string& method,
-                   const std::string& signature, HostValue answer = std::monostate{});
-    void removeMethod(const std::string& className, const std::string& method,
-                      const std::string& signature);
+    void setAnswer(const std::string& className, const std::string& method, const std::string& signature,
+                   HostValue answer = std::monostate{});
+    void removeMethod(const std::string& className, const std::string& method, const std::string& signature);
 
     const std::vector<HostCall>& calls() const { return _calls; }
     size_t countCalls(const std::string& className, const std::string& method) const;

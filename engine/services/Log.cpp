@@ -38,10 +38,10 @@ void logFormatted(LogLevel level, const char* format, va_list args) {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
     }
     return "?";
 }
@@ -51,12 +51,12 @@ void logMessage(LogLevel level, std::string_view message) {
     if (currentSink()) currentSink()(level, message);
 }
 
-#define VELK_LOG_FORWARD(name, level)          \
-    void name(const char* format, ...) {       \
-        va_list args;                          \
-        va_start(args, format);                \
-        logFormatted(level, format, args);     \
-        va_end(args);                          \
+#define VELK_LOG_FORWARD(name, level)      \
+    void name(const char* format, ...) {   \
+        va_list args;                      \
+        va_start(args, format);            \
+        logFormatted(level, format, args); \
+        va_end(args);                      \
     }
 VELK_LOG_FORWARD(logDebug, LogLevel::Debug)
 VELK_LOG_FORWARD(logInfo, LogLevel::Info)

@@ -1,5 +1,8 @@
 #include "engine/services/UserDefault.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -7,9 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Log.h"
 
 namespace velk {
 namespace fs = std::filesystem;
@@ -138,10 +138,9 @@ bool UserDefault::openDatabase(const std::string& path, std::string& reason) {
     const char* upsert =
         "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    if (sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_prepare_v3(_db, "DELETE FROM entries WHERE key = ?1", -1,
-                           SQLITE_PREPARE_PERSISTENT, &_delete, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(_db, "DELETE FROM entries WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
+                           nullptr) != SQLITE_OK) {
         reason = sqlite3_errmsg(_db);
         return false;
     }
@@ -151,8 +150,7 @@ bool UserDefault::openDatabase(const std::string& path, std::string& reason) {
 bool UserDefault::prepareSchema(std::string& reason) {
     if (!execute(_db, "BEGIN IMMEDIATE", reason)) return false;
     std::string version;
-    bool ok = execute(_db, "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)",
-                      reason) &&
+    bool ok = execute(_db, "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)", reason) &&
               execute(_db, "SELECT max(version) FROM schema_version", reason, &version);
     if (ok && version.empty()) {
         ok = execute(_db, "INSERT INTO schema_version(version) VALUES(1)", reason);
@@ -182,8 +180,8 @@ bool UserDefault::prepareSchema(std::string& reason) {
 
 bool UserDefault::loadEntries(std::string& reason) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM entries", -1, &statement,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM entries", -1, &statement, nullptr) !=
+        SQLITE_OK) {
         reason = sqlite3_errmsg(_db);
         return false;
     }
@@ -209,17 +207,15 @@ bool UserDefault::loadEntries(std::string& reason) {
             if (storage != SQLITE_TEXT) {
                 damage = "a text that is not text";
             } else {
-                const auto* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
-                entry.text.assign(text ? text : "",
-                                  static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+                entry.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
             }
         } else {
             damage = "an unknown type";
         }
         if (damage) {
-            logWarning("UserDefault: %s: key '%s' holds %s; it reads as unset", _path.c_str(),
-                       key.c_str(), damage);
+            logWarning("UserDefault: %s: key '%s' holds %s; it reads as unset", _path.c_str(), key.c_str(),
+                       damage);
             continue;
         }
         _entries[key] = std::move(entry);
@@ -248,8 +244,8 @@ bool UserDefault::store(const char* key, Entry entry) {
         sqlite3_bind_text(_upsert, 1, key, -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(_upsert, 2, static_cast<int>(entry.type));
         if (entry.type == Type::Text) {
-            sqlite3_bind_text64(_upsert, 3, entry.text.data(), entry.text.size(),
-                                SQLITE_TRANSIENT, SQLITE_UTF8);
+            sqlite3_bind_text64(_upsert, 3, entry.text.data(), entry.text.size(), SQLITE_TRANSIENT,
+                                SQLITE_UTF8);
         } else {
             sqlite3_bind_int64(_upsert, 3, entry.number);
         }
@@ -302,12 +298,12 @@ int UserDefault::getIntegerForKey(const char* key, int defaultValue) const {
     const Entry* entry = find(key);
     if (!entry) return defaultValue;
     switch (entry->type) {
-        case Type::Integer: return static_cast<int>(entry->number);
-        case Type::Bool: return entry->number != 0 ? 1 : 0;
-        case Type::Text: {
-            int value = 0;
-            return parseWholeInt(entry->text, value) ? value : defaultValue;
-        }
+    case Type::Integer: return static_cast<int>(entry->number);
+    case Type::Bool: return entry->number != 0 ? 1 : 0;
+    case Type::Text: {
+        int value = 0;
+        return parseWholeInt(entry->text, value) ? value : defaultValue;
+    }
     }
     return defaultValue;
 }
@@ -320,12 +316,12 @@ bool UserDefault::getBoolForKey(const char* key, bool defaultValue) const {
     const Entry* entry = find(key);
     if (!entry) return defaultValue;
     switch (entry->type) {
-        case Type::Integer:
-        case Type::Bool: return entry->number != 0;
-        case Type::Text:
-            if (entry->text == "true" || entry->text == "1") return true;
-            if (entry->text == "false" || entry->text == "0") return false;
-            return defaultValue;
+    case Type::Integer:
+    case Type::Bool: return entry->number != 0;
+    case Type::Text:
+        if (entry->text == "true" || entry->text == "1") return true;
+        if (entry->text == "false" || entry->text == "0") return false;
+        return defaultValue;
     }
     return defaultValue;
 }
@@ -338,9 +334,9 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     const Entry* entry = find(key);
     if (!entry) return defaultValue;
     switch (entry->type) {
-        case Type::Integer: return std::to_string(entry->number);
-        case Type::Bool: return entry->number != 0 ? "true" : "false";
-        case Type::Text: return entry->text;
+    case Type::Integer: return std::to_string(entry->number);
+    case Type::Bool: return entry->number != 0 ? "true" : "false";
+    case Type::Text: return entry->text;
     }
     return defaultValue;
 }

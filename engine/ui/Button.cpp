@@ -8,8 +8,8 @@ namespace velk {
 
 Button* Button::create() { return createWithInit<Button>(); }
 
-Button* Button::create(const std::string& normal, const std::string& pressed,
-                       const std::string& disabled, TextureResType type) {
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                       TextureResType type) {
     Button* button = create();
     if (button) button->loadTextures(normal, pressed, disabled, type);
     return button;
@@ -27,8 +27,8 @@ void Button::load(Picture& picture, const std::string& name, TextureResType type
     picture.frame = frameFor(name, type);
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed,
-                          const std::string& disabled, TextureResType type) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          TextureResType type) {
     loadTextureNormal(normal, type);
     loadTexturePressed(pressed, type);
     loadTextureDisabled(disabled, type);
@@ -42,7 +42,9 @@ void Button::loadTextureNormal(const std::string& name, TextureResType type) {
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type) { load(_pressed, name, type); }
 
-void Button::loadTextureDisabled(const std::string& name, TextureResType type) { load(_disabled, name, type); }
+void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
+    load(_disabled, name, type);
+}
 
 Text& Button::title() {
     if (!_title) {
@@ -93,7 +95,8 @@ void Button::draw(Renderer& renderer, const DrawState& state) const {
     drawFrame(renderer, state, frame, dest, tintFor(state));
     if (_title && !_title->getString().empty()) {
         DrawState titleState = state;
-        titleState.color = isBright() ? state.color : Color3B(state.color.r / 2, state.color.g / 2, state.color.b / 2);
+        titleState.color =
+            isBright() ? state.color : Color3B(state.color.r / 2, state.color.g / 2, state.color.b / 2);
         _title->visit(renderer, titleState);
     }
 }

@@ -20,8 +20,8 @@ public:
     bool init() override;
 
     // Pictures
-    void loadTextures(const std::string& normal, const std::string& pressed,
-                      const std::string& disabled, TextureResType type = TextureResType::LOCAL);
+    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                      TextureResType type = TextureResType::LOCAL);
     void loadTextureNormal(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);

@@ -42,7 +42,8 @@ void CheckBox::loadTextureBackGround(const std::string& name, TextureResType typ
 
 void CheckBox::loadTextureFrontCross(const std::string& name, TextureResType type) {
     load(_cross, name, type);
-    if (!_sizeSet && !_background.frame && _cross.frame) Widget::setContentSize(_cross.frame->getOriginalSize());
+    if (!_sizeSet && !_background.frame && _cross.frame)
+        Widget::setContentSize(_cross.frame->getOriginalSize());
 }
 
 void CheckBox::setContentSize(const Size& size) {
@@ -64,10 +65,12 @@ void CheckBox::draw(Renderer& renderer, const DrawState& state) const {
     Color4B tint = tintFor(state);
     const SpriteFrame* back = _background.frame.get();
     if (!isEnabled() && _backgroundDisabled.frame) back = _backgroundDisabled.frame.get();
-    else if ((isHighlighted() || _selected) && _backgroundSelected.frame) back = _backgroundSelected.frame.get();
+    else if ((isHighlighted() || _selected) && _backgroundSelected.frame)
+        back = _backgroundSelected.frame.get();
     drawFrame(renderer, state, back, dest, tint);
     if (_selected) {
-        const SpriteFrame* cross = (!isEnabled() && _crossDisabled.frame) ? _crossDisabled.frame.get() : _cross.frame.get();
+        const SpriteFrame* cross =
+            (!isEnabled() && _crossDisabled.frame) ? _crossDisabled.frame.get() : _cross.frame.get();
         drawFrame(renderer, state, cross, dest, tint);
     }
 }

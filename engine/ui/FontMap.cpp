@@ -5,7 +5,6 @@
 
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
-
 #include <sys/stat.h>
 
 namespace velk {

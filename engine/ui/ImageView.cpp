@@ -25,9 +25,7 @@ void ImageView::loadTexture(const std::string& name, TextureResType type) {
     if (_followPicture) Widget::setContentSize(getVirtualRendererSize());
 }
 
-Size ImageView::getVirtualRendererSize() const {
-    return _frame ? _frame->getOriginalSize() : Size::ZERO;
-}
+Size ImageView::getVirtualRendererSize() const { return _frame ? _frame->getOriginalSize() : Size::ZERO; }
 
 void ImageView::setContentSize(const Size& size) {
     _followPicture = false;

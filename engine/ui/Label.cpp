@@ -101,7 +101,8 @@ void Label::layout() {
             TTF_SetFontWrappedAlign(font, align);
             Uint32 wrap = _dimensions.width > 0 ? static_cast<Uint32>(_dimensions.width) : 0;
             // Glyphs are drawn white; the text colour tints them when drawn.
-            SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
             if (surface == nullptr) {
                 logError("label: cannot lay out \"%s\": %s", _text.c_str(), TTF_GetError());
             } else {

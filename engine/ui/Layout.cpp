@@ -70,9 +70,12 @@ void Layout::draw(Renderer& renderer, const DrawState& state) const {
         Color4B top(_color, alpha);
         Color4B bottom(_gradientEnd, alpha);
         RenderVertex v[6] = {
-            {{0, 0}, {0, 1}, bottom},           {{box.width, 0}, {1, 1}, bottom},
-            {{box.width, box.height}, {1, 0}, top}, {{0, 0}, {0, 1}, bottom},
-            {{box.width, box.height}, {1, 0}, top}, {{0, box.height}, {0, 0}, top},
+            {{0, 0}, {0, 1}, bottom},
+            {{box.width, 0}, {1, 1}, bottom},
+            {{box.width, box.height}, {1, 0}, top},
+            {{0, 0}, {0, 1}, bottom},
+            {{box.width, box.height}, {1, 0}, top},
+            {{0, box.height}, {0, 0}, top},
         };
         renderer.drawTriangles(nullptr, v, 6, state.transform);
     }

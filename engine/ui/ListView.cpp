@@ -14,7 +14,9 @@ bool ListView::init() {
     return true;
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, static_cast<ssize_t>(_items.size())); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, static_cast<ssize_t>(_items.size()));
+}
 
 void ListView::insertCustomItem(Widget* item, ssize_t index) {
     if (!item) return;
@@ -156,8 +158,10 @@ void ListView::jumpToItem(ssize_t index, const Vec2& positionRatioInView, const 
     Widget* item = getItem(index);
     if (!item) return;
     stopAutoScroll();
-    Size size(item->getContentSize().width * item->getScaleX(), item->getContentSize().height * item->getScaleY());
-    Vec2 corner = item->getPosition() - Vec2(item->getAnchorPoint().x * size.width, item->getAnchorPoint().y * size.height);
+    Size size(item->getContentSize().width * item->getScaleX(),
+              item->getContentSize().height * item->getScaleY());
+    Vec2 corner = item->getPosition() -
+                  Vec2(item->getAnchorPoint().x * size.width, item->getAnchorPoint().y * size.height);
     Vec2 itemPoint = corner + Vec2(itemAnchor.x * size.width, itemAnchor.y * size.height);
     const Size& view = getContentSize();
     Vec2 viewPoint(positionRatioInView.x * view.width, positionRatioInView.y * view.height);

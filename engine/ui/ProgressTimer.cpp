@@ -33,9 +33,13 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     setContentSize(sprite != nullptr ? sprite->getContentSize() : Size::ZERO);
 }
 
-void ProgressTimer::setMidpoint(const Vec2& midpoint) { _midpoint = Vec2(clamp01(midpoint.x), clamp01(midpoint.y)); }
+void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+    _midpoint = Vec2(clamp01(midpoint.x), clamp01(midpoint.y));
+}
 
-void ProgressTimer::setBarChangeRate(const Vec2& rate) { _changeRate = Vec2(clamp01(rate.x), clamp01(rate.y)); }
+void ProgressTimer::setBarChangeRate(const Vec2& rate) {
+    _changeRate = Vec2(clamp01(rate.x), clamp01(rate.y));
+}
 
 void ProgressTimer::setPercentage(float percentage) {
     _percentage = std::isfinite(percentage) ? std::clamp(percentage, 0.0f, 100.0f) : 0.0f;
@@ -60,10 +64,11 @@ void ProgressTimer::draw(Renderer& renderer, const DrawState& state) const {
                 pixels.getMinY() + shown.getMinY() * pixels.size.height, shown.size.width * pixels.size.width,
                 shown.size.height * pixels.size.height);
     // Picture rows run downward, local y upward.
-    Rect dest(shown.getMinX() * box.width, (1.0f - shown.getMaxY()) * box.height, shown.size.width * box.width,
-              shown.size.height * box.height);
+    Rect dest(shown.getMinX() * box.width, (1.0f - shown.getMaxY()) * box.height,
+              shown.size.width * box.width, shown.size.height * box.height);
     const Color3B& own = _sprite->getColor();
-    Color4B tint(static_cast<uint8_t>(state.color.r * own.r / 255), static_cast<uint8_t>(state.color.g * own.g / 255),
+    Color4B tint(static_cast<uint8_t>(state.color.r * own.r / 255),
+                 static_cast<uint8_t>(state.color.g * own.g / 255),
                  static_cast<uint8_t>(state.color.b * own.b / 255),
                  static_cast<uint8_t>(state.opacity * _sprite->getOpacity() / 255));
     renderer.drawTexturedQuad(*frame->getTexture(), source, dest, state.transform, tint);

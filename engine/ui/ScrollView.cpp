@@ -12,7 +12,7 @@ namespace velk {
 namespace {
 constexpr float kDragThreshold = 10.0f;  // design pixels before a press becomes a drag
 constexpr float kWheelStep = 60.0f;
-constexpr float kDeceleration = 0.06f;   // share of the speed left after one second
+constexpr float kDeceleration = 0.06f;  // share of the speed left after one second
 }  // namespace
 
 ScrollView* ScrollView::create() { return createWithInit<ScrollView>(); }
@@ -36,7 +36,9 @@ void ScrollView::onEnter() {
 
 void ScrollView::addChild(Node* child) { _inner->addChild(child); }
 void ScrollView::addChild(Node* child, int localZOrder) { _inner->addChild(child, localZOrder); }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { _inner->addChild(child, localZOrder, tag); }
+void ScrollView::addChild(Node* child, int localZOrder, int tag) {
+    _inner->addChild(child, localZOrder, tag);
+}
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
     _inner->addChild(child, localZOrder, name);
 }

@@ -53,7 +53,8 @@ float coverage(const std::string& kind, float x, float y, float aspect) {
 }  // namespace
 
 bool ShapeTexture::isKnownKind(const std::string& kind) {
-    static const char* kinds[] = {"circle", "glow", "ring", "rect", "roundrect", "star", "triangle", "diamond"};
+    static const char* kinds[] = {"circle",    "glow", "ring",     "rect",
+                                  "roundrect", "star", "triangle", "diamond"};
     for (const char* k : kinds) {
         if (kind == k) return true;
     }

@@ -35,7 +35,8 @@ Sprite* Sprite::create(const std::string& file) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return makeSprite([&](Sprite* s) { return s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture)); });
+    return makeSprite(
+        [&](Sprite* s) { return s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture)); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
@@ -103,8 +104,9 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(Renderer& renderer, const DrawState& state) const {
     if (!_frame || state.opacity == 0) return;
     const Size& size = getContentSize();
-    renderer.drawTexturedQuad(*_frame->getTexture(), _frame->getRect(), Rect(Vec2::ZERO, size), state.transform,
-                              Color4B(state.color, state.opacity), _flippedX, _flippedY, _blend);
+    renderer.drawTexturedQuad(*_frame->getTexture(), _frame->getRect(), Rect(Vec2::ZERO, size),
+                              state.transform, Color4B(state.color, state.opacity), _flippedX, _flippedY,
+                              _blend);
 }
 
 }  // namespace velk

@@ -95,8 +95,10 @@ void Text::setContentSize(const Size& size) {
 namespace {
 
 SDL_Surface* renderLines(TTF_Font* font, const std::string& text, SDL_Color color, int wrapWidth) {
-    if (wrapWidth > 0) return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth));
-    if (text.find('\n') != std::string::npos) return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
+    if (wrapWidth > 0)
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth));
+    if (text.find('\n') != std::string::npos)
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
     return TTF_RenderUTF8_Blended(font, text.c_str(), color);
 }
 
@@ -138,7 +140,8 @@ void Text::render() {
 
 void Text::applyContentSize() {
     if (!_adapt && _areaSize.width > 0) {
-        Widget::setContentSize(Size(_areaSize.width, _areaSize.height > 0 ? _areaSize.height : _renderSize.height));
+        Widget::setContentSize(
+            Size(_areaSize.width, _areaSize.height > 0 ? _areaSize.height : _renderSize.height));
     } else {
         Widget::setContentSize(_renderSize);
     }

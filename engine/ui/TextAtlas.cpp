@@ -37,7 +37,8 @@ void TextAtlas::setString(const std::string& text) {
 }
 
 void TextAtlas::updateSize() {
-    Widget::setContentSize(Size(static_cast<float>(_itemWidth * _text.size()), static_cast<float>(_itemHeight)));
+    Widget::setContentSize(
+        Size(static_cast<float>(_itemWidth * _text.size()), static_cast<float>(_itemHeight)));
 }
 
 void TextAtlas::draw(Renderer& renderer, const DrawState& state) const {
@@ -50,8 +51,8 @@ void TextAtlas::draw(Renderer& renderer, const DrawState& state) const {
         int index = static_cast<unsigned char>(_text[i]) - static_cast<unsigned char>(_startChar);
         if (index < 0 || index >= columns * rows) continue;
         Rect source(static_cast<float>((index % columns) * _itemWidth),
-                    static_cast<float>((index / columns) * _itemHeight),
-                    static_cast<float>(_itemWidth), static_cast<float>(_itemHeight));
+                    static_cast<float>((index / columns) * _itemHeight), static_cast<float>(_itemWidth),
+                    static_cast<float>(_itemHeight));
         Rect dest(static_cast<float>(i * _itemWidth), 0, static_cast<float>(_itemWidth),
                   static_cast<float>(_itemHeight));
         renderer.drawTexturedQuad(*_texture, source, dest, state.transform, tint);

@@ -17,8 +17,8 @@ public:
                              int itemHeight, const std::string& startChar);
     bool init() override;
 
-    void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
-                     int itemHeight, const std::string& startChar);
+    void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                     const std::string& startChar);
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
     const std::string& getCharMapFile() const { return _charMapFile; }

@@ -252,15 +252,16 @@ Color4B Widget::tintFor(const DrawState& state) const {
     return Color4B(c, state.opacity);
 }
 
-void Widget::drawFrame(Renderer& renderer, const DrawState& state, const SpriteFrame* frame,
-                       const Rect& dest, const Color4B& tint) {
+void Widget::drawFrame(Renderer& renderer, const DrawState& state, const SpriteFrame* frame, const Rect& dest,
+                       const Color4B& tint) {
     if (!frame || !frame->getTexture() || dest.size.width <= 0 || dest.size.height <= 0) return;
     renderer.drawTexturedQuad(*frame->getTexture(), frame->getRect(), dest, state.transform, tint);
 }
 
 SpriteFrame* Widget::frameFor(const std::string& name, TextureResType type) {
     if (name.empty()) return nullptr;
-    if (type == TextureResType::PLIST) return SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(name);
+    if (type == TextureResType::PLIST)
+        return SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(name);
     Texture2D* texture = TextureCache::getInstance().addImage(name);
     if (!texture) texture = TextureCache::getInstance().getPlaceholderTexture();
     return texture ? SpriteFrame::createWithTexture(texture) : nullptr;

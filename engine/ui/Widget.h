@@ -66,7 +66,10 @@ public:
 
     // A scroll view around this widget took the current touch over (a drag); the widget will
     // end it as cancelled.
-    void cancelCurrentTouch() { _touchTakenOver = true; setHighlighted(false); }
+    void cancelCurrentTouch() {
+        _touchTakenOver = true;
+        setHighlighted(false);
+    }
 
     // Deep copy with handlers; the copy is autoreleased, not on stage, and independent.
     Widget* clone() const;

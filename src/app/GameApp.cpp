@@ -103,8 +103,9 @@ void GameApp::onEnterForeground() {
     // The lives refilled while away are credited a frame later, by the map itself; the action
     // goes with the map if it leaves first.
     map->runAction(velk::Sequence::create(velk::DelayTime::create(0.01f), velk::CallFunc::create([map] {
-        if (auto* refresh = dynamic_cast<SectionRefresh*>(map)) refresh->initLove();
-    })));
+                                              if (auto* refresh = dynamic_cast<SectionRefresh*>(map))
+                                                  refresh->initLove();
+                                          })));
 }
 
 velk::Size GameApp::designSizeFor(const velk::Size& frame, velk::ResolutionPolicy& policy) {

@@ -101,14 +101,14 @@ void LoadingScene::onKeyReleased(velk::KeyCode, velk::Event*) {}
 
 const std::vector<std::string>& LoadingScene::soundFiles() {
     static const std::vector<std::string> files = {
-        "sound/burst.mp3",       "sound/collect.mp3",  "sound/collectend.mp3",   "sound/collision.mp3",
-        "sound/convert.mp3",     "sound/crush1.mp3",   "sound/crush2.mp3",       "sound/crush3.mp3",
-        "sound/crush4.mp3",      "sound/crush5.mp3",   "sound/crush6.mp3",       "sound/dropcoin.mp3",
-        "sound/ev_button_click.mp3", "sound/fail.mp3", "sound/gamestart.mp3",    "sound/laser.mp3",
-        "sound/levelup.mp3",     "sound/progressbar.mp3", "sound/rollback.mp3",  "sound/shoot.mp3",
-        "sound/skillupgrade.mp3", "sound/slot.mp3",    "sound/slotend.mp3",      "sound/slowdown.mp3",
-        "sound/star01.mp3",      "sound/star02.mp3",   "sound/star03.mp3",       "sound/switchball.mp3",
-        "sound/uselove.mp3",     "sound/wineffect.mp3",
+        "sound/burst.mp3",           "sound/collect.mp3",     "sound/collectend.mp3", "sound/collision.mp3",
+        "sound/convert.mp3",         "sound/crush1.mp3",      "sound/crush2.mp3",     "sound/crush3.mp3",
+        "sound/crush4.mp3",          "sound/crush5.mp3",      "sound/crush6.mp3",     "sound/dropcoin.mp3",
+        "sound/ev_button_click.mp3", "sound/fail.mp3",        "sound/gamestart.mp3",  "sound/laser.mp3",
+        "sound/levelup.mp3",         "sound/progressbar.mp3", "sound/rollback.mp3",   "sound/shoot.mp3",
+        "sound/skillupgrade.mp3",    "sound/slot.mp3",        "sound/slotend.mp3",    "sound/slowdown.mp3",
+        "sound/star01.mp3",          "sound/star02.mp3",      "sound/star03.mp3",     "sound/switchball.mp3",
+        "sound/uselove.mp3",         "sound/wineffect.mp3",
     };
     return files;
 }
@@ -127,8 +127,8 @@ const std::vector<std::string>& LoadingScene::layoutFiles() {
 
 const std::vector<std::string>& LoadingScene::animationFiles() {
     static const std::vector<std::string> files = {
-        "animation/baozha.csb",       "animation/NewAnimation.csb", "animation/teach_animation.csb",
-        "animation/gift.csb",         "animation/jinbidiaoluo.csb", "animation/Icecubes.csb",
+        "animation/baozha.csb", "animation/NewAnimation.csb", "animation/teach_animation.csb",
+        "animation/gift.csb",   "animation/jinbidiaoluo.csb", "animation/Icecubes.csb",
         "animation/1yunwu.csb",
     };
     return files;

@@ -135,13 +135,13 @@ void Ball::crush(bool withScore, bool withFire) {
 velk::Color4F Ball::getColorByType(int t) {
     auto rgb = [](int r, int g, int b) { return velk::Color4F(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); };
     switch (t) {
-        case BALL_CYAN: return rgb(27, 235, 234);
-        case BALL_BLUE: return rgb(57, 104, 231);
-        case BALL_PURPLE: return rgb(192, 44, 252);
-        case BALL_RED: return rgb(237, 55, 51);
-        case BALL_GREEN: return rgb(62, 226, 65);
-        case BALL_ORANGE: return rgb(245, 127, 30);
-        case BALL_YELLOW: return rgb(234, 228, 21);
-        default: return velk::Color4F(1.0f, 1.0f, 1.0f, 1.0f);
+    case BALL_CYAN: return rgb(27, 235, 234);
+    case BALL_BLUE: return rgb(57, 104, 231);
+    case BALL_PURPLE: return rgb(192, 44, 252);
+    case BALL_RED: return rgb(237, 55, 51);
+    case BALL_GREEN: return rgb(62, 226, 65);
+    case BALL_ORANGE: return rgb(245, 127, 30);
+    case BALL_YELLOW: return rgb(234, 228, 21);
+    default: return velk::Color4F(1.0f, 1.0f, 1.0f, 1.0f);
     }
 }

@@ -77,9 +77,9 @@ bool GameLine::initWithFile(const std::string& pathFile, unsigned levelIdValue, 
     }
 
     switch (PathReader::formatForName(pathFile)) {
-        case PathReader::Format::KeyValue: createMapdataXml(pathFile); break;
-        case PathReader::Format::Binary: createMapdataBinary(pathFile); break;
-        case PathReader::Format::None: break;
+    case PathReader::Format::KeyValue: createMapdataXml(pathFile); break;
+    case PathReader::Format::Binary: createMapdataBinary(pathFile); break;
+    case PathReader::Format::None: break;
     }
     initRand();
     // Every motion needs a curve of at least two steps; such a line is not made at all.
@@ -110,9 +110,9 @@ void GameLine::createMapdataXml(const std::string& file) {
     if (found != doc.end()) lenght = found->second.asInt();
     bool hasMapdata = text("mapdata", mapdata);
     bool hasOverlaps = text("overlaps", overlapText);
-    PathData data = PathReader::fromKeyValues(found != doc.end() ? &lenght : nullptr,
-                                              hasMapdata ? &mapdata : nullptr,
-                                              hasOverlaps ? &overlapText : nullptr, file);
+    PathData data =
+        PathReader::fromKeyValues(found != doc.end() ? &lenght : nullptr, hasMapdata ? &mapdata : nullptr,
+                                  hasOverlaps ? &overlapText : nullptr, file);
     applyPath(data, file);
 }
 
@@ -148,7 +148,8 @@ void GameLine::applyPath(const PathData& data, const std::string& file) {
     coverByStep.assign(static_cast<size_t>(top) + 2, -1);
     for (size_t k = overlaps.size(); k-- > 0;) {
         for (int s : overlaps[k]->getSteps()) {
-            if (s >= 0 && s < static_cast<int>(coverByStep.size())) coverByStep[static_cast<size_t>(s)] = static_cast<int>(k);
+            if (s >= 0 && s < static_cast<int>(coverByStep.size()))
+                coverByStep[static_cast<size_t>(s)] = static_cast<int>(k);
         }
     }
 }

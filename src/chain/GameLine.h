@@ -67,8 +67,8 @@ public:
     // Null when the path file gives no usable curve (logged).
     static GameLine* create(const std::string& pathFile, unsigned levelId, unsigned countball,
                             unsigned rollball, float speed, Game_Mode mode);
-    bool initWithFile(const std::string& pathFile, unsigned levelId, unsigned countball,
-                      unsigned rollball, float speed, Game_Mode mode);
+    bool initWithFile(const std::string& pathFile, unsigned levelId, unsigned countball, unsigned rollball,
+                      float speed, Game_Mode mode);
     ~GameLine() override;
 
     // Life of the line
@@ -218,9 +218,9 @@ protected:
 
     velk::RefPtr<CurveInfo> curve;
     std::list<Ball*> balls;
-    std::vector<OverlapRect*> overlaps;   // children of the line, file order
-    std::vector<int> coverByStep;          // first overlap index per step, -1 for none
-    velk::Node* endHole = nullptr;         // child of the line
+    std::vector<OverlapRect*> overlaps;  // children of the line, file order
+    std::vector<int> coverByStep;        // first overlap index per step, -1 for none
+    velk::Node* endHole = nullptr;       // child of the line
     std::vector<Collision_ball> collisionBalls;
     std::vector<Attract_ball> attractBalls;
     std::vector<Rollback_ball> rollbacks;

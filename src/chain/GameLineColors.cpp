@@ -1,7 +1,6 @@
 // The colour runs and special effects of a line's new balls.
 
 #include "chain/GameLine.h"
-
 #include "config/swCsvMgr.h"
 
 #include "engine/services/Log.h"
@@ -40,12 +39,13 @@ void GameLine::initRand() {
         return;
     }
     if (row->id != static_cast<int>(levelId)) {
-        velk::logWarning("csv/section.csv: no row for level %u; colours come from level %d", levelId, row->id);
+        velk::logWarning("csv/section.csv: no row for level %u; colours come from level %d", levelId,
+                         row->id);
     }
     typeCount = std::clamp(row->typenum, 1, 7);
     if (row->typenum < 2 || row->typenum > 7) {
-        velk::logWarning("csv/section.csv: level %d has typenum %d; %d colour(s) used", row->id,
-                         row->typenum, typeCount);
+        velk::logWarning("csv/section.csv: level %d has typenum %d; %d colour(s) used", row->id, row->typenum,
+                         typeCount);
     }
     std::vector<uint32_t> weights;
     for (int w : {row->pro1, row->pro2, row->pro3, row->pro4, row->pro5, row->pro6, row->pro7, row->pro8,

@@ -1,10 +1,13 @@
 // Matching and crushing: the group around a ball (wildcards included), the crush with its ice,
 // gifts, points and combos, the gap closures that follow, and the chain-reaction banners.
 
-#include "chain/GameLine.h"
-
 #include "chain/Ball.h"
+#include "chain/GameLine.h"
 #include "chain/ScorePopup.h"
+#include "game/GameScene.h"
+#include "platform/AudioUtil.h"
+#include "progress/AchvData.h"
+
 #include "engine/assets/Armature.h"
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/CallFunc.h"
@@ -20,9 +23,6 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Spawn.h"
 #include "engine/ui/Sprite.h"
-#include "game/GameScene.h"
-#include "platform/AudioUtil.h"
-#include "progress/AchvData.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +48,9 @@ bool GameLine::crush(Ball* ball, bool doCrush, bool doubleHit) {
     // group is complete.
     using It = std::list<Ball*>::iterator;
     const It none = balls.end();
-    auto touching = [](const Ball* a, const Ball* b) { return std::abs(a->getStep() - b->getStep()) <= kMatchTouch; };
+    auto touching = [](const Ball* a, const Ball* b) {
+        return std::abs(a->getStep() - b->getStep()) <= kMatchTouch;
+    };
     // The neighbour towards the head (the front, nearer the hole) or the tail; none at the end.
     auto neighbour = [this, none](It it, bool towardsHead) -> It {
         if (towardsHead) return it == balls.begin() ? none : std::prev(it);
@@ -193,7 +195,8 @@ void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* 
     if (game) game->addScore(points);
 
     // An all-ice group crushed nothing; its popup and banner sit at the group's centre.
-    velk::Vec2 m = crushed > 0 ? sum / static_cast<float>(crushed) : allSum / static_cast<float>(group.size());
+    velk::Vec2 m =
+        crushed > 0 ? sum / static_cast<float>(crushed) : allSum / static_cast<float>(group.size());
     if (doubleHit) addDoubleHit(m + velk::Vec2(50.0f, 35.0f));
     if (game) game->changeEmitterBallType();
     ++comboCount;
@@ -203,7 +206,9 @@ void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* 
 
 void GameLine::attract(float) {
     using It = std::list<Ball*>::iterator;
-    auto touching = [](const Ball* a, const Ball* b) { return std::abs(a->getStep() - b->getStep()) <= kMatchTouch; };
+    auto touching = [](const Ball* a, const Ball* b) {
+        return std::abs(a->getStep() - b->getStep()) <= kMatchTouch;
+    };
     auto find = [this](unsigned id) -> Attract_ball* {
         for (Attract_ball& r : attractBalls)
             if (r.id == id) return &r;
@@ -278,13 +283,17 @@ void GameLine::addDoubleHitEffect(int n, const velk::Vec2& w) {
     std::snprintf(sound, sizeof sound, "sound/crush%d.mp3", n >= 1 && n <= 5 ? n + 1 : 6);
     playEffect(sound);
 
-    const char* picture = n <= 1 ? "good.png" : n == 2 ? "great.png" : n == 3 ? "perfect.png" : "wonderful.png";
+    const char* picture = n <= 1   ? "good.png"
+                          : n == 2 ? "great.png"
+                          : n == 3 ? "perfect.png"
+                                   : "wonderful.png";
     velk::Sprite* banner = velk::Sprite::create(picture);
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
     if (!banner || !running) return;
     velk::Size window = velk::Director::getInstance()->getWinSize();
     velk::Size size = banner->getContentSize();
-    float x = std::clamp(w.x, size.width / 2.0f, std::max(size.width / 2.0f, window.width - size.width / 2.0f));
+    float x =
+        std::clamp(w.x, size.width / 2.0f, std::max(size.width / 2.0f, window.width - size.width / 2.0f));
     float y = w.y + 10.0f;
     if (y > window.height) y = window.height - size.height / 2.0f;
     banner->setPosition(x, y);
@@ -292,8 +301,9 @@ void GameLine::addDoubleHitEffect(int n, const velk::Vec2& w) {
     banner->setScale(0.06f);
     running->addChild(banner, 99);
     banner->runAction(velk::Sequence::create(
-        velk::Spawn::create(velk::EaseBackOut::create(velk::ScaleTo::create(0.2f, 1.0f)), velk::FadeIn::create(0.2f),
+        velk::Spawn::create(velk::EaseBackOut::create(velk::ScaleTo::create(0.2f, 1.0f)),
+                            velk::FadeIn::create(0.2f), nullptr),
+        velk::Spawn::create(velk::MoveBy::create(1.0f, velk::Vec2(0.0f, 100.0f)), velk::FadeOut::create(1.0f),
                             nullptr),
-        velk::Spawn::create(velk::MoveBy::create(1.0f, velk::Vec2(0.0f, 100.0f)), velk::FadeOut::create(1.0f), nullptr),
         velk::DelayTime::create(0.0f), velk::RemoveSelf::create(), nullptr));
 }

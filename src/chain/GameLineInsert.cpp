@@ -1,18 +1,18 @@
 // Shot insertion: hit tests against the chain, the choice of side, the 0.15 s slide with the
 // neighbours making room, and the linking of the shot into the chain.
 
-#include "chain/GameLine.h"
-
 #include "chain/Ball.h"
+#include "chain/GameLine.h"
+#include "game/GameScene.h"
+#include "level/CurveInfo.h"
+#include "level/OverlapRect.h"
+#include "platform/AudioUtil.h"
+
 #include "engine/core/CallFunc.h"
 #include "engine/core/EaseSineOut.h"
 #include "engine/core/MoveTo.h"
 #include "engine/core/RotateTo.h"
 #include "engine/core/Sequence.h"
-#include "game/GameScene.h"
-#include "level/CurveInfo.h"
-#include "level/OverlapRect.h"
-#include "platform/AudioUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,11 +18,11 @@ namespace {
 
 void rise(velk::Node* node, float riseTime, float fadeTime) {
     node->setOpacity(0);
-    node->runAction(velk::Sequence::create(
-        velk::FadeIn::create(0.2f),
-        velk::Spawn::create(velk::MoveBy::create(riseTime, velk::Vec2(0.0f, 110.0f)),
-                            velk::FadeOut::create(fadeTime)),
-        velk::DelayTime::create(0.0f), velk::RemoveSelf::create()));
+    node->runAction(
+        velk::Sequence::create(velk::FadeIn::create(0.2f),
+                               velk::Spawn::create(velk::MoveBy::create(riseTime, velk::Vec2(0.0f, 110.0f)),
+                                                   velk::FadeOut::create(fadeTime)),
+                               velk::DelayTime::create(0.0f), velk::RemoveSelf::create()));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ int rand_rer::get_rand_index() const {
     if (sum == 0) return -1;
     // The shared generator draws ints; weights from the tables are far below that range.
     int top = sum > static_cast<uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                          : static_cast<int>(sum);
+                                                                           : static_cast<int>(sum);
     uint64_t r = static_cast<uint64_t>(velk::Random::uniform(1, top));
     uint64_t total = 0;
     for (size_t k = 0; k < weights.size(); ++k) {

@@ -20,8 +20,7 @@ float StringToFloat(const std::string& text) {
     return static_cast<float>(value);
 }
 
-void SplitString(const std::string& text, const std::string& separator,
-                 std::vector<std::string>& list) {
+void SplitString(const std::string& text, const std::string& separator, std::vector<std::string>& list) {
     if (text.empty()) return;
     // Pieces are assigned into the strings already in the list, so a list reused for every
     // line of a table keeps its buffers.
@@ -78,8 +77,7 @@ void StringToIntVec(const std::string& text, const std::string& separator, std::
     if (list != nullptr) StringToIntVec(text, separator, *list);
 }
 
-void StringToFloatVec(const std::string& text, const std::string& separator,
-                      std::vector<float>& list) {
+void StringToFloatVec(const std::string& text, const std::string& separator, std::vector<float>& list) {
     list.clear();
     std::vector<std::string>& parts = pieces();
     parts.clear();
@@ -88,8 +86,7 @@ void StringToFloatVec(const std::string& text, const std::string& separator,
     for (const auto& part : parts) list.push_back(StringToFloat(part));
 }
 
-void StringToFloatVec(const std::string& text, const std::string& separator,
-                      std::vector<float>* list) {
+void StringToFloatVec(const std::string& text, const std::string& separator, std::vector<float>* list) {
     if (list != nullptr) StringToFloatVec(text, separator, *list);
 }
 

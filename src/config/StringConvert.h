@@ -16,17 +16,13 @@ float StringToFloat(const std::string& text);
 
 // Cuts text at every separator. An empty text leaves the list as it was; otherwise the list is
 // replaced by the pieces, empty ones included ("a||b|" gives "a", "", "b", "").
-void SplitString(const std::string& text, const std::string& separator,
-                 std::vector<std::string>& list);
-void StringToStringVec(const std::string& text, const std::string& separator,
-                       std::vector<std::string>& list);
+void SplitString(const std::string& text, const std::string& separator, std::vector<std::string>& list);
+void StringToStringVec(const std::string& text, const std::string& separator, std::vector<std::string>& list);
 // The list is cleared first; every piece goes through StringToInt ("3|x|" gives 3, 0, 0).
 void StringToIntVec(const std::string& text, const std::string& separator, std::vector<int>* list);
 void StringToIntVec(const std::string& text, const std::string& separator, std::vector<int>& list);
-void StringToFloatVec(const std::string& text, const std::string& separator,
-                      std::vector<float>* list);
-void StringToFloatVec(const std::string& text, const std::string& separator,
-                      std::vector<float>& list);
+void StringToFloatVec(const std::string& text, const std::string& separator, std::vector<float>* list);
+void StringToFloatVec(const std::string& text, const std::string& separator, std::vector<float>& list);
 // "x|y" (and "x|y|z"). Components the text does not give are 0: "" gives (0, 0), "1|" (1, 0).
 void StringToVec2(const std::string& text, velk::Vec2& point);
 void StringToVec3(const std::string& text, velk::Vec3& point);

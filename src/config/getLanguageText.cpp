@@ -1,6 +1,7 @@
 #include "config/getLanguageText.h"
 
 #include "config/swCsvMgr.h"
+
 #include "engine/services/Device.h"
 #include "engine/services/HostBridge.h"
 

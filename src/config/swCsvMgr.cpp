@@ -1,6 +1,7 @@
 #include "config/swCsvMgr.h"
 
 #include "config/StringConvert.h"
+
 #include "engine/assets/FileUtils.h"
 #include "engine/services/Log.h"
 
@@ -59,8 +60,7 @@ std::string swCsvMgr::DecodeDat(const std::vector<unsigned char>& data, std::str
         return {};
     }
     const uint32_t raw = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
-                         (static_cast<uint32_t>(data[2]) << 16) |
-                         (static_cast<uint32_t>(data[3]) << 24);
+                         (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
     int32_t count = 0;
     std::memcpy(&count, &raw, sizeof count);
     if (count <= 0) {
@@ -150,8 +150,8 @@ void swCsvMgr::LoadCsv(const std::string& name) {
         (this->*entry->second.parser)(_currentLine);
     }
     if (position < end) {
-        velk::logError("%s:%d: a zero byte ends the table here; the rest is not read",
-                       source.c_str(), lineNumber);
+        velk::logError("%s:%d: a zero byte ends the table here; the rest is not read", source.c_str(),
+                       lineNumber);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "config/swCsvTableBase.h"
 
 #include "config/StringConvert.h"
+
 #include "engine/services/Log.h"
 
 #include <utility>
@@ -36,8 +37,8 @@ int swCsvTableBase::readInt(const char* column) {
     if (field == nullptr) return 0;
     const int value = StringToInt(*field);
     if (!IsPlainInt(*field)) {
-        velk::logError("%s:%d: column %s: \"%.*s\" is not an integer; read as %d", _file.c_str(),
-                       _line, column, kShownFieldBytes, field->c_str(), value);
+        velk::logError("%s:%d: column %s: \"%.*s\" is not an integer; read as %d", _file.c_str(), _line,
+                       column, kShownFieldBytes, field->c_str(), value);
     }
     return value;
 }
@@ -84,9 +85,9 @@ velk::Vec2 swCsvTableBase::readPoint(const char* column) {
     if (parts.size() > 0) point.x = StringToFloat(parts[0]);
     if (parts.size() > 1) point.y = StringToFloat(parts[1]);
     if (parts.size() != 2 || !IsPlainNumber(parts[0]) || !IsPlainNumber(parts[1])) {
-        velk::logError("%s:%d: column %s: \"%.*s\" is not a point x|y; read as (%g, %g)",
-                       _file.c_str(), _line, column, kShownFieldBytes, field->c_str(),
-                       static_cast<double>(point.x), static_cast<double>(point.y));
+        velk::logError("%s:%d: column %s: \"%.*s\" is not a point x|y; read as (%g, %g)", _file.c_str(),
+                       _line, column, kShownFieldBytes, field->c_str(), static_cast<double>(point.x),
+                       static_cast<double>(point.y));
     }
     return point;
 }
@@ -107,6 +108,5 @@ void swCsvTableBase::finishRow() {
 }
 
 void swCsvTableBase::reportDuplicate(int id) const {
-    velk::logError("%s:%d: duplicate id %d; the first row with that id is kept", _file.c_str(),
-                   _line, id);
+    velk::logError("%s:%d: duplicate id %d; the first row with that id is kept", _file.c_str(), _line, id);
 }

@@ -20,16 +20,8 @@ void swCsvachievement::SetData(const std::vector<std::string>& fields) {
 }
 
 int swCsvachievement::Getid(int id) const { return valueOf(id, &csvachievement_s::id); }
-int swCsvachievement::Gettarget_type(int id) const {
-    return valueOf(id, &csvachievement_s::target_type);
-}
-int swCsvachievement::Gettarget_num(int id) const {
-    return valueOf(id, &csvachievement_s::target_num);
-}
-int swCsvachievement::Getreward_type(int id) const {
-    return valueOf(id, &csvachievement_s::reward_type);
-}
-int swCsvachievement::Getreward_num(int id) const {
-    return valueOf(id, &csvachievement_s::reward_num);
-}
+int swCsvachievement::Gettarget_type(int id) const { return valueOf(id, &csvachievement_s::target_type); }
+int swCsvachievement::Gettarget_num(int id) const { return valueOf(id, &csvachievement_s::target_num); }
+int swCsvachievement::Getreward_type(int id) const { return valueOf(id, &csvachievement_s::reward_type); }
+int swCsvachievement::Getreward_num(int id) const { return valueOf(id, &csvachievement_s::reward_num); }
 int swCsvachievement::Getdes(int id) const { return valueOf(id, &csvachievement_s::des); }

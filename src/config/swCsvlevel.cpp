@@ -20,10 +20,6 @@ void swCsvlevel::SetData(const std::vector<std::string>& fields) {
 
 int swCsvlevel::GetLevel(int id) const { return valueOf(id, &csvlevel_s::Level); }
 int swCsvlevel::GetExp(int id) const { return valueOf(id, &csvlevel_s::Exp); }
-std::vector<int> swCsvlevel::GetrewardType(int id) const {
-    return valueOf(id, &csvlevel_s::rewardType);
-}
-std::vector<int> swCsvlevel::GetrewardNum(int id) const {
-    return valueOf(id, &csvlevel_s::rewardNum);
-}
+std::vector<int> swCsvlevel::GetrewardType(int id) const { return valueOf(id, &csvlevel_s::rewardType); }
+std::vector<int> swCsvlevel::GetrewardNum(int id) const { return valueOf(id, &csvlevel_s::rewardNum); }
 int swCsvlevel::Getunlock(int id) const { return valueOf(id, &csvlevel_s::unlock); }

@@ -20,9 +20,7 @@ void swCsvline::SetData(const std::vector<std::string>& fields) {
 }
 
 int swCsvline::Getid(int id) const { return valueOf(id, &csvline_s::id); }
-std::vector<std::string> swCsvline::Getdatafile(int id) const {
-    return valueOf(id, &csvline_s::datafile);
-}
+std::vector<std::string> swCsvline::Getdatafile(int id) const { return valueOf(id, &csvline_s::datafile); }
 std::vector<int> swCsvline::Getemitter(int id) const { return valueOf(id, &csvline_s::emitter); }
 std::string swCsvline::Getlinefile(int id) const { return valueOf(id, &csvline_s::linefile); }
 int swCsvline::Getrollnum(int id) const { return valueOf(id, &csvline_s::rollnum); }

@@ -51,9 +51,7 @@ velk::Vec2 swCsvsection::Getscenepos(int id) const { return valueOf(id, &csvsect
 std::vector<std::string> swCsvsection::Getdatafile(int id) const {
     return valueOf(id, &csvsection_s::datafile);
 }
-std::vector<int> swCsvsection::Getemitterpos(int id) const {
-    return valueOf(id, &csvsection_s::emitterpos);
-}
+std::vector<int> swCsvsection::Getemitterpos(int id) const { return valueOf(id, &csvsection_s::emitterpos); }
 int swCsvsection::Getbackfileid(int id) const { return valueOf(id, &csvsection_s::backfileid); }
 std::string swCsvsection::Getlinefile(int id) const { return valueOf(id, &csvsection_s::linefile); }
 int swCsvsection::Getcountball(int id) const { return valueOf(id, &csvsection_s::countball); }
@@ -65,9 +63,7 @@ int swCsvsection::Getdes(int id) const { return valueOf(id, &csvsection_s::des);
 int swCsvsection::Getrollball(int id) const { return valueOf(id, &csvsection_s::rollball); }
 int swCsvsection::Getspeed(int id) const { return valueOf(id, &csvsection_s::speed); }
 std::vector<int> swCsvsection::Getstars(int id) const { return valueOf(id, &csvsection_s::stars); }
-std::vector<int> swCsvsection::Geteffects(int id) const {
-    return valueOf(id, &csvsection_s::effects);
-}
+std::vector<int> swCsvsection::Geteffects(int id) const { return valueOf(id, &csvsection_s::effects); }
 int swCsvsection::Getpro1(int id) const { return valueOf(id, &csvsection_s::pro1); }
 int swCsvsection::Getpro2(int id) const { return valueOf(id, &csvsection_s::pro2); }
 int swCsvsection::Getpro3(int id) const { return valueOf(id, &csvsection_s::pro3); }

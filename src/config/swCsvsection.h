@@ -3,6 +3,7 @@
 // Table "section": one row per level of the level mode.
 
 #include "config/swCsvTable.h"
+
 #include "engine/core/Types.h"
 
 #include <string>

@@ -19,9 +19,7 @@ void swCsvsectionrandom::SetData(const std::vector<std::string>& fields) {
 
 int swCsvsectionrandom::Getid(int id) const { return valueOf(id, &csvsectionrandom_s::id); }
 int swCsvsectionrandom::Getspeed(int id) const { return valueOf(id, &csvsectionrandom_s::speed); }
-int swCsvsectionrandom::Getwinscore(int id) const {
-    return valueOf(id, &csvsectionrandom_s::winscore);
-}
+int swCsvsectionrandom::Getwinscore(int id) const { return valueOf(id, &csvsectionrandom_s::winscore); }
 std::vector<int> swCsvsectionrandom::Getspecialball(int id) const {
     return valueOf(id, &csvsectionrandom_s::specialball);
 }

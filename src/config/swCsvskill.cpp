@@ -28,9 +28,7 @@ int swCsvskill::Getid(int id) const { return valueOf(id, &csvskill_s::id); }
 int swCsvskill::Getskill_name(int id) const { return valueOf(id, &csvskill_s::skill_name); }
 int swCsvskill::Getskill_eff(int id) const { return valueOf(id, &csvskill_s::skill_eff); }
 std::vector<int> swCsvskill::Geteffect(int id) const { return valueOf(id, &csvskill_s::effect); }
-std::vector<int> swCsvskill::Getcooldown(int id) const {
-    return valueOf(id, &csvskill_s::cooldown);
-}
+std::vector<int> swCsvskill::Getcooldown(int id) const { return valueOf(id, &csvskill_s::cooldown); }
 std::vector<int> swCsvskill::Getgold(int id) const { return valueOf(id, &csvskill_s::gold); }
 std::string swCsvskill::Getgraytex(int id) const { return valueOf(id, &csvskill_s::graytex); }
 std::string swCsvskill::Getimg_path(int id) const { return valueOf(id, &csvskill_s::img_path); }

@@ -5,6 +5,7 @@
 #include "config/swCsveffect.h"
 #include "config/swCsvsection.h"
 #include "config/swCsvsectionrandom.h"
+
 #include "engine/services/Device.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -62,13 +63,15 @@ bool AimDialog::init(int level_, Game_Mode mode_, const std::vector<int>& effect
         const int winType = swCsvMgr::CreateInstance()->GetCsvsection()->Getwintype(level);
         const std::string frame =
             (winType >= 1 && winType <= 7 ? "ball" : "aim") + std::to_string(winType) + ".png";
-        if (auto* image = dynamic_cast<velk::ImageView*>(aimImage)) image->loadTexture(frame, velk::TextureResType::PLIST);
+        if (auto* image = dynamic_cast<velk::ImageView*>(aimImage))
+            image->loadTexture(frame, velk::TextureResType::PLIST);
         setLabel(aimImage->getChildByName("num"), std::to_string(aimNumber(level, effects)));
     } else {
         if (aimImage != nullptr) aimImage->setVisible(false);
         if (target != nullptr) {
             target->setVisible(true);
-            setLabel(target, std::to_string(swCsvMgr::CreateInstance()->GetCsvsectionrandom()->Getwinscore(level)));
+            setLabel(target,
+                     std::to_string(swCsvMgr::CreateInstance()->GetCsvsectionrandom()->Getwinscore(level)));
         }
     }
     return true;

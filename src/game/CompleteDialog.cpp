@@ -1,5 +1,8 @@
 #include "game/CompleteDialog.h"
 
+#include "game/GameScene.h"
+#include "platform/AdvUtil.h"
+
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/CallFuncN.h"
 #include "engine/core/DelayTime.h"
@@ -12,10 +15,8 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Spawn.h"
 #include "engine/services/Log.h"
-#include "engine/ui/TextAtlas.h"
 #include "engine/ui/Text.h"
-#include "game/GameScene.h"
-#include "platform/AdvUtil.h"
+#include "engine/ui/TextAtlas.h"
 
 #include <new>
 #include <string>
@@ -48,10 +49,12 @@ bool CompleteDialog::init(int stage_) {
     complete = root != nullptr ? root->getChildByName("complete") : nullptr;
     if (root == nullptr || level == nullptr || complete == nullptr) {
         // The next stage must still come: hand over after the banner's usual time.
-        velk::logError("CompleteDialog: layout %s or its \"level\"/\"complete\" is missing; no banner shown", kLayout);
+        velk::logError("CompleteDialog: layout %s or its \"level\"/\"complete\" is missing; no banner shown",
+                       kLayout);
         root = level = complete = nullptr;
-        runAction(velk::Sequence::create(velk::DelayTime::create(kSlideIn + kHold + 0.6f),
-                                         velk::CallFuncN::create([this](velk::Node* node) { animationHideFun(node); })));
+        runAction(velk::Sequence::create(
+            velk::DelayTime::create(kSlideIn + kHold + 0.6f),
+            velk::CallFuncN::create([this](velk::Node* node) { animationHideFun(node); })));
         return true;
     }
     addChild(root);
@@ -72,9 +75,11 @@ bool CompleteDialog::init(int stage_) {
 
     const float levelY = level->getPosition().y;
     level->setPositionX(-level->getContentSize().width / 2);
-    level->runAction(velk::Sequence::create(
-        velk::EaseBackOut::create(velk::MoveTo::create(kSlideIn, velk::Vec2(layout.width / 2 - labelWidth / 2, levelY))),
-        velk::DelayTime::create(kHold), velk::CallFuncN::create([this](velk::Node* node) { showCallFun(node); })));
+    level->runAction(
+        velk::Sequence::create(velk::EaseBackOut::create(velk::MoveTo::create(
+                                   kSlideIn, velk::Vec2(layout.width / 2 - labelWidth / 2, levelY))),
+                               velk::DelayTime::create(kHold),
+                               velk::CallFuncN::create([this](velk::Node* node) { showCallFun(node); })));
 
     const float completeY = complete->getPosition().y;
     complete->setPositionX(layout.width + complete->getContentSize().width / 2);
@@ -90,10 +95,12 @@ void CompleteDialog::showCallFun(velk::Node*) {
     root->runAction(velk::FadeOut::create(0.1f));
     complete->runAction(velk::Sequence::create(
         velk::DelayTime::create(0.2f),
-        velk::Spawn::create(velk::ScaleTo::create(0.3f, 1.0f), velk::MoveBy::create(0.3f, velk::Vec2(-200 - width / 2, 0)))));
+        velk::Spawn::create(velk::ScaleTo::create(0.3f, 1.0f),
+                            velk::MoveBy::create(0.3f, velk::Vec2(-200 - width / 2, 0)))));
     level->runAction(velk::Sequence::create(
         velk::DelayTime::create(0.3f),
-        velk::Spawn::create(velk::ScaleTo::create(0.3f, 1.0f), velk::MoveBy::create(0.3f, velk::Vec2(width / 2 + 200, 0))),
+        velk::Spawn::create(velk::ScaleTo::create(0.3f, 1.0f),
+                            velk::MoveBy::create(0.3f, velk::Vec2(width / 2 + 200, 0))),
         velk::CallFuncN::create([this](velk::Node* node) { animationHideFun(node); })));
 }
 

@@ -6,6 +6,18 @@
 #include "config/swCsveffect.h"
 #include "config/swCsvmodules.h"
 #include "config/swCsvsection.h"
+#include "game/GameScene.h"
+#include "platform/AdvUtil.h"
+#include "platform/AudioUtil.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+#include "screens/AddGoldDialog.h"
+#include "screens/AddLoveDialog.h"
+#include "screens/GameStarter.h"
+#include "screens/PropDialog.h"
+
 #include "engine/assets/Armature.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
@@ -20,17 +32,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "game/GameScene.h"
-#include "platform/AdvUtil.h"
-#include "platform/AudioUtil.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/UserData.h"
-#include "screens/AddGoldDialog.h"
-#include "screens/AddLoveDialog.h"
-#include "screens/GameStarter.h"
-#include "screens/PropDialog.h"
 
 #include <algorithm>
 #include <string>
@@ -77,10 +78,13 @@ bool FailDialog::init(int level_, float delay_) {
     if (!loadRoot(kLayout)) return true;
     if (auto* title = findByPath<velk::Text>("bg/title")) title->setFontName(kFont);
     showAim();
-    onButtonEnded(findByPath<velk::Widget>("bg/propback/btn_info"), [this] { infoTouch(); }, false);
+    onButtonEnded(
+        findByPath<velk::Widget>("bg/propback/btn_info"), [this] { infoTouch(); }, false);
     setUpProps();
-    onButtonEnded(findByPath<velk::Widget>("bg/btn_replay"), [this] { replayTouch(); }, false);
-    onButtonEnded(findByPath<velk::Widget>("bg/btn_home"), [this] { homeTouch(); }, false);
+    onButtonEnded(
+        findByPath<velk::Widget>("bg/btn_replay"), [this] { replayTouch(); }, false);
+    onButtonEnded(
+        findByPath<velk::Widget>("bg/btn_home"), [this] { homeTouch(); }, false);
     showTip();
     if (level < 51 && neverPassed && user->getFailTime() == 2 && propsUnlocked) startTeach(0);
     return true;
@@ -90,7 +94,8 @@ void FailDialog::showAim() {
     auto* des = findByPath<velk::Text>("bg/aims/des");
     if (des == nullptr) return;
     swCsvsection* section = swCsvMgr::CreateInstance()->GetCsvsection();
-    const int number = section->Getwintype(level) == 13 ? section->Getattacks(level) : section->Getwinnum(level);
+    const int number =
+        section->Getwintype(level) == 13 ? section->Getattacks(level) : section->Getwinnum(level);
     if (!isChinese()) des->setFontName(kFont);
     des->setString(formatTableText(getLanguageText(section->Getdes(level)), {number}));
     scaleToWidth(des, kAimWidth);
@@ -115,9 +120,12 @@ void FailDialog::setUpProps() {
         }
         slot->setTag(id);
         slot->setTouchEnabled(true);
-        onButtonEnded(slot, [this, slot] { propTouch(slot); }, false);
-        if (auto* button = dynamic_cast<velk::Button*>(slot)) button->loadTextureNormal(table->Geticon(id), velk::TextureResType::PLIST);
-        else if (auto* image = dynamic_cast<velk::ImageView*>(slot)) image->loadTexture(table->Geticon(id), velk::TextureResType::PLIST);
+        onButtonEnded(
+            slot, [this, slot] { propTouch(slot); }, false);
+        if (auto* button = dynamic_cast<velk::Button*>(slot))
+            button->loadTextureNormal(table->Geticon(id), velk::TextureResType::PLIST);
+        else if (auto* image = dynamic_cast<velk::ImageView*>(slot))
+            image->loadTexture(table->Geticon(id), velk::TextureResType::PLIST);
         if (lock != nullptr) lock->setVisible(false);
         if (auto* box = dynamic_cast<velk::CheckBox*>(select)) {
             box->setSelected(false);
@@ -154,7 +162,9 @@ void FailDialog::showTip() {
     scaleToWidth(tip, kTipWidth);
 }
 
-bool FailDialog::isSelected(int id) const { return std::find(selected.begin(), selected.end(), id) != selected.end(); }
+bool FailDialog::isSelected(int id) const {
+    return std::find(selected.begin(), selected.end(), id) != selected.end();
+}
 
 bool FailDialog::isLevelProp(int id) const {
     return std::find(levelProps.begin(), levelProps.end(), id) != levelProps.end();
@@ -244,7 +254,8 @@ void FailDialog::startTeach(int type) {
         copy->addTouchEventListener([](velk::Ref* sender, velk::Widget::TouchEventType event) {
             if (event != velk::Widget::TouchEventType::ENDED) return;
             auto* node = dynamic_cast<velk::Node*>(sender);
-            velk::Node* scene = node != nullptr && node->getParent() != nullptr ? node->getParent()->getParent() : nullptr;
+            velk::Node* scene =
+                node != nullptr && node->getParent() != nullptr ? node->getParent()->getParent() : nullptr;
             auto* dialog = scene != nullptr ? scene->getChildByName<FailDialog>("FailDialog") : nullptr;
             if (dialog == nullptr || dialog->root == nullptr) return;
             dialog->propTouch(dialog->root->getChildByPath<velk::Widget>("bg/propback/prop3"));
@@ -257,12 +268,12 @@ void FailDialog::startTeach(int type) {
         hand->getAnimation()->play("Animation1", -1, 1);
     }
     velk::RefPtr<velk::CheckBox> realBox(box);
-    overlay->runAction(velk::Sequence::create(
-        velk::DelayTime::create(kTeachDelay), velk::CallFunc::create([overlay, copy, hand, realBox] {
-            if (copy) overlay->addChild(copy, 1);
-            if (hand) overlay->addChild(hand, 2);
-            realBox->setSelected(true);
-        })));
+    overlay->runAction(velk::Sequence::create(velk::DelayTime::create(kTeachDelay),
+                                              velk::CallFunc::create([overlay, copy, hand, realBox] {
+                                                  if (copy) overlay->addChild(copy, 1);
+                                                  if (hand) overlay->addChild(hand, 2);
+                                                  realBox->setSelected(true);
+                                              })));
 }
 
 void FailDialog::removeTeach() {

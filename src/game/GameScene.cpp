@@ -75,7 +75,9 @@ bool GameScene::init() {
     return true;
 }
 
-bool GameScene::hasEffect(int id) const { return std::find(effects.begin(), effects.end(), id) != effects.end(); }
+bool GameScene::hasEffect(int id) const {
+    return std::find(effects.begin(), effects.end(), id) != effects.end();
+}
 
 void GameScene::setLabel(velk::Node* label, const std::string& text) {
     if (auto* t = dynamic_cast<velk::Text*>(label)) t->setString(text);
@@ -139,7 +141,8 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
     }
     if (auto* image = dynamic_cast<velk::ImageView*>(bg)) {
         char file[64];
-        std::snprintf(file, sizeof file, "section/pass%d_bk.jpg", tables->GetCsvsection()->Getbackfileid(levelId));
+        std::snprintf(file, sizeof file, "section/pass%d_bk.jpg",
+                      tables->GetCsvsection()->Getbackfileid(levelId));
         image->loadTexture(file);
     }
 
@@ -147,7 +150,8 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
     float headHeight = 0.0f;
     if (head != nullptr) {
         headHeight = head->getContentSize().height;
-        head->setPosition(bg->convertToNodeSpace(origin + velk::Vec2(window.width / 2, window.height - headHeight / 2)));
+        head->setPosition(
+            bg->convertToNodeSpace(origin + velk::Vec2(window.width / 2, window.height - headHeight / 2)));
         targetLabel = head->getChildByName("targetscore");
         scoreLabel = head->getChildByName("score");
         lvLabel = head->getChildByName("lv");
@@ -230,9 +234,9 @@ void GameScene::initWithLevel(int id) {
 
     lines.clear();
     for (const std::string& file : pathFiles) {
-        GameLine* line = GameLine::create(file, static_cast<unsigned>(std::max(id, 0)),
-                                          static_cast<unsigned>(std::max(countball, 0)),
-                                          static_cast<unsigned>(std::max(rollball, 0)), static_cast<float>(speed), mode);
+        GameLine* line = GameLine::create(
+            file, static_cast<unsigned>(std::max(id, 0)), static_cast<unsigned>(std::max(countball, 0)),
+            static_cast<unsigned>(std::max(rollball, 0)), static_cast<float>(speed), mode);
         if (line == nullptr) {
             velk::logError("%s: path not usable; the level goes on without this chain", file.c_str());
             continue;
@@ -249,8 +253,10 @@ void GameScene::initWithLevel(int id) {
         Emitter* emitter = Emitter::create(false);
         if (emitter == nullptr) continue;
         // Only the colours are taken: the emitter keeps the balls it made itself.
-        if (velk::RefPtr<Ball> b = velk::RefPtr<Ball>(getRandomEmitterBall())) emitter->changeB1(b->getType());
-        if (velk::RefPtr<Ball> b = velk::RefPtr<Ball>(getRandomEmitterBall())) emitter->changeB2(b->getType());
+        if (velk::RefPtr<Ball> b = velk::RefPtr<Ball>(getRandomEmitterBall()))
+            emitter->changeB1(b->getType());
+        if (velk::RefPtr<Ball> b = velk::RefPtr<Ball>(getRandomEmitterBall()))
+            emitter->changeB2(b->getType());
         emitter->setPosition(static_cast<float>(emitterPos[i]), static_cast<float>(emitterPos[i + 1]));
         emitter->setTag(-1);
         trackImage->addChild(emitter);
@@ -260,7 +266,8 @@ void GameScene::initWithLevel(int id) {
 
 void GameScene::prepare() {
     state = STATE_PREPARED;
-    runAction(velk::Sequence::create(velk::DelayTime::create(1.0f), velk::CallFunc::create([this] { start(); })));
+    runAction(
+        velk::Sequence::create(velk::DelayTime::create(1.0f), velk::CallFunc::create([this] { start(); })));
 }
 
 GameScene* GameScene::getRunning() {
@@ -331,8 +338,8 @@ bool GameScene::canEmitterCreateBall() {
 int GameScene::levelTypeCount() const {
     // The scene's level row gives the number of colours (an endless stage past the level table
     // takes the last row below it); a bare scene asks the level of its lines.
-    unsigned id = levelId > 0 ? static_cast<unsigned>(levelId)
-                              : (lines.empty() ? 0u : lines.front()->getLevelId());
+    unsigned id =
+        levelId > 0 ? static_cast<unsigned>(levelId) : (lines.empty() ? 0u : lines.front()->getLevelId());
     const csvsection_s* row = GameLine::getColourRow(id);
     return row != nullptr ? std::clamp(row->typenum, 1, 7) : 1;
 }
@@ -342,8 +349,9 @@ Ball* GameScene::getRandomEmitterBall() {
     int t = BALL_CYAN;
     if (isNeedAssignShootBall()) {
         std::vector<int> types = getTypes();
-        t = types.empty() ? velk::Random::uniform(1, typeCount)
-                          : types[static_cast<size_t>(velk::Random::uniform(0, static_cast<int>(types.size()) - 1))];
+        t = types.empty()
+                ? velk::Random::uniform(1, typeCount)
+                : types[static_cast<size_t>(velk::Random::uniform(0, static_cast<int>(types.size()) - 1))];
     } else {
         t = velk::Random::uniform(1, typeCount);
         if (t == lastRandomType) {

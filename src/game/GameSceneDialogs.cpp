@@ -1,10 +1,9 @@
 // The dialogs the level opens, and the intro's aim card taken from the aim dialog.
 
-#include "game/GameScene.h"
-
 #include "game/AimDialog.h"
 #include "game/CompleteDialog.h"
 #include "game/FailDialog.h"
+#include "game/GameScene.h"
 #include "game/LoseDialog.h"
 #include "game/RestartDialog.h"
 #include "game/WinDialog.h"
@@ -49,13 +48,9 @@ void GameScene::openWinDialog(int stars, int gold) {
     addToRunning(WinDialog::create(levelId, stars, score, gold, 100, giftNum, effects, 0.0f));
 }
 
-void GameScene::openFailDialog() {
-    addToRunning(FailDialog::create(levelId, 0.5f));
-}
+void GameScene::openFailDialog() { addToRunning(FailDialog::create(levelId, 0.5f)); }
 
-void GameScene::openLoseDialog() {
-    addToRunning(LoseDialog::create(levelId, giftNum, 0.0f));
-}
+void GameScene::openLoseDialog() { addToRunning(LoseDialog::create(levelId, giftNum, 0.0f)); }
 
 void GameScene::openCompleteDialog() {
     CompleteDialog* banner = CompleteDialog::create(levelId);
@@ -67,6 +62,4 @@ void GameScene::openCompleteDialog() {
     addToRunning(banner, 1000);
 }
 
-void GameScene::openRestartDialog() {
-    addToRunning(RestartDialog::create(levelId, mode, 0.0f));
-}
+void GameScene::openRestartDialog() { addToRunning(RestartDialog::create(levelId, mode, 0.0f)); }

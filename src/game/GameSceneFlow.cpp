@@ -1,10 +1,9 @@
 // The life of a level: delayed start, per-frame update, the chains' notifications, revive,
 // win and loss with what they write to the stores, the result step and the pause panel.
 
-#include "game/GameScene.h"
-
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
+#include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -77,14 +76,15 @@ void GameScene::start() {
 void GameScene::update(float dt) {
     if (state != STATE_PLAYING) return;
     playTime += dt;
-    if (flyingBalls.empty() &&
-        std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {
+    if (flyingBalls.empty() && std::all_of(lines.begin(), lines.end(),
+                                           [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {
         checkPass();
     }
     for (auto& entry : skillCooldown) entry.second = std::max(0.0f, entry.second - dt);
     updataSkills();
     if (state == STATE_PLAYING && mode == MODE_ENDLESS && targetScore <= score && !locked &&
-        std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {
+        std::all_of(lines.begin(), lines.end(),
+                    [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {
         levelUp();
     }
 }
@@ -94,7 +94,8 @@ void GameScene::update(float dt) {
 void GameScene::notifyStartRollIn() {
     // Only a level waiting for its lines becomes live; a failing or finished one stays so.
     if (state != STATE_PREPARED && state != STATE_STAGE_UP) return;
-    if (std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->getState() > LINE_READY; }))
+    if (std::all_of(lines.begin(), lines.end(),
+                    [](const velk::RefPtr<GameLine>& l) { return l->getState() > LINE_READY; }))
         state = STATE_PLAYING;
 }
 
@@ -143,7 +144,8 @@ void GameScene::notifyFailing(bool, GameLine*) {
 
 void GameScene::notifyFail() {
     if (state != STATE_FAILING) return;
-    if (std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->getState() == LINE_OVER; }))
+    if (std::all_of(lines.begin(), lines.end(),
+                    [](const velk::RefPtr<GameLine>& l) { return l->getState() == LINE_OVER; }))
         fail();
 }
 
@@ -190,7 +192,8 @@ void GameScene::notifyWinEnd() {
         swCsvmodules* modules = tables->GetCsvmodules();
         ModulesData* unlocks = ModulesData::CreateInstance();
         for (int id : modules->GetIDs()) {
-            if (modules->GetunlockLevel(id) <= level && !unlocks->getModulesUnlcok(id)) unlocks->setModulesUnlcok(id);
+            if (modules->GetunlockLevel(id) <= level && !unlocks->getModulesUnlcok(id))
+                unlocks->setModulesUnlcok(id);
         }
         velk::Scene* running = runningScene();
         if (running != nullptr && running->getChildByName("LevelUpDialog") == nullptr) {
@@ -198,8 +201,9 @@ void GameScene::notifyWinEnd() {
         }
     }
     if (bg != nullptr) {
-        bg->runAction(velk::Sequence::create(velk::DelayTime::create(0.1f),
-                                             velk::CallFuncN::create([this](velk::Node* n) { showDialogCallFun(n); })));
+        bg->runAction(
+            velk::Sequence::create(velk::DelayTime::create(0.1f),
+                                   velk::CallFuncN::create([this](velk::Node* n) { showDialogCallFun(n); })));
     }
 }
 
@@ -228,7 +232,8 @@ void GameScene::initSet() {
     if (panel != nullptr) {
         panel->setVisible(false);
         panel->setTouchEnabled(true);
-        panel->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { resumeTouchDowm(s, t); });
+        panel->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { resumeTouchDowm(s, t); });
     }
     btnSet = dynamic_cast<velk::Widget*>(bg->getChildByName("btn_set"));
     if (btnSet != nullptr) {
@@ -236,26 +241,31 @@ void GameScene::initSet() {
         btnSet->setPosition(bg->convertToNodeSpace(velk::Director::getInstance()->getVisibleOrigin() +
                                                    velk::Vec2(size.width / 2, size.height / 2)));
         btnSet->setTouchEnabled(true);
-        btnSet->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { pauseTouchDowm(s, t); });
+        btnSet->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { pauseTouchDowm(s, t); });
     }
     btnMusic = dynamic_cast<velk::Widget*>(bg->findDescendantByName("btn_music"));
     btnReplay = dynamic_cast<velk::Widget*>(bg->findDescendantByName("btn_replay"));
     btnHome = dynamic_cast<velk::Widget*>(bg->findDescendantByName("btn_home"));
     if (btnMusic != nullptr) {
         btnMusic->setVisible(false);
-        btnMusic->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { soundTouchDown(s, t); });
+        btnMusic->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { soundTouchDown(s, t); });
         if (auto* button = dynamic_cast<velk::Button*>(btnMusic)) {
-            button->loadTextureNormal(UserData::CreateInstance()->getSoundSwitch() ? "soundsb.png" : "soundsbcl.png",
-                                      velk::TextureResType::PLIST);
+            button->loadTextureNormal(
+                UserData::CreateInstance()->getSoundSwitch() ? "soundsb.png" : "soundsbcl.png",
+                velk::TextureResType::PLIST);
         }
     }
     if (btnReplay != nullptr) {
         btnReplay->setVisible(false);
-        btnReplay->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { replayTouchDown(s, t); });
+        btnReplay->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { replayTouchDown(s, t); });
     }
     if (btnHome != nullptr) {
         btnHome->setVisible(false);
-        btnHome->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { homeTouchDown(s, t); });
+        btnHome->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { homeTouchDown(s, t); });
     }
 }
 

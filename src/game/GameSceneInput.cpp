@@ -1,9 +1,8 @@
 // Touches to aim and shots, the flight of shot balls, and the back key.
 
-#include "game/GameScene.h"
-
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
+#include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/SkillData.h"
 #include "screens/BaseDialog.h"
@@ -40,9 +39,15 @@ float GameScene::aimAngle(const velk::Vec2& d) { return std::atan2(d.x, d.y) * k
 
 void GameScene::add_touch_event() {
     auto* listener = velk::EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<velk::Touch*>& t, velk::Event* e) { onTouchsBegan(t, e); };
-    listener->onTouchesMoved = [this](const std::vector<velk::Touch*>& t, velk::Event* e) { onTouchsMoved(t, e); };
-    listener->onTouchesEnded = [this](const std::vector<velk::Touch*>& t, velk::Event* e) { onTouchsEnded(t, e); };
+    listener->onTouchesBegan = [this](const std::vector<velk::Touch*>& t, velk::Event* e) {
+        onTouchsBegan(t, e);
+    };
+    listener->onTouchesMoved = [this](const std::vector<velk::Touch*>& t, velk::Event* e) {
+        onTouchsMoved(t, e);
+    };
+    listener->onTouchesEnded = [this](const std::vector<velk::Touch*>& t, velk::Event* e) {
+        onTouchsEnded(t, e);
+    };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -104,7 +109,8 @@ void GameScene::onTouchsBegan(const std::vector<velk::Touch*>& touches, velk::Ev
 void GameScene::onTouchsMoved(const std::vector<velk::Touch*>& touches, velk::Event*) {
     if (state != STATE_PLAYING || paused) return;
     for (velk::Touch* touch : touches) {
-        if (Emitter* emitter = getEmitterById(touch->getId())) aimEmitter(emitter, touch->getLocation(), false);
+        if (Emitter* emitter = getEmitterById(touch->getId()))
+            aimEmitter(emitter, touch->getLocation(), false);
     }
 }
 
@@ -127,7 +133,9 @@ void GameScene::onTouchsEnded(const std::vector<velk::Touch*>& touches, velk::Ev
     }
 }
 
-Ball* GameScene::getEmitterBall(Emitter* emitter) { return emitter != nullptr ? emitter->getBall(false) : nullptr; }
+Ball* GameScene::getEmitterBall(Emitter* emitter) {
+    return emitter != nullptr ? emitter->getBall(false) : nullptr;
+}
 
 void GameScene::shootBall(const velk::Vec2& target, Emitter* emitter) {
     velk::RefPtr<Ball> ball(getEmitterBall(emitter));
@@ -183,8 +191,9 @@ void GameScene::updataShootBall(float dt) {
         float length = d.length();
         d = length > FLT_EPSILON ? d * (1.0f / length) : velk::Vec2(0.0f, 1.0f);
         velk::Vec2 w = record.ball->getWorldPosition();
-        bool outside = !(w.x >= origin.x - kOffscreenMargin && w.x <= origin.x + window.width + kOffscreenMargin &&
-                         w.y >= origin.y - kOffscreenMargin && w.y <= origin.y + window.height + kOffscreenMargin);
+        bool outside =
+            !(w.x >= origin.x - kOffscreenMargin && w.x <= origin.x + window.width + kOffscreenMargin &&
+              w.y >= origin.y - kOffscreenMargin && w.y <= origin.y + window.height + kOffscreenMargin);
         if (outside) {
             for (const velk::RefPtr<GameLine>& line : lines) line->resetComboTimes();
             record.ball->crush(false, true);
@@ -215,7 +224,8 @@ void GameScene::updataShootBall(float dt) {
             continue;
         }
         velk::Vec2 next = w + d * (dt * kShotSpeed);
-        if (velk::Node* parent = record.ball->getParent()) record.ball->setPosition(parent->convertToNodeSpace(next));
+        if (velk::Node* parent = record.ball->getParent())
+            record.ball->setPosition(parent->convertToNodeSpace(next));
         ++i;
     }
 }

@@ -1,11 +1,10 @@
 // Score and its display, the star bar, pop-ups, the level intro, the aim, the pass check, the
 // endless stage-up and the end-of-level tally.
 
-#include "game/GameScene.h"
-
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
+#include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/UserData.h"
 #include "shooter/Emitter.h"
@@ -112,7 +111,8 @@ void GameScene::addScore(int points) {
     score += points;
     finalScore += points;
     if (mode == MODE_ENDLESS && state == STATE_PLAYING && targetScore <= score && !locked &&
-        std::all_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {
+        std::all_of(lines.begin(), lines.end(),
+                    [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {
         levelUp();
     }
     if (!isScheduled(&GameScene::scheduleScore)) schedule(&GameScene::scheduleScore, 0.04f);
@@ -140,8 +140,9 @@ void GameScene::initStarAndPro() {
         return;
     }
     pro->setVisible(false);
-    velk::Sprite* sprite = pro->getSpriteFrame() != nullptr ? velk::Sprite::createWithSpriteFrame(pro->getSpriteFrame())
-                                                            : velk::Sprite::create(pro->getTextureName());
+    velk::Sprite* sprite = pro->getSpriteFrame() != nullptr
+                               ? velk::Sprite::createWithSpriteFrame(pro->getSpriteFrame())
+                               : velk::Sprite::create(pro->getTextureName());
     starBar = velk::ProgressTimer::create(sprite);
     if (starBar == nullptr) return;
     starBar->setType(velk::ProgressTimer::Type::BAR);
@@ -188,7 +189,8 @@ void GameScene::updataStarAndPro() {
         full = static_cast<float>(swCsvMgr::CreateInstance()->GetCsvsectionrandom()->Getwinscore(levelId));
     }
     // A table without a positive top score has no bar to fill.
-    starBar->setPercentage(full > 0.0f ? std::min(100.0f, static_cast<float>(shownScore) / full * 100.0f) : 0.0f);
+    starBar->setPercentage(full > 0.0f ? std::min(100.0f, static_cast<float>(shownScore) / full * 100.0f)
+                                       : 0.0f);
 }
 
 // ---------------------------------------------------------------- pop-ups
@@ -207,15 +209,19 @@ void popUp(velk::Node* node, int n, float x, float finalScale) {
     node->stopAllActions();
     node->setVisible(true);
     node->setScale(0.4f);
-    node->runAction(velk::Sequence::create(velk::ScaleTo::create(0.4f, finalScale), velk::DelayTime::create(0.9f),
-                                           velk::Hide::create()));
+    node->runAction(velk::Sequence::create(velk::ScaleTo::create(0.4f, finalScale),
+                                           velk::DelayTime::create(0.9f), velk::Hide::create()));
 }
 
 }  // namespace
 
-void GameScene::showComboTimes(int n) { popUp(bg != nullptr ? bg->getChildByName("combos") : nullptr, n, 220.0f, 0.8f); }
+void GameScene::showComboTimes(int n) {
+    popUp(bg != nullptr ? bg->getChildByName("combos") : nullptr, n, 220.0f, 0.8f);
+}
 
-void GameScene::showPackage(int n) { popUp(bg != nullptr ? bg->getChildByName("package") : nullptr, n, 85.0f, 0.7f); }
+void GameScene::showPackage(int n) {
+    popUp(bg != nullptr ? bg->getChildByName("package") : nullptr, n, 85.0f, 0.7f);
+}
 
 // ---------------------------------------------------------------- intro and aim
 
@@ -263,13 +269,16 @@ void GameScene::showAims() {
     velk::Vec2 end = convertToNodeSpace(getEndPos());
     auto flight = [end] {
         return velk::Spawn::create(velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end)),
-                                   velk::ScaleTo::create(1.0f, 0.7f), velk::JumpBy::create(1.0f, velk::Vec2::ZERO, 200.0f, 1));
+                                   velk::ScaleTo::create(1.0f, 0.7f),
+                                   velk::JumpBy::create(1.0f, velk::Vec2::ZERO, 200.0f, 1));
     };
-    image->runAction(velk::Sequence::create(
-        velk::DelayTime::create(0.8f), velk::CallFunc::create([] {
-            if (UserData::CreateInstance()->getSoundSwitch()) playSound("sound/gamestart.mp3");
-        }),
-        flight(), velk::DelayTime::create(0.3f), velk::CallFuncN::create([this](velk::Node* n) { aimLanded(n); })));
+    image->runAction(
+        velk::Sequence::create(velk::DelayTime::create(0.8f), velk::CallFunc::create([] {
+                                   if (UserData::CreateInstance()->getSoundSwitch())
+                                       playSound("sound/gamestart.mp3");
+                               }),
+                               flight(), velk::DelayTime::create(0.3f),
+                               velk::CallFuncN::create([this](velk::Node* n) { aimLanded(n); })));
 
     int winType = sectionTable()->Getwintype(levelId);
     char frame[32];
@@ -289,7 +298,8 @@ void GameScene::showAims() {
 
     runAction(velk::Sequence::create(velk::DelayTime::create(0.4f), velk::CallFunc::create([this] {
                                          if (velk::Node* img = getChildByName("aimImg")) {
-                                             if (velk::Node* num = img->getChildByName("num")) num->setVisible(false);
+                                             if (velk::Node* num = img->getChildByName("num"))
+                                                 num->setVisible(false);
                                          }
                                          aimDialogClose();
                                      })));
@@ -324,7 +334,8 @@ void GameScene::refreshAimTime(int value) {
     velk::Node* image = head != nullptr ? head->getChildByName("aimImage") : nullptr;
     if (image == nullptr) return;
     int winType = sectionTable()->Getwintype(levelId);
-    setLabel(image->getChildByName("num"), winType == 11 ? formatMinutesSeconds(value) : std::to_string(value));
+    setLabel(image->getChildByName("num"),
+             winType == 11 ? formatMinutesSeconds(value) : std::to_string(value));
 }
 
 // ---------------------------------------------------------------- pass check
@@ -433,9 +444,10 @@ void GameScene::levelUpFun(velk::Node*) {
     velk::Node* bonus = getChildByName("bonus");
     if (levelId % 5 == 0 && bonus != nullptr) {
         velk::Size window = velk::Director::getInstance()->getVisibleSize();
-        bonus->runAction(velk::Sequence::create(
-            velk::DelayTime::create(1.0f), velk::ScaleTo::create(0.3f, 1.0f),
-            velk::MoveBy::create(0.3f, velk::Vec2(-200.0f - window.width / 2, 0.0f)), velk::RemoveSelf::create()));
+        bonus->runAction(
+            velk::Sequence::create(velk::DelayTime::create(1.0f), velk::ScaleTo::create(0.3f, 1.0f),
+                                   velk::MoveBy::create(0.3f, velk::Vec2(-200.0f - window.width / 2, 0.0f)),
+                                   velk::RemoveSelf::create()));
         runAction(velk::Sequence::create(velk::DelayTime::create(1.6f),
                                          velk::CallFunc::create([this] { startAllLines(); })));
     } else {
@@ -464,13 +476,14 @@ void GameScene::showDialogCallFun(velk::Node*) {
     if (winType == 12) bonusLeft = std::max(0, aimLimit() - shotCount);
     finalScore = score + 100 * bonusLeft;
     runAction(velk::RepeatForever::create(velk::Sequence::create(
-        velk::DelayTime::create(0.1f), velk::CallFuncN::create([this](velk::Node* n) { scheduleShowScoreEffect(n); }))));
+        velk::DelayTime::create(0.1f),
+        velk::CallFuncN::create([this](velk::Node* n) { scheduleShowScoreEffect(n); }))));
 }
 
 void GameScene::scheduleShowScoreEffect(velk::Node*) {
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
-    bool dialogOpen = running != nullptr &&
-                      (running->getChildByName("LevelUpDialog") != nullptr || running->getChildByName("UnlockDialog") != nullptr);
+    bool dialogOpen = running != nullptr && (running->getChildByName("LevelUpDialog") != nullptr ||
+                                             running->getChildByName("UnlockDialog") != nullptr);
     if (bonusLeft == 0) {
         if (dialogOpen) return;
         score = finalScore;

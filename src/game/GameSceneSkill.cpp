@@ -1,10 +1,9 @@
 // The in-game skill bar: two buttons, their cooldowns, the skills they start, and the bomb.
 
-#include "game/GameScene.h"
-
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
+#include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 #include "progress/SkillData.h"
@@ -45,7 +44,8 @@ velk::Armature* makeArmature(const char* name) {
 }  // namespace
 
 float GameScene::effectiveCooldown(int s) const {
-    int cd = GameLine::skillEntryAt(skillTable()->Getcooldown(s), SkillData::CreateInstance()->getSkillLevel(s));
+    int cd =
+        GameLine::skillEntryAt(skillTable()->Getcooldown(s), SkillData::CreateInstance()->getSkillLevel(s));
     if (hasEffect(2)) cd -= swCsvMgr::CreateInstance()->GetCsveffect()->Getnum(2);
     return static_cast<float>(std::max(0, cd));
 }
@@ -82,7 +82,8 @@ void GameScene::initSkill() {
         slot->setVisible(true);
         slot->setTag(s);
         slot->setTouchEnabled(true);
-        slot->addTouchEventListener([this](velk::Ref* sender, velk::Widget::TouchEventType t) { skillTouchDown(sender, t); });
+        slot->addTouchEventListener(
+            [this](velk::Ref* sender, velk::Widget::TouchEventType t) { skillTouchDown(sender, t); });
         if (velk::Sprite* gray = velk::Sprite::createWithSpriteFrameName(skillTable()->Getgraytex(s))) {
             const velk::Size& size = slot->getContentSize();
             gray->setPosition(size.width / 2 - 4, size.height / 2 - 7);
@@ -109,7 +110,8 @@ void GameScene::updataSkills() {
         if (button == nullptr) continue;
         auto* bar = dynamic_cast<velk::ProgressTimer*>(button->getChildByName("progress"));
         if (bar == nullptr) {
-            bar = velk::ProgressTimer::create(velk::Sprite::createWithSpriteFrameName(skillTable()->Getimg_path(s)));
+            bar = velk::ProgressTimer::create(
+                velk::Sprite::createWithSpriteFrameName(skillTable()->Getimg_path(s)));
             if (bar == nullptr) continue;
             bar->setType(velk::ProgressTimer::Type::BAR);
             bar->setMidpoint(velk::Vec2(0.0f, 1.0f));
@@ -148,14 +150,17 @@ void GameScene::skillTouchDown(velk::Ref* sender, velk::Widget::TouchEventType t
     case SKILL_SLOWDOWN: {
         playSound("sound/slowdown.mp3");
         velk::Scene* running = velk::Director::getInstance()->getRunningScene();
-        if (velk::Armature* armature = makeArmature("NewAnimation"); armature != nullptr && running != nullptr) {
+        if (velk::Armature* armature = makeArmature("NewAnimation");
+            armature != nullptr && running != nullptr) {
             velk::Size window = velk::Director::getInstance()->getVisibleSize();
             armature->setPosition(velk::Director::getInstance()->getVisibleOrigin() +
                                   velk::Vec2(window.width / 2, window.height / 2));
             armature->setScale(0.4f);
             armature->runAction(velk::ScaleTo::create(1.5f, 1.0f));
             armature->getAnimation()->setMovementEventCallFunc(
-                [this](velk::Armature* a, velk::MovementEventType t, const std::string& m) { animationEnd(a, t, m); });
+                [this](velk::Armature* a, velk::MovementEventType t, const std::string& m) {
+                    animationEnd(a, t, m);
+                });
             armature->getAnimation()->play("Animation1", -1, 0);
             running->addChild(armature, 101);
         }
@@ -169,8 +174,7 @@ void GameScene::skillTouchDown(velk::Ref* sender, velk::Widget::TouchEventType t
         for (const velk::RefPtr<GameLine>& line : held) line->skillRollback();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     skillCooldown[s] = effectiveCooldown(s);
 }
@@ -190,7 +194,9 @@ void GameScene::burst(Ball* ball) {
             blast->setScale(2.0f);
             blast->setPosition(ball->getPosition());
             blast->getAnimation()->setMovementEventCallFunc(
-                [this](velk::Armature* a, velk::MovementEventType t, const std::string& m) { animationEnd(a, t, m); });
+                [this](velk::Armature* a, velk::MovementEventType t, const std::string& m) {
+                    animationEnd(a, t, m);
+                });
             blast->getAnimation()->play("Animation1", -1, 0);
             parent->addChild(blast, 1);
         }

@@ -1,5 +1,9 @@
 #include "game/GiftPackageDialog.h"
 
+#include "platform/AdvUtil.h"
+#include "progress/UserData.h"
+#include "screens/GoldRain.h"
+
 #include "engine/assets/Armature.h"
 #include "engine/core/Director.h"
 #include "engine/core/EaseBackOut.h"
@@ -13,9 +17,6 @@
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "platform/AdvUtil.h"
-#include "progress/UserData.h"
-#include "screens/GoldRain.h"
 
 #include <string>
 
@@ -115,7 +116,8 @@ void GiftPackageDialog::giftTouch() {
     gift->getAnimation()->play("open", -1, 0);
 }
 
-void GiftPackageDialog::animationEnd(velk::Armature*, velk::MovementEventType type, const std::string& movement) {
+void GiftPackageDialog::animationEnd(velk::Armature*, velk::MovementEventType type,
+                                     const std::string& movement) {
     if (type != velk::MovementEventType::COMPLETE || movement != "open") return;
     if (giftStep != GIFT_OPENING || !overlay) return;
     giftStep = GIFT_REWARD;
@@ -142,7 +144,8 @@ void GiftPackageDialog::animationEnd(velk::Armature*, velk::MovementEventType ty
     collect->setTitleText("Collect");
     collect->setTitleFontSize(40);
     collect->setPosition(velk::Vec2(window.width / 2, window.height / 2 - 80));
-    onButtonEnded(collect, [this] { receiveTouch(); }, false);
+    onButtonEnded(
+        collect, [this] { receiveTouch(); }, false);
     overlay->addChild(collect, 1);
 
     velk::Button* video = velk::Button::create("normalbuttonl.png", "", "", velk::TextureResType::PLIST);
@@ -155,7 +158,8 @@ void GiftPackageDialog::animationEnd(velk::Armature*, velk::MovementEventType ty
     velk::Text* label = velk::Text::create("Collect X3", kFont, 40);
     label->setPosition(velk::Vec2(button.width / 2 + watch->getContentSize().width / 2, button.height / 2));
     video->addChild(label);
-    onButtonEnded(video, [this] { videoTouch(); }, false);
+    onButtonEnded(
+        video, [this] { videoTouch(); }, false);
     overlay->addChild(video, 1);
     btnVideo = video;
     setVideoButton(AdvUtil::isRewardVideoLoad());

@@ -8,11 +8,12 @@
 // Overlay steps: not opened -> shown (tap) -> opening -> reward shown -> collected (removed).
 // A video pays only while the reward is shown and only when this dialog asked for it, once.
 
+#include "platform/VideoRewardReceiver.h"
+#include "screens/BaseDialog.h"
+
 #include "engine/assets/ArmatureAnimation.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Layout.h"
-#include "platform/VideoRewardReceiver.h"
-#include "screens/BaseDialog.h"
 
 #include <string>
 

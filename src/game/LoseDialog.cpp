@@ -1,8 +1,5 @@
 #include "game/LoseDialog.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/Text.h"
 #include "game/GameScene.h"
 #include "platform/AdvUtil.h"
 #include "platform/AudioUtil.h"
@@ -10,6 +7,10 @@
 #include "progress/UserData.h"
 #include "screens/AddLoveDialog.h"
 #include "screens/GameStarter.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 
@@ -36,9 +37,11 @@ bool LoseDialog::init(int stage_, int gifts, float delay_) {
             audio->pauseBackgroundMusic();
         }
         if (auto* title = findByPath<velk::Text>("bg/title")) title->setFontName(kFont);
-        onButtonEnded(findByPath<velk::Widget>("bg/btn_restart"), [this] { replayTouch(); }, false);
+        onButtonEnded(
+            findByPath<velk::Widget>("bg/btn_restart"), [this] { replayTouch(); }, false);
         if (auto* label = findByPath<velk::Text>("bg/btn_restart/label")) label->setFontName(kFont);
-        onButtonEnded(findByPath<velk::Widget>("bg/btn_close"), [this] { homeTouch(); }, false);
+        onButtonEnded(
+            findByPath<velk::Widget>("bg/btn_close"), [this] { homeTouch(); }, false);
         if (auto* level = findByPath<velk::Text>("bg/level")) {
             level->setString("Level " + std::to_string(stage));
             level->setFontName(kFont);

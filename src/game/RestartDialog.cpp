@@ -4,6 +4,11 @@
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
 #include "config/swCsvsection.h"
+#include "platform/AudioUtil.h"
+#include "progress/UserData.h"
+#include "screens/AddLoveDialog.h"
+#include "screens/GameStarter.h"
+
 #include "engine/core/CallFuncN.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
@@ -12,10 +17,6 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Device.h"
 #include "engine/ui/Text.h"
-#include "platform/AudioUtil.h"
-#include "progress/UserData.h"
-#include "screens/AddLoveDialog.h"
-#include "screens/GameStarter.h"
 
 #include <string>
 
@@ -46,9 +47,11 @@ bool RestartDialog::init(int level_, Game_Mode mode_, float delay_) {
         if (!chinese) des->setFontName(kFont);
     }
     if (auto* restart = findByPath<velk::Widget>("bg/btn_restart"))
-        restart->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { restartTouchDown(s, t); });
+        restart->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { restartTouchDown(s, t); });
     if (auto* resume = findByPath<velk::Widget>("bg/btn_resume"))
-        resume->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { resumeTouchDown(s, t); });
+        resume->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { resumeTouchDown(s, t); });
     return true;
 }
 
@@ -62,7 +65,8 @@ void RestartDialog::restartTouchDown(velk::Ref*, velk::Widget::TouchEventType ty
     if (mode == MODE_LEVEL) {
         user->reopenRequest = level;
         user->useLove(1);
-        velk::Analytics::getInstance().failLevel(swCsvMgr::CreateInstance()->GetCsvsection()->Getymeng(level));
+        velk::Analytics::getInstance().failLevel(
+            swCsvMgr::CreateInstance()->GetCsvsection()->Getymeng(level));
         return;
     }
     if (user->hasLove(2)) {
@@ -79,11 +83,11 @@ void RestartDialog::restartTouchDown(velk::Ref*, velk::Widget::TouchEventType ty
     // the map is back on top (added to the departing game scene it would vanish with it).
     velk::Scene* map = director->getSceneCount() > 0 ? director->getSceneAt(0) : nullptr;
     if (map == nullptr) return;
-    map->runAction(velk::Sequence::create(velk::DelayTime::create(kOverMapDelay),
-                                          velk::CallFuncN::create([](velk::Node* mapScene) {
-                                              if (AddLoveDialog* buy = AddLoveDialog::create(MODE_ENDLESS, 0, {}, {}, 0.0f))
-                                                  mapScene->addChild(buy);
-                                          })));
+    map->runAction(velk::Sequence::create(
+        velk::DelayTime::create(kOverMapDelay), velk::CallFuncN::create([](velk::Node* mapScene) {
+            if (AddLoveDialog* buy = AddLoveDialog::create(MODE_ENDLESS, 0, {}, {}, 0.0f))
+                mapScene->addChild(buy);
+        })));
 }
 
 void RestartDialog::resumeTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {

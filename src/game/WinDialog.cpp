@@ -6,6 +6,14 @@
 #include "config/swCsveffect.h"
 #include "config/swCsvmodules.h"
 #include "config/swCsvsection.h"
+#include "platform/AdvUtil.h"
+#include "platform/AudioUtil.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
+
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
@@ -20,13 +28,6 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "platform/AdvUtil.h"
-#include "platform/AudioUtil.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
 
 #include <algorithm>
 #include <string>
@@ -78,8 +79,10 @@ bool WinDialog::init(int level_, int stars_, int score_, int gold_, int exp, int
         }
         showTexts();
         showTip();
-        onButtonEnded(findByPath<velk::Widget>("bg/btn_replay"), [this] { replayTouch(); }, false);
-        onButtonEnded(findByPath<velk::Widget>("bg/btn_next"), [this] { nextTouch(); }, false);
+        onButtonEnded(
+            findByPath<velk::Widget>("bg/btn_replay"), [this] { replayTouch(); }, false);
+        onButtonEnded(
+            findByPath<velk::Widget>("bg/btn_next"), [this] { nextTouch(); }, false);
     }
     unlockChapters();
     AdvUtil::loadRewardedVideoAd();
@@ -98,7 +101,8 @@ void WinDialog::keepRecords(int gifts) {
 void WinDialog::showTexts() {
     setFont(findByPath("bg/head/title"));
     for (int i = 1; i <= 3; ++i) {
-        if (velk::Node* star = findByPath("bg/head/star" + std::to_string(i) + "/star")) star->setVisible(false);
+        if (velk::Node* star = findByPath("bg/head/star" + std::to_string(i) + "/star"))
+            star->setVisible(false);
     }
     if (velk::Node* label = findByPath("bg/score")) {
         setLabel(label, std::to_string(score));
@@ -173,14 +177,15 @@ void WinDialog::unlockChapters() {
 void WinDialog::showDialog() {
     if (panel == nullptr) return;
     panel->setScale(0.0f);
-    panel->runAction(velk::Sequence::create(velk::DelayTime::create(delay),
-                                            velk::EaseBackOut::create(velk::ScaleTo::create(kPopSeconds, 1.0f)),
-                                            velk::CallFunc::create([this] { showDialogCallFun(); })));
+    panel->runAction(velk::Sequence::create(
+        velk::DelayTime::create(delay), velk::EaseBackOut::create(velk::ScaleTo::create(kPopSeconds, 1.0f)),
+        velk::CallFunc::create([this] { showDialogCallFun(); })));
 }
 
 void WinDialog::showDialogCallFun() {
     for (int i = 1; i <= stars; ++i) {
-        velk::Node* star = root != nullptr ? root->getChildByPath("bg/head/star" + std::to_string(i) + "/star") : nullptr;
+        velk::Node* star =
+            root != nullptr ? root->getChildByPath("bg/head/star" + std::to_string(i) + "/star") : nullptr;
         if (star == nullptr) continue;
         star->setScale(4.0f);
         star->setTag(i);

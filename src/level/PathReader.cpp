@@ -19,17 +19,26 @@ size_t numberPrefix(std::string_view text, size_t start, bool allowFraction) {
     size_t i = start;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) { ++i; ++digits; }
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
     if (allowFraction && i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isDigit(text[i])) { ++i; ++digits; }
+        while (i < text.size() && isDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0) return start;
     if (allowFraction && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         size_t expDigits = 0;
-        while (j < text.size() && isDigit(text[j])) { ++j; ++expDigits; }
+        while (j < text.size() && isDigit(text[j])) {
+            ++j;
+            ++expDigits;
+        }
         if (expDigits > 0) i = j;
     }
     return i;
@@ -141,8 +150,7 @@ void PathReader::parseMapdata(std::string_view text, std::vector<velk::Vec2>& po
                            nameForErrors.c_str(), points.size() + 1);
             return;
         }
-        points.emplace_back(readFloat(entry.substr(0, c1)),
-                            readFloat(entry.substr(c1 + 1, c2 - c1 - 1)));
+        points.emplace_back(readFloat(entry.substr(0, c1)), readFloat(entry.substr(c1 + 1, c2 - c1 - 1)));
         pos = close + 1;
     }
     for (size_t i = pos; i < text.size(); ++i) {
@@ -200,8 +208,8 @@ void PathReader::parseOverlaps(std::string_view text, float depth, std::vector<O
     }
 }
 
-PathData PathReader::fromKeyValues(const int* lenght, const std::string* mapdata,
-                                   const std::string* overlaps, const std::string& nameForErrors) {
+PathData PathReader::fromKeyValues(const int* lenght, const std::string* mapdata, const std::string* overlaps,
+                                   const std::string& nameForErrors) {
     PathData data;
     data.hasCurve = true;  // a document always gives a curve, possibly empty
     data.length = lenght != nullptr ? *lenght : 0;
@@ -215,8 +223,7 @@ PathData PathReader::fromKeyValues(const int* lenght, const std::string* mapdata
     return data;
 }
 
-PathData PathReader::fromBinary(const std::vector<unsigned char>& bytes,
-                                const std::string& nameForErrors) {
+PathData PathReader::fromBinary(const std::vector<unsigned char>& bytes, const std::string& nameForErrors) {
     PathData data;
     if (bytes.empty()) return data;
     ByteReader in(bytes);
@@ -249,8 +256,8 @@ PathData PathReader::fromBinary(const std::vector<unsigned char>& bytes,
         size_t recordStart = in.offset();
         OverlapInfo info;
         int steps = 0;
-        bool ok = in.name(32, info.image) && in.float32(info.position.x) &&
-                  in.float32(info.position.y) && in.float32(info.rotation) && in.int16(steps);
+        bool ok = in.name(32, info.image) && in.float32(info.position.x) && in.float32(info.position.y) &&
+                  in.float32(info.rotation) && in.int16(steps);
         if (ok && steps > 0) {
             ok = in.left() >= static_cast<size_t>(steps) * 2;
             for (int s = 0; ok && s < steps; ++s) {

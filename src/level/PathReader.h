@@ -23,8 +23,8 @@ public:
     static Format formatForName(const std::string& name);
 
     // Parts of a key-value document. A missing key is passed as null.
-    static PathData fromKeyValues(const int* lenght, const std::string* mapdata,
-                                  const std::string* overlaps, const std::string& nameForErrors);
+    static PathData fromKeyValues(const int* lenght, const std::string* mapdata, const std::string* overlaps,
+                                  const std::string& nameForErrors);
     static void parseMapdata(std::string_view text, std::vector<velk::Vec2>& points,
                              const std::string& nameForErrors);
     static void parseOverlaps(std::string_view text, float depth, std::vector<OverlapInfo>& out,
@@ -32,8 +32,7 @@ public:
 
     // A binary file's bytes. No bytes, or a point section shorter than announced, give no curve;
     // a short overlap section keeps the complete records.
-    static PathData fromBinary(const std::vector<unsigned char>& bytes,
-                               const std::string& nameForErrors);
+    static PathData fromBinary(const std::vector<unsigned char>& bytes, const std::string& nameForErrors);
 
     // Lenient number reading: leading blanks skipped, stops at the first character that cannot
     // continue the number, no number reads as 0.

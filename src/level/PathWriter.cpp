@@ -24,10 +24,10 @@ std::string escapeXml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -65,8 +65,8 @@ std::string PathWriter::mapdataText(const std::vector<velk::Vec2>& points) {
 std::string PathWriter::overlapsText(const std::vector<OverlapInfo>& overlaps) {
     std::string text;
     for (const OverlapInfo& o : overlaps) {
-        text += "[(" + o.image + ")(" + number(o.position.x, 2) + "," + number(o.position.y, 2) +
-                ")(" + number(o.rotation, 2) + ")(0,0)(";
+        text += "[(" + o.image + ")(" + number(o.position.x, 2) + "," + number(o.position.y, 2) + ")(" +
+                number(o.rotation, 2) + ")(0,0)(";
         for (int step : o.steps) text += std::to_string(step) + ",";
         text += ")]";
     }
@@ -80,8 +80,7 @@ std::string PathWriter::toKeyValueDocument(const PathData& data) {
     doc += "  <key>lenght</key>\n  <integer>" + std::to_string(data.length) + "</integer>\n";
     doc += "  <key>mapdata</key>\n  <string>" + mapdataText(data.points) + "</string>\n";
     if (!data.overlaps.empty()) {
-        doc += "  <key>overlaps</key>\n  <string>" + escapeXml(overlapsText(data.overlaps)) +
-               "</string>\n";
+        doc += "  <key>overlaps</key>\n  <string>" + escapeXml(overlapsText(data.overlaps)) + "</string>\n";
     }
     doc += "</dict>\n</plist>\n";
     return doc;

@@ -34,10 +34,10 @@ void AdvRequest::clear() { awaited() = Awaited{}; }
 
 const char* AdvRequest::kindName(Kind kind) {
     switch (kind) {
-        case ENTER: return "entry";
-        case START: return "start";
-        case REPLAY: return "replay";
-        case NONE: break;
+    case ENTER: return "entry";
+    case START: return "start";
+    case REPLAY: return "replay";
+    case NONE: break;
     }
     return "none";
 }

@@ -1,7 +1,8 @@
 #include "platform/AdvUtil.h"
 
-#include "engine/services/HostBridge.h"
 #include "platform/AdvRequest.h"
+
+#include "engine/services/HostBridge.h"
 
 namespace {
 
@@ -24,20 +25,17 @@ void AdvUtil::showEnterfullAdv() {
 
 void AdvUtil::showStartfullAdv(int level, const std::string& props) {
     AdvRequest::expect(AdvRequest::START, level, props);
-    bridge().callStaticVoidMethod(kAdvertisementFactory, "_showStartfullAdv", kLevelProps,
-                                  {level, props});
+    bridge().callStaticVoidMethod(kAdvertisementFactory, "_showStartfullAdv", kLevelProps, {level, props});
 }
 
 void AdvUtil::showReplayfullAdv(int level, const std::string& props) {
     AdvRequest::expect(AdvRequest::REPLAY, level, props);
-    bridge().callStaticVoidMethod(kAdvertisementFactory, "_showReplayfullAdv", kLevelProps,
-                                  {level, props});
+    bridge().callStaticVoidMethod(kAdvertisementFactory, "_showReplayfullAdv", kLevelProps, {level, props});
 }
 
 void AdvUtil::showNextfullAdv(int level, const std::string& props) {
     // Its completion (NextAdvShowComplete) does nothing, so nothing is awaited.
-    bridge().callStaticVoidMethod(kAdvertisementFactory, "_showNextfullAdv", kLevelProps,
-                                  {level, props});
+    bridge().callStaticVoidMethod(kAdvertisementFactory, "_showNextfullAdv", kLevelProps, {level, props});
 }
 
 bool AdvUtil::isInterstitialAdvLoaded() {

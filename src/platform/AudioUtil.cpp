@@ -1,9 +1,10 @@
 #include "platform/AudioUtil.h"
 
-#include <new>
+#include "progress/UserData.h"
 
 #include "engine/services/AudioEngine.h"
-#include "progress/UserData.h"
+
+#include <new>
 
 namespace {
 

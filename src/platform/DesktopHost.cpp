@@ -1,15 +1,16 @@
 #include "platform/DesktopHost.h"
 
+#include "platform/AdvUtil.h"
+#include "platform/HostOverlay.h"
+#include "platform/RankUtil.h"
+
+#include "engine/core/Director.h"
+#include "engine/services/Log.h"
+
 #include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include "engine/core/Director.h"
-#include "engine/services/Log.h"
-#include "platform/AdvUtil.h"
-#include "platform/HostOverlay.h"
-#include "platform/RankUtil.h"
 
 struct DesktopHost::State {
     Settings settings;
@@ -46,7 +47,7 @@ int intArg(const Args& args, size_t i) {
 
 std::string textArg(const Args& args, size_t i) {
     return i < args.size() && std::holds_alternative<std::string>(args[i]) ? std::get<std::string>(args[i])
-                                                                          : std::string();
+                                                                           : std::string();
 }
 
 // An interstitial: the overlay, then the completion with the values it was given.
@@ -143,9 +144,10 @@ const std::vector<Method>& methods() {
         // The exit-and-rate page: a tap stays in the game, waiting it out leaves.
         {AdvUtil::kAdvertisementFactory, "_showExitAdv", kVoid,
          [](const State& s, const Args&) {
-             HostOverlay::show("Leaving the game (tap to stay)", s->settings.adSeconds, true, [](bool toTheEnd) {
-                 if (toTheEnd) callGame(AdvUtil::kAdvertisementFactory, "Gameexit");
-             });
+             HostOverlay::show("Leaving the game (tap to stay)", s->settings.adSeconds, true,
+                               [](bool toTheEnd) {
+                                   if (toTheEnd) callGame(AdvUtil::kAdvertisementFactory, "Gameexit");
+                               });
              return none();
          }},
         {AdvUtil::kAdvertisementFactory, "_showExitFullAdv", kVoid,
@@ -195,7 +197,8 @@ const std::vector<Method>& methods() {
              HostOverlay::show("App wall (tap to close)", s->settings.adSeconds, true, nullptr);
              return none();
          }},
-        {RankUtil::kRankClass, "islogin", "()Z", [](const State&, const Args&) { return velk::HostValue(false); }},
+        {RankUtil::kRankClass, "islogin", "()Z",
+         [](const State&, const Args&) { return velk::HostValue(false); }},
     };
     return table;
 }

@@ -1,12 +1,12 @@
 #include "platform/HostOverlay.h"
 
-#include <utility>
-
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Text.h"
+
+#include <utility>
 
 namespace {
 

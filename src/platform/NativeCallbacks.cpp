@@ -1,10 +1,12 @@
 #include "platform/NativeCallbacks.h"
 
-#include <thread>
-#include <utility>
-#include <variant>
-
 #include "config/StringConvert.h"
+#include "platform/AdvRequest.h"
+#include "platform/AdvUtil.h"
+#include "platform/BannerReceiver.h"
+#include "platform/VideoRewardReceiver.h"
+#include "progress/SkillData.h"
+
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
@@ -12,11 +14,10 @@
 #include "engine/core/Sequence.h"
 #include "engine/services/HostBridge.h"
 #include "engine/services/Log.h"
-#include "platform/AdvRequest.h"
-#include "platform/AdvUtil.h"
-#include "platform/BannerReceiver.h"
-#include "platform/VideoRewardReceiver.h"
-#include "progress/SkillData.h"
+
+#include <thread>
+#include <utility>
+#include <variant>
 
 #ifndef VELK_HOST_PACKAGE
 #define VELK_HOST_PACKAGE "org.velk.game"
@@ -92,8 +93,8 @@ velk::Scene* buildLevelScene(const char* native, int level, const std::string& p
 bool accept(const char* native, AdvRequest::Kind kind, int level = 0, const std::string& props = "") {
     if (AdvRequest::take(kind, level, props)) return true;
     const AdvRequest::Kind waiting = AdvRequest::pending();
-    velk::logWarning("native %s (level %d, props \"%s\"): not awaited (waiting for %s), ignored",
-                     native, level, props.c_str(), AdvRequest::kindName(waiting));
+    velk::logWarning("native %s (level %d, props \"%s\"): not awaited (waiting for %s), ignored", native,
+                     level, props.c_str(), AdvRequest::kindName(waiting));
     return false;
 }
 
@@ -136,7 +137,8 @@ void NativeCallbacks::registerNativeMethods() {
     const std::string ads = AdvUtil::kAdvertisementFactory;
     const std::string app = AdvUtil::kAppActivity;
     using Args = std::vector<velk::HostArg>;
-    auto add = [&bridge](const std::string& className, const char* method, std::function<void(const Args&)> body) {
+    auto add = [&bridge](const std::string& className, const char* method,
+                         std::function<void(const Args&)> body) {
         bridge.registerNativeMethod(className, method, [body = std::move(body)](const Args& args) {
             onEngineThread([body, args] { body(args); });
         });
@@ -165,9 +167,7 @@ void NativeCallbacks::setSectionSceneFactory(SectionSceneFactory factory) {
     sectionFactory() = std::move(factory);
 }
 
-void NativeCallbacks::setLevelSceneFactory(LevelSceneFactory factory) {
-    levelFactory() = std::move(factory);
-}
+void NativeCallbacks::setLevelSceneFactory(LevelSceneFactory factory) { levelFactory() = std::move(factory); }
 
 void NativeCallbacks::reset() {
     sectionFactory() = nullptr;

@@ -39,7 +39,9 @@ void RankUtil::getPlayerCenterScore(const std::string& leaderboard) {
     callText("getPlayerCenterScore", leaderboard);
 }
 
-void RankUtil::getAllPlayerScore(const std::string& leaderboard) { callText("getAllPlayerScore", leaderboard); }
+void RankUtil::getAllPlayerScore(const std::string& leaderboard) {
+    callText("getAllPlayerScore", leaderboard);
+}
 
 void RankUtil::commit(const std::string& leaderboard, int score) {
     bridge().callStaticVoidMethod(kRankClass, "commit", "(Ljava/lang/String;I)V", {leaderboard, score});

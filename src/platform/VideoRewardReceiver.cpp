@@ -14,9 +14,7 @@ void VideoRewardReceiver::requestRewardVideo() {
     AdvUtil::showRewardVideo();
 }
 
-bool VideoRewardReceiver::isRewardVideoPending() const {
-    return _request != 0 && _request == gLatestRequest;
-}
+bool VideoRewardReceiver::isRewardVideoPending() const { return _request != 0 && _request == gLatestRequest; }
 
 bool VideoRewardReceiver::deliverVideoReward() {
     if (!isRewardVideoPending()) return false;

@@ -1,11 +1,12 @@
 #include "progress/ModulesData.h"
 
-#include <algorithm>
-
-#include "engine/services/UserDefault.h"
 #include "progress/ProgressTables.h"
 #include "progress/StoreCodec.h"
 #include "progress/UserData.h"
+
+#include "engine/services/UserDefault.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +17,9 @@ ModulesData* gInstance = nullptr;
 
 velk::UserDefault& store() { return velk::UserDefault::getInstance(); }
 
-bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 }  // namespace
 

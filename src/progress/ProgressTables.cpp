@@ -7,7 +7,8 @@ namespace {
 template <typename Table>
 std::vector<ProgressTables::Unlock> unlocksOf(const Table& table) {
     std::vector<ProgressTables::Unlock> unlocks;
-    for (const int id : table.GetIDs()) unlocks.push_back(ProgressTables::Unlock{id, table.GetunlockLevel(id)});
+    for (const int id : table.GetIDs())
+        unlocks.push_back(ProgressTables::Unlock{id, table.GetunlockLevel(id)});
     return unlocks;
 }
 
@@ -19,7 +20,9 @@ int ProgressTables::levelExp(int level) { return swCsvMgr::CreateInstance()->Get
 
 bool ProgressTables::hasSectionRow(int id) { return swCsvMgr::CreateInstance()->GetCsvsection()->HasID(id); }
 
-int ProgressTables::sectionNextId(int id) { return swCsvMgr::CreateInstance()->GetCsvsection()->Getnextid(id); }
+int ProgressTables::sectionNextId(int id) {
+    return swCsvMgr::CreateInstance()->GetCsvsection()->Getnextid(id);
+}
 
 std::vector<ProgressTables::Unlock> ProgressTables::skillUnlocks() {
     return unlocksOf(*swCsvMgr::CreateInstance()->GetCsvskill());

@@ -12,8 +12,8 @@ public:
         int unlockLevel;
     };
 
-    static int maxPlayerLevel();    // highest key of the level table, 0 when it is empty
-    static int levelExp(int level); // experience from this level to the next, 0 without a row
+    static int maxPlayerLevel();     // highest key of the level table, 0 when it is empty
+    static int levelExp(int level);  // experience from this level to the next, 0 without a row
     static bool hasSectionRow(int id);
     static int sectionNextId(int id);
     // In increasing id order.

@@ -1,11 +1,12 @@
 #include "progress/SectionData.h"
 
-#include <algorithm>
+#include "progress/ProgressTables.h"
+#include "progress/StoreCodec.h"
 
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
-#include "progress/ProgressTables.h"
-#include "progress/StoreCodec.h"
+
+#include <algorithm>
 
 namespace {
 

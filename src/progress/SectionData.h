@@ -4,10 +4,10 @@
 // which chapters of the map are open, and the current level. Loaded once at start; every change
 // writes the whole list back at once, so the saved text always matches memory.
 
+#include "progress/SectionInfo.h"
+
 #include <map>
 #include <vector>
-
-#include "progress/SectionInfo.h"
 
 class SectionData {
 public:

@@ -1,12 +1,13 @@
 #include "progress/SkillData.h"
 
-#include <algorithm>
-#include <cstdio>
-
-#include "engine/services/UserDefault.h"
 #include "progress/ProgressTables.h"
 #include "progress/StoreCodec.h"
 #include "progress/UserData.h"
+
+#include "engine/services/UserDefault.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -46,7 +47,9 @@ bool SkillData::init() {
 
 int SkillData::getSkillLevel(int id) const { return store().getIntegerForKey(LevelKey(id).text, 1); }
 void SkillData::setSkillLevel(int id, int level) { store().setIntegerForKey(LevelKey(id).text, level); }
-void SkillData::addSkillLevel(int id, int n) { setSkillLevel(id, StoreCodec::addSaturated(getSkillLevel(id), n)); }
+void SkillData::addSkillLevel(int id, int n) {
+    setSkillLevel(id, StoreCodec::addSaturated(getSkillLevel(id), n));
+}
 
 bool SkillData::getSkillUnlock(int id) const {
     return std::find(_unlocked.begin(), _unlocked.end(), id) != _unlocked.end();

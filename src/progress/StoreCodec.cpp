@@ -1,15 +1,13 @@
 #include "progress/StoreCodec.h"
 
+#include "engine/services/Log.h"
+
 #include <algorithm>
 #include <climits>
 
-#include "engine/services/Log.h"
-
 namespace {
 
-int clampToInt(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
+int clampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 // Calls visit(piece, index) for each piece of text split at the separator, empty ones included.
 template <typename Visit>
@@ -94,9 +92,7 @@ int32_t StoreCodec::truncateTime(int64_t seconds) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(seconds)));
 }
 
-int64_t StoreCodec::widenTime(int32_t stored) {
-    return static_cast<int64_t>(static_cast<uint32_t>(stored));
-}
+int64_t StoreCodec::widenTime(int32_t stored) { return static_cast<int64_t>(static_cast<uint32_t>(stored)); }
 
 std::string StoreCodec::quoteForLog(std::string_view piece) {
     constexpr size_t kMax = 40;

@@ -1,9 +1,10 @@
 #include "progress/TaskData.h"
 
-#include <algorithm>
+#include "progress/StoreCodec.h"
 
 #include "engine/services/UserDefault.h"
-#include "progress/StoreCodec.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -58,7 +59,9 @@ void TaskData::setThreeStarsTimes(int v) {
     writeInt(kThreeStarsTimes, v);
     if (v >= kThreeStarsTarget) raiseTipFor(kThreeStarsTask);
 }
-void TaskData::addThreeStarsTimes(int n) { setThreeStarsTimes(StoreCodec::addSaturated(getThreeStarsTimes(), n)); }
+void TaskData::addThreeStarsTimes(int n) {
+    setThreeStarsTimes(StoreCodec::addSaturated(getThreeStarsTimes(), n));
+}
 
 int TaskData::getCompleteTimes() const { return readInt(kCompleteTimes); }
 void TaskData::setCompleteTimes(int v) {

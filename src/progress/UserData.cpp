@@ -1,12 +1,13 @@
 #include "progress/UserData.h"
 
-#include <algorithm>
-
-#include "engine/services/Clock.h"
-#include "engine/services/UserDefault.h"
 #include "progress/ProgressTables.h"
 #include "progress/StoreCodec.h"
 #include "progress/TaskData.h"
+
+#include "engine/services/Clock.h"
+#include "engine/services/UserDefault.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -98,8 +99,8 @@ void UserData::updateConnectedDay(const velk::CalendarDate& before, const velk::
         } else {
             setConnectedLoginDay(1);
         }
-    } else if (today.year == before.year + 1 && today.month == 1 && today.day == 1 &&
-               before.month == 12 && before.day == 31) {
+    } else if (today.year == before.year + 1 && today.month == 1 && today.day == 1 && before.month == 12 &&
+               before.day == 31) {
         addConnectedLoginDay(1);
     } else if (today == before) {
         // a second start on the same day changes nothing
@@ -197,13 +198,10 @@ bool UserData::getSignReward() const { return store().getBoolForKey(kSignReward,
 void UserData::setSignReward(bool taken) { store().setBoolForKey(kSignReward, taken); }
 
 bool UserData::isBigMonth(int month) {
-    return month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10 ||
-           month == 12;
+    return month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10 || month == 12;
 }
 
-bool UserData::isSmallMonth(int month) {
-    return month == 4 || month == 6 || month == 9 || month == 11;
-}
+bool UserData::isSmallMonth(int month) { return month == 4 || month == 6 || month == 9 || month == 11; }
 
 // Timers, counters, flags
 

@@ -1,5 +1,12 @@
 #include "screens/AddGoldDialog.h"
 
+#include "platform/AdvUtil.h"
+#include "progress/UserData.h"
+#include "screens/DialogLayout.h"
+#include "screens/GoldRain.h"
+#include "screens/LayoutLookup.h"
+#include "screens/SectionRefresh.h"
+
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/EaseSineIn.h"
@@ -11,12 +18,6 @@
 #include "engine/services/Analytics.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "platform/AdvUtil.h"
-#include "progress/UserData.h"
-#include "screens/DialogLayout.h"
-#include "screens/GoldRain.h"
-#include "screens/LayoutLookup.h"
-#include "screens/SectionRefresh.h"
 
 #include <new>
 
@@ -45,13 +46,16 @@ bool AddGoldDialog::init(float delay_) {
     if (!loadRoot(kLayout) || panel == nullptr) return true;
 
     for (const char* path : {"title", "label", "gold/num", "btn_video/label"}) {
-        if (auto* text = LayoutLookup::get<velk::Text>(panel, path, kLayout)) text->setFontName("ARLRDBD_0.TTF");
+        if (auto* text = LayoutLookup::get<velk::Text>(panel, path, kLayout))
+            text->setFontName("ARLRDBD_0.TTF");
     }
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "btn_close", kLayout))
-        close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+        close->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
     btnVideo = LayoutLookup::get<velk::Widget>(panel, "btn_video", kLayout);
     if (btnVideo != nullptr) {
-        btnVideo->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { videoTouchDown(s, t); });
+        btnVideo->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { videoTouchDown(s, t); });
         if (!AdvUtil::isRewardVideoLoad()) setVideoButton(false);
     }
     return true;
@@ -96,12 +100,13 @@ void AddGoldDialog::flyCoins() {
         coin->setPosition(start);
         addChild(coin, 10 - i);
         // The gold counter is redrawn before the last coin leaves, so the call is not lost with it.
-        velk::FiniteTimeAction* arrive = i == 4 ? static_cast<velk::FiniteTimeAction*>(
-                                                      velk::CallFunc::create([this] { redrawMapGold(); }))
-                                                : static_cast<velk::FiniteTimeAction*>(velk::DelayTime::create(0));
+        velk::FiniteTimeAction* arrive =
+            i == 4 ? static_cast<velk::FiniteTimeAction*>(velk::CallFunc::create([this] { redrawMapGold(); }))
+                   : static_cast<velk::FiniteTimeAction*>(velk::DelayTime::create(0));
         coin->runAction(velk::Sequence::create(
             velk::DelayTime::create(0.1f * static_cast<float>(i)),
-            velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f), velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end))),
+            velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f),
+                                velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end))),
             arrive, velk::RemoveSelf::create()));
     }
 }

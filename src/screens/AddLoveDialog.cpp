@@ -1,5 +1,11 @@
 #include "screens/AddLoveDialog.h"
 
+#include "progress/UserData.h"
+#include "screens/DialogLayout.h"
+#include "screens/GameStarter.h"
+#include "screens/LayoutLookup.h"
+#include "screens/SectionRefresh.h"
+
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/EaseSineIn.h"
@@ -11,11 +17,6 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "progress/UserData.h"
-#include "screens/DialogLayout.h"
-#include "screens/GameStarter.h"
-#include "screens/LayoutLookup.h"
-#include "screens/SectionRefresh.h"
 
 #include <cstdio>
 #include <new>
@@ -24,7 +25,6 @@ namespace {
 
 const char* const kLayout = "UI/AddLoveDialog.csb";
 const char* const kItemLayout = "UI/AddLoveItem.csb";
-
 
 std::string number(int value) {
     char text[16];
@@ -56,9 +56,11 @@ bool AddLoveDialog::init(Game_Mode mode_, int level_, const std::vector<int>& pr
     props = props_;
     if (!loadRoot(kLayout) || panel == nullptr) return true;
 
-    if (auto* title = LayoutLookup::get<velk::Text>(panel, "title", kLayout)) title->setFontName("ARLRDBD_0.TTF");
+    if (auto* title = LayoutLookup::get<velk::Text>(panel, "title", kLayout))
+        title->setFontName("ARLRDBD_0.TTF");
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "btn_close", kLayout))
-        close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+        close->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
     list = LayoutLookup::get<velk::ListView>(panel, "list", kLayout);
     if (list != nullptr) {
         list->setItemsMargin(15);
@@ -80,16 +82,18 @@ void AddLoveDialog::buildOffers() {
         for (int k = 0; k < 2 * n + 1; ++k) {
             velk::Widget* copy = heart->clone();
             copy->setScale(1.0f - 0.1f * static_cast<float>(n));
-            copy->setPosition(velk::Vec2(120.0f - 30.0f * static_cast<float>(n) + 30.0f * static_cast<float>(k),
-                                         height / 2));
+            copy->setPosition(velk::Vec2(
+                120.0f - 30.0f * static_cast<float>(n) + 30.0f * static_cast<float>(k), height / 2));
             item->addChild(copy);
         }
         if (auto* buy = LayoutLookup::get<velk::Widget>(item, "btn_buy", kItemLayout)) {
-            buy->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { buyTouchDown(s, t); });
+            buy->addTouchEventListener(
+                [this](velk::Ref* s, velk::Widget::TouchEventType t) { buyTouchDown(s, t); });
             if (auto* gold = LayoutLookup::get<velk::TextAtlas>(buy, "gold", kItemLayout))
                 gold->setString(number(prices[static_cast<size_t>(n)]));
         }
-        if (auto* num = LayoutLookup::get<velk::TextAtlas>(item, "num", kItemLayout)) num->setString(number(2 * n + 1));
+        if (auto* num = LayoutLookup::get<velk::TextAtlas>(item, "num", kItemLayout))
+            num->setString(number(2 * n + 1));
         list->pushBackCustomItem(item);
     }
 }
@@ -163,7 +167,8 @@ void AddLoveDialog::buyTouchDown(velk::Ref* sender, velk::Widget::TouchEventType
         addChild(heart, 10 - i);
         const bool last = i == 2 * n;
         heart->runAction(velk::Sequence::create(
-            velk::DelayTime::create(0.1f * static_cast<float>(i)), velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end)),
+            velk::DelayTime::create(0.1f * static_cast<float>(i)),
+            velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end)),
             velk::CallFunc::create([this, heart, last] { heartArrived(heart, last); })));
         velk::Analytics::getInstance().event("buylife");
     }

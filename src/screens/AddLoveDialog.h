@@ -20,8 +20,8 @@ public:
     static AddLoveDialog* create(Game_Mode mode, int level, const std::vector<int>& props,
                                  const std::vector<int>& skills, float delay);
     using BaseDialog::init;
-    virtual bool init(Game_Mode mode, int level, const std::vector<int>& props, const std::vector<int>& skills,
-                      float delay);
+    virtual bool init(Game_Mode mode, int level, const std::vector<int>& props,
+                      const std::vector<int>& skills, float delay);
 
     void updataItemState();
     void updataLoveNum();

@@ -1,5 +1,7 @@
 #include "screens/BaseDialog.h"
 
+#include "platform/AudioUtil.h"
+
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
@@ -10,7 +12,6 @@
 #include "engine/core/ScaleTo.h"
 #include "engine/core/Sequence.h"
 #include "engine/services/Log.h"
-#include "platform/AudioUtil.h"
 
 BaseDialog* BaseDialog::create(float delay) { return createDialog<BaseDialog>(delay); }
 
@@ -24,8 +25,8 @@ bool BaseDialog::init(float delay) {
     setOpacity(0);
     // A touch-enabled widget swallows: nothing below the dialog reacts, even before it shows.
     setTouchEnabled(true);
-    velk::Action* fadeIn =
-        velk::Sequence::create(velk::DelayTime::create(delay), velk::FadeTo::create(kFadeInSeconds, kBackdropOpacity));
+    velk::Action* fadeIn = velk::Sequence::create(velk::DelayTime::create(delay),
+                                                  velk::FadeTo::create(kFadeInSeconds, kBackdropOpacity));
     fadeIn->setTag(kOpenActionTag);
     runAction(fadeIn);
     return true;
@@ -34,8 +35,8 @@ bool BaseDialog::init(float delay) {
 void BaseDialog::showDialog() {
     if (panel == nullptr) return;
     panel->setScale(0.0f);
-    velk::Action* popIn = velk::Sequence::create(velk::DelayTime::create(delay),
-                                                 velk::EaseBackOut::create(velk::ScaleTo::create(kPopSeconds, 1.0f)));
+    velk::Action* popIn = velk::Sequence::create(
+        velk::DelayTime::create(delay), velk::EaseBackOut::create(velk::ScaleTo::create(kPopSeconds, 1.0f)));
     popIn->setTag(kOpenActionTag);
     panel->runAction(popIn);
 }
@@ -68,7 +69,8 @@ void BaseDialog::onButtonEnded(velk::Widget* button, const std::function<void()>
 }
 
 void BaseDialog::playClickSound() {
-    if (AudioUtil* audio = AudioUtil::getInstance()) audio->playSoundEffect(kClickSound, false, 1.0f, 0.0f, 1.0f);
+    if (AudioUtil* audio = AudioUtil::getInstance())
+        audio->playSoundEffect(kClickSound, false, 1.0f, 0.0f, 1.0f);
 }
 
 velk::Node* BaseDialog::findInRunningScene(const std::string& name) {
@@ -99,6 +101,7 @@ void BaseDialog::setRoot(velk::Node* layoutRoot) {
 
 velk::Node* BaseDialog::findByPath(const std::string& path) const {
     velk::Node* found = root == nullptr ? nullptr : root->getChildByPath(path);
-    if (found == nullptr) velk::logError("%s: the layout has no widget \"%s\"", getName().c_str(), path.c_str());
+    if (found == nullptr)
+        velk::logError("%s: the layout has no widget \"%s\"", getName().c_str(), path.c_str());
     return found;
 }

@@ -1,9 +1,10 @@
 #include "screens/CardDialog.h"
 
 #include "config/getLanguageText.h"
-#include "engine/ui/Text.h"
 #include "screens/DialogLayout.h"
 #include "screens/LayoutLookup.h"
+
+#include "engine/ui/Text.h"
 
 #include <new>
 
@@ -30,8 +31,10 @@ bool CardDialog::init(float delay_) {
     setName("CardDialog");
     if (!loadRoot(kLayout) || panel == nullptr) return true;
     if (auto* ok = LayoutLookup::get<velk::Widget>(panel, "btn_ok", kLayout))
-        ok->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
-    if (auto* des = LayoutLookup::get<velk::Text>(panel, "des", kLayout)) des->setString(getLanguageText(172));
+        ok->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+    if (auto* des = LayoutLookup::get<velk::Text>(panel, "des", kLayout))
+        des->setString(getLanguageText(172));
     return true;
 }
 

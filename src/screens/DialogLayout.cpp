@@ -1,13 +1,14 @@
 #include "screens/DialogLayout.h"
 
 #include "config/getLanguageText.h"
+#include "screens/LayoutLookup.h"
+
 #include "engine/assets/LayoutReader.h"
 #include "engine/services/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "screens/LayoutLookup.h"
 
 velk::Widget* DialogLayout::itemTemplate(const char* file, const char* name) {
     velk::Node* layout = velk::LayoutReader::load(file);

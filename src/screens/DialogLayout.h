@@ -34,6 +34,5 @@ public:
     // Fills the "list" of [panel] (from [layout]) with one row per entry, cloned from the "bg"
     // of [itemLayout]. Missing widgets are logged and leave the list as far as it got.
     static void fillDescriptionList(velk::Node* panel, const char* layout, const char* itemLayout,
-                                    const std::vector<DescriptionRow>& rows,
-                                    const DescriptionStyle& style);
+                                    const std::vector<DescriptionRow>& rows, const DescriptionStyle& style);
 };

@@ -18,7 +18,9 @@ void FreePropOffer::offer(int level, int prop) { current() = prop != 0 ? Offer{l
 
 void FreePropOffer::clear() { current() = Offer{}; }
 
-int FreePropOffer::offered(int level) { return current().prop != 0 && current().level == level ? current().prop : 0; }
+int FreePropOffer::offered(int level) {
+    return current().prop != 0 && current().level == level ? current().prop : 0;
+}
 
 int FreePropOffer::take(int level) {
     const int prop = offered(level);

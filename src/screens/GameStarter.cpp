@@ -1,9 +1,10 @@
 #include "screens/GameStarter.h"
 
+#include "progress/SkillData.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
-#include "progress/SkillData.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ GameStarter::SceneFactory& factory() {
 
 }  // namespace
 
-bool GameStarter::pushGame(int level, Game_Mode mode, const std::vector<int>& props, const std::vector<int>& skills) {
+bool GameStarter::pushGame(int level, Game_Mode mode, const std::vector<int>& props,
+                           const std::vector<int>& skills) {
     velk::Scene* scene = factory() ? factory()(level, mode, props, skills)
                                    : GameScene::createScene(level, mode, props, skills);
     if (scene == nullptr) {

@@ -19,7 +19,8 @@ public:
                                                     const std::vector<int>& skills)>;
 
     // false (logged) when the scene could not be built; nothing is pushed then.
-    static bool pushGame(int level, Game_Mode mode, const std::vector<int>& props, const std::vector<int>& skills);
+    static bool pushGame(int level, Game_Mode mode, const std::vector<int>& props,
+                         const std::vector<int>& skills);
     // The two equipped skills, [slot 1, slot 2] (0 for an empty slot).
     static std::vector<int> equippedSkills();
 

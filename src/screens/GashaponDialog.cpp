@@ -1,6 +1,18 @@
 #include "screens/GashaponDialog.h"
 
 #include "config/swCsvMgr.h"
+#include "platform/AdvUtil.h"
+#include "platform/AudioUtil.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/StoreCodec.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
+#include "screens/DialogOpeners.h"
+#include "screens/GoldRain.h"
+#include "screens/LevelUpDialog.h"
+#include "screens/SectionRefresh.h"
+
 #include "engine/assets/Armature.h"
 #include "engine/assets/ParticleSystem.h"
 #include "engine/core/CallFuncN.h"
@@ -19,17 +31,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "platform/AdvUtil.h"
-#include "platform/AudioUtil.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/StoreCodec.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
-#include "screens/GoldRain.h"
-#include "screens/LevelUpDialog.h"
-#include "screens/SectionRefresh.h"
 
 #include <cstdio>
 #include <string>
@@ -63,7 +64,8 @@ std::string format(const char* pattern, int value) {
 template <class T>
 T* childOf(const velk::Node* parent, const std::string& name) {
     T* found = parent != nullptr ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
-    if (found == nullptr) velk::logError("%s: the layout has no usable \"%s\"", GashaponDialog::kLayout, name.c_str());
+    if (found == nullptr)
+        velk::logError("%s: the layout has no usable \"%s\"", GashaponDialog::kLayout, name.c_str());
     return found;
 }
 
@@ -73,8 +75,8 @@ float ringX(int tag, float width) { return (tag == 0 ? 6.5f : static_cast<float>
 }  // namespace
 
 const GashaponDialog::Outcome GashaponDialog::kOutcomes[7] = {
-    {35, 41, REWARD_GOLD, 500, 2},   {0, 34, REWARD_GOLD, 300, 1}, {95, 99, REWARD_CARD, 1, 7},
-    {85, 94, REWARD_TOKENS, 2, 6},   {75, 84, REWARD_EXP, 300, 5}, {45, 74, REWARD_EXP, 150, 4},
+    {35, 41, REWARD_GOLD, 500, 2},  {0, 34, REWARD_GOLD, 300, 1}, {95, 99, REWARD_CARD, 1, 7},
+    {85, 94, REWARD_TOKENS, 2, 6},  {75, 84, REWARD_EXP, 300, 5}, {45, 74, REWARD_EXP, 150, 4},
     {42, 44, REWARD_GOLD, 1000, 3},
 };
 
@@ -107,10 +109,12 @@ bool GashaponDialog::init(float delay_) {
     }
     velk::Node* top = panel != nullptr ? childOf<velk::Node>(panel, "top") : nullptr;
     if (auto* close = childOf<velk::Widget>(top, "btn_close"))
-        close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { okTouchDown(s, t); });
+        close->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { okTouchDown(s, t); });
     btnStart = childOf<velk::Widget>(top, "start");
     if (btnStart != nullptr) {
-        btnStart->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { startTouch(s, t); });
+        btnStart->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { startTouch(s, t); });
         timeLabel = childOf<velk::Text>(btnStart, "time");
         if (auto* num = childOf<velk::TextAtlas>(btnStart, "num"))
             num->setString(format("/%d", UserData::CreateInstance()->getTwistedeggs()));
@@ -163,10 +167,11 @@ void GashaponDialog::buildReels() {
         // Laid out as the ring settles: reel 1 shows row 2 in its window, reel 2 row 1, reel 3 row 7.
         for (int k = 1; k <= kRows; ++k) {
             const int tag = (k + r - 2) % kRows;
-            if (!table->HasID(k)) velk::logError("slot table: row %d is missing; its symbol is left blank", k);
-            velk::ImageView* image = table->HasID(k)
-                                         ? velk::ImageView::create(table->Getfile(k), velk::TextureResType::PLIST)
-                                         : velk::ImageView::create();
+            if (!table->HasID(k))
+                velk::logError("slot table: row %d is missing; its symbol is left blank", k);
+            velk::ImageView* image =
+                table->HasID(k) ? velk::ImageView::create(table->Getfile(k), velk::TextureResType::PLIST)
+                                : velk::ImageView::create();
             image->setTag(tag);
             image->setPosition(velk::Vec2(ringX(tag, size.width), size.height / 2 + kSymbolRaise));
             const velk::Size picture = image->getContentSize();
@@ -250,7 +255,8 @@ void GashaponDialog::startTouch(velk::Ref*, velk::Widget::TouchEventType type) {
 void GashaponDialog::start() {
     // A second start would loop a second sound and stack the reel moves.
     if (spinning) return;
-    if (AudioUtil* audio = AudioUtil::getInstance()) slotSoundId = audio->playSoundEffect(kSpinSound, true, kSpinPitch);
+    if (AudioUtil* audio = AudioUtil::getInstance())
+        slotSoundId = audio->playSoundEffect(kSpinSound, true, kSpinPitch);
     setStartUsable(false);
     spinning = true;
     stopping = false;
@@ -260,7 +266,8 @@ void GashaponDialog::start() {
         if (!reel) continue;
         reel->runAction(velk::Sequence::create(
             velk::DelayTime::create(kSpinDelay),
-            velk::EaseOut::create(velk::MoveBy::create(kSpinSeconds, velk::Vec2(-kSpinDistance, 0)), kSpinEaseRate)));
+            velk::EaseOut::create(velk::MoveBy::create(kSpinSeconds, velk::Vec2(-kSpinDistance, 0)),
+                                  kSpinEaseRate)));
     }
     schedule(&GashaponDialog::colorAnimation, kLightInterval);
     if (SectionRefresh* map = SectionRefresh::find()) map->updataEggs();
@@ -312,7 +319,8 @@ void GashaponDialog::wrapReels() {
         for (velk::Node* symbol : reel->getChildren()) {
             const float x = win->convertToNodeSpace(reel->convertToWorldSpace(symbol->getPosition())).x;
             if (x >= 0) continue;
-            velk::Node* before = reel->getChildByTag(symbol->getTag() == 0 ? kRows - 1 : symbol->getTag() - 1);
+            velk::Node* before =
+                reel->getChildByTag(symbol->getTag() == 0 ? kRows - 1 : symbol->getTag() - 1);
             if (before != nullptr) symbol->setPositionX(before->getPositionX() + w);
         }
     }
@@ -330,7 +338,8 @@ void GashaponDialog::slotStopCallFun(velk::Node* reel) {
     spinning = false;
     stopping = true;
     if (UserData::CreateInstance()->hasTwistedeggs(1)) setStartUsable(true);
-    for (const velk::RefPtr<velk::ImageView>& light : lights) light->loadTexture("illumination0.png", velk::TextureResType::PLIST);
+    for (const velk::RefPtr<velk::ImageView>& light : lights)
+        light->loadTexture("illumination0.png", velk::TextureResType::PLIST);
     payOutcome();
 }
 
@@ -349,7 +358,8 @@ void GashaponDialog::payOutcome() {
         swCsvmodules* modules = swCsvMgr::CreateInstance()->GetCsvmodules();
         ModulesData* unlocks = ModulesData::CreateInstance();
         for (int id : modules->GetIDs()) {
-            if (modules->GetunlockLevel(id) <= levelNow && !unlocks->getModulesUnlcok(id)) unlocks->setModulesUnlcok(id);
+            if (modules->GetunlockLevel(id) <= levelNow && !unlocks->getModulesUnlcok(id))
+                unlocks->setModulesUnlcok(id);
         }
         if (velk::Scene* running = velk::Director::getInstance()->getRunningScene()) {
             if (LevelUpDialog* dialog = LevelUpDialog::create(levelNow, this)) running->addChild(dialog);
@@ -401,8 +411,9 @@ void GashaponDialog::initVideoTime() {
     } else {
         const int64_t elapsed = velk::Clock::getInstance().now() - StoreCodec::widenTime(stored);
         // A clock set back counts as a request made just now: the usual wait, not the jump.
-        videoTimer = elapsed < 0 ? 0.0f : elapsed >= static_cast<int64_t>(kVideoWait) ? kVideoWait
-                                                                                        : static_cast<float>(elapsed);
+        videoTimer = elapsed < 0                                   ? 0.0f
+                     : elapsed >= static_cast<int64_t>(kVideoWait) ? kVideoWait
+                                                                   : static_cast<float>(elapsed);
     }
     updataVideoTime(videoTimer);
 }
@@ -483,7 +494,8 @@ void GashaponDialog::startTeach() {
     const velk::Vec2 place = btnStart->getParent()->convertToWorldSpace(btnStart->getPosition());
     if (velk::Widget* copy = btnStart->clone()) {
         // The copy's own listener, which would reach this dialog through its old handler.
-        copy->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { startTouch(s, t); });
+        copy->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { startTouch(s, t); });
         copy->setPosition(overlay->convertToNodeSpace(place));
         // The pop-in scale of the panel is not the copy's.
         copy->setScale(btnStart->getScaleX(), btnStart->getScaleY());

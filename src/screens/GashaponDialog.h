@@ -6,11 +6,12 @@
 // move; they spin for at least 3 s and stop on it, and only then is the reward paid. While the
 // reels spin nothing closes the dialog: the token is already spent and the reward not yet paid.
 
-#include "engine/core/Ref.h"
 #include "platform/VideoRewardReceiver.h"
 #include "screens/BackKeyGuard.h"
 #include "screens/BaseDialog.h"
 #include "screens/GashaponRefresh.h"
+
+#include "engine/core/Ref.h"
 
 #include <vector>
 
@@ -18,7 +19,10 @@ namespace velk {
 class ImageView;
 }  // namespace velk
 
-class GashaponDialog : public BaseDialog, public GashaponRefresh, public VideoRewardReceiver, public BackKeyGuard {
+class GashaponDialog : public BaseDialog,
+                       public GashaponRefresh,
+                       public VideoRewardReceiver,
+                       public BackKeyGuard {
 public:
     static constexpr const char* kLayout = "UI/SlotDialog.csb";
     static constexpr const char* kSpinSound = "sound/slot.mp3";
@@ -28,8 +32,8 @@ public:
     static constexpr int kRows = 7;
     static constexpr int kReels = 3;
     static constexpr int kLights = 5;
-    static constexpr float kMinSpin = 3.0f;       // never stops earlier
-    static constexpr float kPreciseSpin = 5.0f;   // until then it waits for a near stop
+    static constexpr float kMinSpin = 3.0f;      // never stops earlier
+    static constexpr float kPreciseSpin = 5.0f;  // until then it waits for a near stop
     static constexpr float kNearStop = 50.0f;
     static constexpr float kLightInterval = 0.12f;
     static constexpr int kTeachZ = 10;

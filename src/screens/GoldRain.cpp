@@ -1,10 +1,11 @@
 #include "screens/GoldRain.h"
 
+#include "platform/AudioUtil.h"
+
 #include "engine/assets/Armature.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
-#include "platform/AudioUtil.h"
 
 bool GoldRain::start(const std::function<void()>& firstEnded) {
     if (AudioUtil* audio = AudioUtil::getInstance()) audio->playSoundEffect("sound/dropcoin.mp3");

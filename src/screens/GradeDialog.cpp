@@ -2,6 +2,13 @@
 
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+#include "screens/DialogLayout.h"
+#include "screens/DialogOpeners.h"
+#include "screens/LayoutLookup.h"
+#include "screens/ModeDialog.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Device.h"
@@ -9,12 +16,6 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "progress/SectionData.h"
-#include "progress/UserData.h"
-#include "screens/DialogLayout.h"
-#include "screens/DialogOpeners.h"
-#include "screens/LayoutLookup.h"
-#include "screens/ModeDialog.h"
 
 #include <cstdio>
 #include <new>
@@ -23,7 +24,6 @@ namespace {
 
 const char* const kLayout = "UI/GradeDialog.csb";
 const char* const kItemLayout = "UI/GradeItem.csb";
-
 
 // The text of a digit label or a text widget, whichever the layout uses.
 void setLabel(velk::Node* node, const std::string& text) {
@@ -50,7 +50,8 @@ bool GradeDialog::init(float delay_) {
     setName("GradeDialog");
     if (!loadRoot(kLayout) || panel == nullptr) return true;
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "close", kLayout))
-        close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+        close->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
     showLevel();
     showNextRewards();
     buildModuleList();
@@ -62,12 +63,15 @@ void GradeDialog::showLevel() {
     const int level = user->getLevel();
     char text[16];
     std::snprintf(text, sizeof text, "%d", level);
-    if (auto* grade = LayoutLookup::get<velk::Node>(panel, "gradebox/icon/grade", kLayout)) setLabel(grade, text);
-    if (auto* des = LayoutLookup::get<velk::Text>(panel, "desback/des", kLayout)) des->setFontName("ARLRDBD_0.TTF");
+    if (auto* grade = LayoutLookup::get<velk::Node>(panel, "gradebox/icon/grade", kLayout))
+        setLabel(grade, text);
+    if (auto* des = LayoutLookup::get<velk::Text>(panel, "desback/des", kLayout))
+        des->setFontName("ARLRDBD_0.TTF");
     if (auto* bar = LayoutLookup::get<velk::LoadingBar>(panel, "desback/bar", kLayout)) {
         // The top level (or a level without a row) needs no experience: the bar is full.
         const int needed = swCsvMgr::CreateInstance()->GetCsvlevel()->GetExp(level);
-        bar->setPercent(needed > 0 ? static_cast<float>(user->getExp()) / static_cast<float>(needed) * 100.0f : 100.0f);
+        bar->setPercent(needed > 0 ? static_cast<float>(user->getExp()) / static_cast<float>(needed) * 100.0f
+                                   : 100.0f);
     }
 }
 
@@ -118,7 +122,8 @@ void GradeDialog::buildModuleList() {
         }
         auto* go = LayoutLookup::get<velk::Widget>(item, "btn_go", kItemLayout);
         if (go != nullptr)
-            go->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { goTouchDown(s, t); });
+            go->addTouchEventListener(
+                [this](velk::Ref* s, velk::Widget::TouchEventType t) { goTouchDown(s, t); });
         const int unlockLevel = modules->GetunlockLevel(id);
         if (playerLevel < unlockLevel) {
             if (firstLocked < 0) firstLocked = static_cast<int>(index);
@@ -157,7 +162,9 @@ void GradeDialog::goTouchDown(velk::Ref* sender, velk::Widget::TouchEventType ty
 void GradeDialog::openModule(int module) {
     velk::Node* next = nullptr;
     switch (module) {
-    case 1: next = DialogOpeners::create("StartDialog", SectionData::CreateInstance()->getCurSection()); break;
+    case 1:
+        next = DialogOpeners::create("StartDialog", SectionData::CreateInstance()->getCurSection());
+        break;
     case 2: next = DialogOpeners::create("GashaponDialog", 0); break;
     case 3: next = DialogOpeners::create("InfoDialog", 1); break;
     case 4: next = DialogOpeners::create("InfoDialog", 3); break;

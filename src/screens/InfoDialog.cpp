@@ -4,6 +4,20 @@
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "platform/AudioUtil.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/SkillData.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
+#include "screens/CardDialog.h"
+#include "screens/DialogLayout.h"
+#include "screens/DialogOpeners.h"
+#include "screens/LayoutLookup.h"
+#include "screens/SectionRefresh.h"
+#include "screens/SkillInfoDialog.h"
+
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
@@ -23,19 +37,6 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "platform/AudioUtil.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/SkillData.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
-#include "screens/CardDialog.h"
-#include "screens/DialogLayout.h"
-#include "screens/DialogOpeners.h"
-#include "screens/LayoutLookup.h"
-#include "screens/SectionRefresh.h"
-#include "screens/SkillInfoDialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -173,15 +174,18 @@ bool InfoDialog::init(int tab, float delay_) {
     if (chkAchv != nullptr)
         chkAchv->addEventListener([this](velk::Ref* s, velk::CheckBox::EventType t) { chkAchvEvent(s, t); });
     if (chkSkill != nullptr)
-        chkSkill->addEventListener([this](velk::Ref* s, velk::CheckBox::EventType t) { chkSkillEvent(s, t); });
+        chkSkill->addEventListener(
+            [this](velk::Ref* s, velk::CheckBox::EventType t) { chkSkillEvent(s, t); });
     updataTips();
     if (!moduleOpen(kModuleAchievements) && chkSkill != nullptr && chkAchv != nullptr)
         chkSkill->setPosition(chkAchv->getPosition());
     if (btnInfo != nullptr)
-        btnInfo->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { infoTouchDown(s, t); });
+        btnInfo->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { infoTouchDown(s, t); });
     if (cardback != nullptr) {
         cardback->setTouchEnabled(true);
-        cardback->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { cardTouchDown(s, t); });
+        cardback->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { cardTouchDown(s, t); });
     }
     refreshCardCount();
 
@@ -240,16 +244,17 @@ void InfoDialog::okTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {
 }
 
 void InfoDialog::updataTips() {
-    if (chkTask != nullptr) show(chkTask->getChildByName("red"), TaskData::CreateInstance()->getTaskNeedTip());
-    if (chkAchv != nullptr) show(chkAchv->getChildByName("red"), AchvData::CreateInstance()->getAchvNeedTip());
+    if (chkTask != nullptr)
+        show(chkTask->getChildByName("red"), TaskData::CreateInstance()->getTaskNeedTip());
+    if (chkAchv != nullptr)
+        show(chkAchv->getChildByName("red"), AchvData::CreateInstance()->getAchvNeedTip());
 }
 
 void InfoDialog::refreshCardCount() {
     if (cardback == nullptr) return;
     if (velk::Node* num = cardback->getChildByPath("card/num"))
         setLabel(num, number("/%d", UserData::CreateInstance()->getUpgradecard()));
-    else
-        velk::logError("%s: the layout has no widget \"cardback/card/num\"", kLayout);
+    else velk::logError("%s: the layout has no widget \"cardback/card/num\"", kLayout);
 }
 
 velk::Node* InfoDialog::findInPanel(const char* name) const {
@@ -382,7 +387,8 @@ void InfoDialog::flyCoins(velk::Node* item) {
         const bool last = i == kCoins - 1;
         coin->runAction(velk::Sequence::create(
             velk::DelayTime::create(0.1f * static_cast<float>(i)),
-            velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f), velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end))),
+            velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f),
+                                velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end))),
             velk::CallFunc::create([last] {
                 if (!last) return;
                 if (SectionRefresh* target = SectionRefresh::find()) target->updataGold();
@@ -523,7 +529,8 @@ void InfoDialog::updateTaskItem(int id) {
         }
     } else if (go != nullptr) {
         go->setTouchEnabled(true);
-        go->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { goTouchDown(s, t); });
+        go->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { goTouchDown(s, t); });
     }
 }
 
@@ -565,8 +572,7 @@ void InfoDialog::goTouchDown(velk::Ref* sender, velk::Widget::TouchEventType typ
     velk::Node* next = nullptr;
     if (target >= 1 && target <= 4)
         next = DialogOpeners::create("StartDialog", SectionData::CreateInstance()->getCurSection());
-    else if (target == 5)
-        next = DialogOpeners::create("GashaponDialog", 0);
+    else if (target == 5) next = DialogOpeners::create("GashaponDialog", 0);
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
     if (next != nullptr && running != nullptr) running->addChild(next);
     // The button goes with the dialog; both stay alive until this handler is done.
@@ -646,7 +652,9 @@ velk::Size InfoDialog::tableCellSizeForIndex(velk::TableView*, ssize_t) { return
 
 velk::Size InfoDialog::cellSizeForTable(velk::TableView*) { return velk::Size::ZERO; }
 
-ssize_t InfoDialog::numberOfCellsInTableView(velk::TableView*) { return static_cast<ssize_t>(achvOrder.size()); }
+ssize_t InfoDialog::numberOfCellsInTableView(velk::TableView*) {
+    return static_cast<ssize_t>(achvOrder.size());
+}
 
 velk::RefPtr<velk::Widget> InfoDialog::takeAchvItem() {
     if (achvPool.empty()) return velk::RefPtr<velk::Widget>(DialogLayout::itemTemplate(kAchvItem, "bg"));
@@ -670,7 +678,8 @@ velk::TableViewCell* InfoDialog::tableCellAtIndex(velk::TableView* table, ssize_
 void InfoDialog::tableCellWillRecycle(velk::TableView*, velk::TableViewCell* cell) {
     if (cell == nullptr) return;
     // A copy: the items leave the cell while we walk.
-    const std::vector<velk::RefPtr<velk::Node>> children(cell->getChildren().begin(), cell->getChildren().end());
+    const std::vector<velk::RefPtr<velk::Node>> children(cell->getChildren().begin(),
+                                                         cell->getChildren().end());
     for (const velk::RefPtr<velk::Node>& child : children) {
         auto* item = dynamic_cast<velk::Widget*>(child.get());
         if (item == nullptr) continue;
@@ -715,7 +724,8 @@ void InfoDialog::fillAchvItem(velk::Widget* item, int id) {
     show(text, !rewarded && !claimable);
     if (receive != nullptr) {
         receive->setTouchEnabled(claimable);
-        receive->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { achvReceiveTouch(s, t); });
+        receive->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { achvReceiveTouch(s, t); });
     }
 }
 
@@ -758,11 +768,13 @@ void InfoDialog::showSkillWidget() {
     SkillData* data = SkillData::CreateInstance();
     if (btnSkill1 != nullptr) {
         btnSkill1->setVisible(true);
-        btnSkill1->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { skill1BtnTouch(s, t); });
+        btnSkill1->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { skill1BtnTouch(s, t); });
     }
     if (btnSkill2 != nullptr) {
         btnSkill2->setVisible(true);
-        btnSkill2->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { skill2BtnTouch(s, t); });
+        btnSkill2->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { skill2BtnTouch(s, t); });
     }
     setSlotImage(1, data->getSkill1ID());
     setSlotImage(2, data->getSkill2ID());
@@ -782,10 +794,12 @@ void InfoDialog::showSkillWidget() {
     for (int id : sortedIds(skills()->GetIDs())) {
         velk::Widget* item = model->clone();
         item->setTag(id);
-        item->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { skillItemTouch(s, t); });
+        item->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { skillItemTouch(s, t); });
         auto* icon = LayoutLookup::get<velk::Widget>(item, "icon", kSkillItem);
         if (icon != nullptr)
-            icon->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { skillIconTouch(s, t); });
+            icon->addTouchEventListener(
+                [this](velk::Ref* s, velk::Widget::TouchEventType t) { skillIconTouch(s, t); });
         if (auto* name = LayoutLookup::get<velk::Text>(item, "name", kSkillItem)) {
             name->setString(getLanguageText(skills()->Getskill_name(id)));
             if (plainFont) name->setFontName(kFont);
@@ -804,7 +818,8 @@ void InfoDialog::showSkillWidget() {
             show(level, true);
         }
         if (auto* upgrade = LayoutLookup::get<velk::Widget>(item, "btn_upgrade", kSkillItem))
-            upgrade->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { upGradeTouch(s, t); });
+            upgrade->addTouchEventListener(
+                [this](velk::Ref* s, velk::Widget::TouchEventType t) { upGradeTouch(s, t); });
         skillList->pushBackCustomItem(item);
         updateSkillItem(id);
     }
@@ -879,7 +894,8 @@ void InfoDialog::updateSkillItem(int id) {
 
 void InfoDialog::upGradeTouch(velk::Ref* sender, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED) return;
-    if (AudioUtil* audio = AudioUtil::getInstance()) audio->playSoundEffect(kUpgradeSound, false, 1.0f, 0.0f, 1.0f);
+    if (AudioUtil* audio = AudioUtil::getInstance())
+        audio->playSoundEffect(kUpgradeSound, false, 1.0f, 0.0f, 1.0f);
     velk::Widget* item = senderItem(sender);
     if (item == nullptr) return;
     const int id = item->getTag();
@@ -961,7 +977,8 @@ void InfoDialog::skillIconTouch(velk::Ref* sender, velk::Widget::TouchEventType 
     if (icon == nullptr || item == nullptr) return;
     const ssize_t index = skillList->getIndex(item);
     if (index < 0) return;
-    icon->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { removeDesList(s, t); });
+    icon->addTouchEventListener(
+        [this](velk::Ref* s, velk::Widget::TouchEventType t) { removeDesList(s, t); });
 
     const int id = item->getTag();
     const int level = SkillData::CreateInstance()->getSkillLevel(id);
@@ -978,9 +995,9 @@ void InfoDialog::skillIconTouch(velk::Ref* sender, velk::Widget::TouchEventType 
     float lineHeight = 0;
     for (int i = 1; i <= kMaxSkillLevel; ++i) {
         const bool effectLine = i <= 5 && id != 4;
-        const std::string text = effectLine
-                                     ? formatTableText(effectText, {i, GameLine::skillEntryAt(effect, i - 1)})
-                                     : formatTableText(cooldownText, {i, GameLine::skillEntryAt(cooldown, i - 1)});
+        const std::string text =
+            effectLine ? formatTableText(effectText, {i, GameLine::skillEntryAt(effect, i - 1)})
+                       : formatTableText(cooldownText, {i, GameLine::skillEntryAt(cooldown, i - 1)});
         velk::Text* line = velk::Text::create(text, "", 24);
         line->setTextColor(level < i ? velk::Color4B(128, 128, 128, 255) : velk::Color4B(77, 71, 41, 255));
         lines->pushBackCustomItem(line);
@@ -996,7 +1013,8 @@ void InfoDialog::removeDesList(velk::Ref* sender, velk::Widget::TouchEventType t
     auto* icon = dynamic_cast<velk::Widget*>(sender);
     velk::Widget* item = senderItem(sender);
     if (icon == nullptr || item == nullptr) return;
-    icon->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { skillIconTouch(s, t); });
+    icon->addTouchEventListener(
+        [this](velk::Ref* s, velk::Widget::TouchEventType t) { skillIconTouch(s, t); });
     const ssize_t index = skillList->getIndex(item);
     if (index < 0) return;
     velk::Widget* next = skillList->getItem(index + 1);

@@ -1,6 +1,16 @@
 #include "screens/LevelUpDialog.h"
 
 #include "config/swCsvMgr.h"
+#include "platform/AdvUtil.h"
+#include "platform/AudioUtil.h"
+#include "progress/SkillData.h"
+#include "progress/UserData.h"
+#include "screens/GashaponRefresh.h"
+#include "screens/GoldRain.h"
+#include "screens/LayoutLookup.h"
+#include "screens/SectionRefresh.h"
+#include "screens/UnlockDialog.h"
+
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
@@ -14,15 +24,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "platform/AdvUtil.h"
-#include "platform/AudioUtil.h"
-#include "progress/SkillData.h"
-#include "progress/UserData.h"
-#include "screens/GashaponRefresh.h"
-#include "screens/GoldRain.h"
-#include "screens/LayoutLookup.h"
-#include "screens/SectionRefresh.h"
-#include "screens/UnlockDialog.h"
 
 #include <cstdio>
 #include <new>
@@ -106,8 +107,9 @@ bool LevelUpDialog::init(int level_, velk::Node*) {
     rewardTypes = levels->GetrewardType(level);
     rewardNums = levels->GetrewardNum(level);
     if (rewardNums.size() < rewardTypes.size())
-        velk::logWarning("csv/level.csv: level %d has %zu reward types but %zu amounts; the missing ones pay 0",
-                         level, rewardTypes.size(), rewardNums.size());
+        velk::logWarning(
+            "csv/level.csv: level %d has %zu reward types but %zu amounts; the missing ones pay 0", level,
+            rewardTypes.size(), rewardNums.size());
     placeRewards();
 
     if (level >= 4 && level <= 7) unlockSkills();

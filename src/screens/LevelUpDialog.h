@@ -10,8 +10,9 @@
 // completion, pays nothing. A missing layout makes create() answer null, so a caller waiting
 // for the dialog to end never waits forever.
 
-#include "engine/ui/Widget.h"
 #include "platform/VideoRewardReceiver.h"
+
+#include "engine/ui/Widget.h"
 
 #include <vector>
 
@@ -47,9 +48,9 @@ private:
     void placeRewards();
     void unlockSkills();
 
-    velk::Widget* root = nullptr;        // child of the dialog
-    velk::Widget* btnRecive = nullptr;   // below root
-    velk::Widget* btnVideo = nullptr;    // below root
+    velk::Widget* root = nullptr;       // child of the dialog
+    velk::Widget* btnRecive = nullptr;  // below root
+    velk::Widget* btnVideo = nullptr;   // below root
     int level = 0;
     std::vector<int> rewardTypes;
     std::vector<int> rewardNums;

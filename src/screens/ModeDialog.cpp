@@ -1,14 +1,15 @@
 #include "screens/ModeDialog.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/Text.h"
 #include "platform/AudioUtil.h"
 #include "progress/UserData.h"
 #include "screens/AddLoveDialog.h"
 #include "screens/DialogLayout.h"
 #include "screens/GameStarter.h"
 #include "screens/LayoutLookup.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 
 #include <cstdio>
 #include <new>
@@ -47,9 +48,11 @@ bool ModeDialog::init(float delay_) {
         best->setString(text);
     }
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "btn_close", kLayout))
-        close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+        close->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
     if (auto* play = LayoutLookup::get<velk::Widget>(panel, "endlessback/btn_play", kLayout))
-        play->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { endlessTouch(s, t); });
+        play->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { endlessTouch(s, t); });
     return true;
 }
 
@@ -62,7 +65,8 @@ void ModeDialog::endlessTouch(velk::Ref*, velk::Widget::TouchEventType type) {
         user->useLove(2);
         if (AudioUtil* audio = AudioUtil::getInstance()) audio->stopSoundBackground();
         // A run that cannot be built gives the lives back rather than taking them for nothing.
-        if (!GameStarter::pushGame(1, MODE_ENDLESS, {}, GameStarter::equippedSkills())) user->addLoveWithOutLimit(2);
+        if (!GameStarter::pushGame(1, MODE_ENDLESS, {}, GameStarter::equippedSkills()))
+            user->addLoveWithOutLimit(2);
         closeDialog();
         return;
     }

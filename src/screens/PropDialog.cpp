@@ -1,10 +1,11 @@
 #include "screens/PropDialog.h"
 
 #include "config/swCsvMgr.h"
-#include "engine/services/Device.h"
-#include "engine/ui/Widget.h"
 #include "screens/DialogLayout.h"
 #include "screens/LayoutLookup.h"
+
+#include "engine/services/Device.h"
+#include "engine/ui/Widget.h"
 
 #include <new>
 #include <vector>
@@ -34,7 +35,8 @@ bool PropDialog::init(int page_, float delay_) {
     page = page_;
     if (!loadRoot(kLayout) || panel == nullptr) return true;
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "btn_close", kLayout))
-        close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+        close->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
 
     swCsveffect* table = swCsvMgr::CreateInstance()->GetCsveffect();
     std::vector<DialogLayout::DescriptionRow> rows;

@@ -3,6 +3,12 @@
 #include "config/swCsvMgr.h"
 #include "config/swCsvlogin.h"
 #include "config/swCsvmodules.h"
+#include "progress/ModulesData.h"
+#include "progress/UserData.h"
+#include "screens/DialogOpeners.h"
+#include "screens/LevelUpDialog.h"
+#include "screens/SectionRefresh.h"
+
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
@@ -18,11 +24,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "progress/ModulesData.h"
-#include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
-#include "screens/LevelUpDialog.h"
-#include "screens/SectionRefresh.h"
 
 #include <cstdio>
 #include <string>
@@ -62,7 +63,8 @@ int RewardDialog::todayOf(int loginDay) {
 bool RewardDialog::init(float delay_) {
     if (!BaseDialog::init(delay_)) return false;
     setName("RewardDialog");
-    addTouchEventListener([this](velk::Ref* sender, velk::Widget::TouchEventType type) { okTouchDown(sender, type); });
+    addTouchEventListener(
+        [this](velk::Ref* sender, velk::Widget::TouchEventType type) { okTouchDown(sender, type); });
     velk::Node* layout = velk::LayoutReader::load(kLayout);
     if (layout == nullptr) {
         velk::logError("%s: layout could not be loaded; no login calendar is shown", kLayout);
@@ -107,9 +109,11 @@ void RewardDialog::addDay(int day) {
         velk::logError("%s: no text \"day/label\"", kItemLayout);
     }
     if (auto* reward = item->getChildByPath<velk::ImageView>("day/reward")) {
-        if (!table->Getfile(day).empty()) reward->loadTexture(table->Getfile(day), velk::TextureResType::PLIST);
+        if (!table->Getfile(day).empty())
+            reward->loadTexture(table->Getfile(day), velk::TextureResType::PLIST);
     }
-    if (auto* num = item->getChildByPath<velk::Text>("day/num")) num->setString(std::to_string(table->Getreward_num(day)));
+    if (auto* num = item->getChildByPath<velk::Text>("day/num"))
+        num->setString(std::to_string(table->Getreward_num(day)));
     if (day < today) markCollected(item);
     show(item, "receiving", day == today);
 }
@@ -120,7 +124,9 @@ void RewardDialog::markCollected(velk::Node* item) {
     show(item, "tick", true);
 }
 
-velk::Node* RewardDialog::getDayItem(int day) const { return panel != nullptr ? panel->getChildByTag(day) : nullptr; }
+velk::Node* RewardDialog::getDayItem(int day) const {
+    return panel != nullptr ? panel->getChildByTag(day) : nullptr;
+}
 
 void RewardDialog::receiveTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED || received) return;
@@ -133,7 +139,8 @@ void RewardDialog::receiveTouchDown(velk::Ref*, velk::Widget::TouchEventType typ
 
     swCsvlogin* table = swCsvMgr::CreateInstance()->GetCsvlogin();
     const int rewardType = table->Getreward_type(today);
-    if (table->GetByID(today) == nullptr) velk::logError("login table: no row for day %d; nothing is paid", today);
+    if (table->GetByID(today) == nullptr)
+        velk::logError("login table: no row for day %d; nothing is paid", today);
     pay(rewardType, table->Getreward_num(today));
 
     if (rewardType == REWARD_GOLD && SectionRefresh::find() != nullptr && getDayItem(today) != nullptr) {
@@ -151,24 +158,25 @@ void RewardDialog::pay(int rewardType, int amount) {
     const int levelBefore = user->getLevel();
     SectionRefresh* map = SectionRefresh::find();
     switch (rewardType) {
-        case REWARD_GOLD:
-            user->addGold(amountOf(amount));
-            if (map != nullptr) map->updataGold();
-            break;
-        case REWARD_EGGS:
-            user->addTwistedeggs(amountOf(amount));
-            if (map != nullptr) map->updataEggs();
-            break;
-        case REWARD_CARDS: user->addUpgradecard(amountOf(amount)); break;
-        case REWARD_EXP: user->addExp(amount > 0 ? amount : 0); break;
-        default: velk::logError("login table: day %d has unknown reward type %d", today, rewardType); break;
+    case REWARD_GOLD:
+        user->addGold(amountOf(amount));
+        if (map != nullptr) map->updataGold();
+        break;
+    case REWARD_EGGS:
+        user->addTwistedeggs(amountOf(amount));
+        if (map != nullptr) map->updataEggs();
+        break;
+    case REWARD_CARDS: user->addUpgradecard(amountOf(amount)); break;
+    case REWARD_EXP: user->addExp(amount > 0 ? amount : 0); break;
+    default: velk::logError("login table: day %d has unknown reward type %d", today, rewardType); break;
     }
     const int levelNow = user->getLevel();
     if (levelNow <= levelBefore) return;
     swCsvmodules* modules = swCsvMgr::CreateInstance()->GetCsvmodules();
     ModulesData* unlocks = ModulesData::CreateInstance();
     for (int id : modules->GetIDs()) {
-        if (modules->GetunlockLevel(id) <= levelNow && !unlocks->getModulesUnlcok(id)) unlocks->setModulesUnlcok(id);
+        if (modules->GetunlockLevel(id) <= levelNow && !unlocks->getModulesUnlcok(id))
+            unlocks->setModulesUnlcok(id);
     }
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
     if (running == nullptr) return;
@@ -177,14 +185,16 @@ void RewardDialog::pay(int rewardType, int amount) {
 
 void RewardDialog::flyCoins() {
     SectionRefresh* map = SectionRefresh::find();
-    velk::Node* reward = getDayItem(today) != nullptr ? getDayItem(today)->getChildByPath("day/reward") : nullptr;
+    velk::Node* reward =
+        getDayItem(today) != nullptr ? getDayItem(today)->getChildByPath("day/reward") : nullptr;
     if (map == nullptr || reward == nullptr) {
         runAction(velk::Sequence::create(velk::DelayTime::create(kCloseDelay),
                                          velk::CallFunc::create([this] { closeDialog(); })));
         return;
     }
     const velk::Size& size = reward->getContentSize();
-    const velk::Vec2 start = convertToNodeSpace(reward->convertToWorldSpace(velk::Vec2(size.width / 2, size.height / 2)));
+    const velk::Vec2 start =
+        convertToNodeSpace(reward->convertToWorldSpace(velk::Vec2(size.width / 2, size.height / 2)));
     const velk::Vec2 end = convertToNodeSpace(map->getGoldPos());
     for (int i = 0; i < kCoins; ++i) {
         velk::Sprite* coin = velk::Sprite::createWithSpriteFrameName("coinicon.png");
@@ -195,7 +205,8 @@ void RewardDialog::flyCoins() {
         const bool last = i == kCoins - 1;
         coin->runAction(velk::Sequence::create(
             velk::DelayTime::create(0.1f * static_cast<float>(i)),
-            velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f), velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end))),
+            velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f),
+                                velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end))),
             velk::CallFunc::create([this, last] {
                 if (!last) return;
                 if (SectionRefresh* current = SectionRefresh::find()) current->updataGold();

@@ -1,6 +1,25 @@
 #include "screens/SectionScene.h"
 
 #include "config/swCsvMgr.h"
+#include "platform/AdvUtil.h"
+#include "platform/AudioUtil.h"
+#include "platform/NativeCallbacks.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
+#include "screens/AddGoldDialog.h"
+#include "screens/AddLoveDialog.h"
+#include "screens/BackKeyGuard.h"
+#include "screens/BaseDialog.h"
+#include "screens/DialogOpeners.h"
+#include "screens/GradeDialog.h"
+#include "screens/InfoDialog.h"
+#include "screens/ModeDialog.h"
+#include "screens/RewardDialog.h"
+#include "screens/StartDialog.h"
+
 #include "engine/assets/Armature.h"
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/LayoutReader.h"
@@ -23,24 +42,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextureCache.h"
-#include "platform/AdvUtil.h"
-#include "platform/AudioUtil.h"
-#include "platform/NativeCallbacks.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
-#include "screens/AddGoldDialog.h"
-#include "screens/AddLoveDialog.h"
-#include "screens/BackKeyGuard.h"
-#include "screens/BaseDialog.h"
-#include "screens/DialogOpeners.h"
-#include "screens/GradeDialog.h"
-#include "screens/InfoDialog.h"
-#include "screens/ModeDialog.h"
-#include "screens/RewardDialog.h"
-#include "screens/StartDialog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -94,7 +95,9 @@ SectionScene* SectionScene::create() {
     return map;
 }
 
-void SectionScene::registerSceneFactory() { NativeCallbacks::setSectionSceneFactory(&SectionScene::createScene); }
+void SectionScene::registerSceneFactory() {
+    NativeCallbacks::setSectionSceneFactory(&SectionScene::createScene);
+}
 
 SectionScene::~SectionScene() {
     // The table is destroyed with the root after this layer's own members; it must not call
@@ -156,7 +159,8 @@ void SectionScene::placeCentre(velk::Node* node, const velk::Vec2& world) const 
     const velk::Vec2 local = node->getParent()->convertToNodeSpace(world);
     const velk::Size box = boxSize(node);
     const velk::Vec2& anchor = node->getAnchorPoint();
-    node->setPosition(velk::Vec2(local.x + (anchor.x - 0.5f) * box.width, local.y + (anchor.y - 0.5f) * box.height));
+    node->setPosition(
+        velk::Vec2(local.x + (anchor.x - 0.5f) * box.width, local.y + (anchor.y - 0.5f) * box.height));
 }
 
 // ---- creation ------------------------------------------------------------------------------
@@ -166,7 +170,8 @@ void SectionScene::initMenu() {
     if (menu == nullptr) return;
     const velk::Size window = visibleSize();
     const velk::Size size = boxSize(menu);
-    const velk::Vec2 corner = root->convertToNodeSpace(velk::Vec2(window.width - size.width, window.height - size.height - 200));
+    const velk::Vec2 corner =
+        root->convertToNodeSpace(velk::Vec2(window.width - size.width, window.height - size.height - 200));
     const velk::Vec2& anchor = menu->getAnchorPoint();
     menu->setPosition(velk::Vec2(corner.x + anchor.x * size.width, corner.y + anchor.y * size.height));
 
@@ -182,7 +187,8 @@ void SectionScene::initMenu() {
         auto* button = dynamic_cast<velk::Widget*>(find(std::string("menupanel/") + entry.name));
         if (button == nullptr) continue;
         auto handler = entry.handler;
-        button->addTouchEventListener([this, handler](velk::Ref* s, velk::Widget::TouchEventType t) { (this->*handler)(s, t); });
+        button->addTouchEventListener(
+            [this, handler](velk::Ref* s, velk::Widget::TouchEventType t) { (this->*handler)(s, t); });
         if (velk::Node* tip = button->getChildByName("tip")) tip->setVisible(false);
         if (!modules->getModulesUnlcok(entry.module)) button->setVisible(false);
     }
@@ -194,7 +200,8 @@ void SectionScene::initHead() {
     if (head == nullptr) return;
     const velk::Size window = visibleSize();
     const velk::Size size = boxSize(head);
-    const velk::Vec2 corner = root->convertToNodeSpace(velk::Vec2((window.width - size.width) / 2, window.height - size.height));
+    const velk::Vec2 corner =
+        root->convertToNodeSpace(velk::Vec2((window.width - size.width) / 2, window.height - size.height));
     const velk::Vec2& anchor = head->getAnchorPoint();
     head->setPosition(velk::Vec2(corner.x + anchor.x * size.width, corner.y + anchor.y * size.height));
 
@@ -217,7 +224,8 @@ void SectionScene::initHead() {
         if (button == nullptr) continue;
         auto handler = entry.handler;
         button->setTouchEnabled(true);
-        button->addTouchEventListener([this, handler](velk::Ref* s, velk::Widget::TouchEventType t) { (this->*handler)(s, t); });
+        button->addTouchEventListener(
+            [this, handler](velk::Ref* s, velk::Widget::TouchEventType t) { (this->*handler)(s, t); });
     }
 
     updataGold();
@@ -231,7 +239,8 @@ void SectionScene::initApp() {
     appButton = dynamic_cast<velk::Widget*>(find("btn_app"));
     if (appButton == nullptr) return;
     appRed = appButton->getChildByName("red");
-    appButton->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { appTouch(s, t); });
+    appButton->addTouchEventListener(
+        [this](velk::Ref* s, velk::Widget::TouchEventType t) { appTouch(s, t); });
     const velk::Size box = boxSize(appButton);
     placeCentre(appButton, velk::Vec2(box.width / 2 + 10, box.height / 2 + 10));
     const velk::Vec2 place = appButton->getPosition();
@@ -265,7 +274,8 @@ void SectionScene::initSectionList() {
         const std::string tex = chapters->Gettex(id);
         velk::Texture2D* picture = velk::TextureCache::getInstance().addImage(tex);
         velk::Size size = picture != nullptr ? picture->getContentSize() : velk::Size(listWidth, 0);
-        if (picture == nullptr) velk::logError("chapter %d: picture \"%s\" cannot be loaded", id, tex.c_str());
+        if (picture == nullptr)
+            velk::logError("chapter %d: picture \"%s\" cannot be loaded", id, tex.c_str());
         chapterSizes.push_back(size);
         totalHeight += size.height;
     }
@@ -282,7 +292,8 @@ void SectionScene::initSectionList() {
     tableView->setPosition(velk::Vec2((window.width - listWidth) / 2, 0));
     root->addChild(tableView);
     tableView->reloadData();
-    tableView->setContentOffset(velk::Vec2(0, -caculataItemPrecentInList(SectionData::CreateInstance()->getCurSection())));
+    tableView->setContentOffset(
+        velk::Vec2(0, -caculataItemPrecentInList(SectionData::CreateInstance()->getCurSection())));
 }
 
 void SectionScene::initEgg() {
@@ -324,14 +335,14 @@ void SectionScene::resume() {
     const int request = user->reopenRequest;
     if (request == -1) {
         user->reopenRequest = 0;
-        runAction(velk::Sequence::create(velk::DelayTime::create(kDeferSeconds), velk::CallFunc::create([this] {
-            openDialog(ModeDialog::create(0.5f));
-        })));
+        runAction(
+            velk::Sequence::create(velk::DelayTime::create(kDeferSeconds),
+                                   velk::CallFunc::create([this] { openDialog(ModeDialog::create(0.5f)); })));
     } else if (request > 0 && SectionData::CreateInstance()->getSectionUnlock(request)) {
         user->reopenRequest = 0;
-        runAction(velk::Sequence::create(velk::DelayTime::create(kDeferSeconds), velk::CallFunc::create([this, request] {
-            openDialog(StartDialog::create(request, 0.5f));
-        })));
+        runAction(velk::Sequence::create(
+            velk::DelayTime::create(kDeferSeconds),
+            velk::CallFunc::create([this, request] { openDialog(StartDialog::create(request, 0.5f)); })));
     }
 }
 
@@ -358,7 +369,8 @@ void SectionScene::update(float dt) {
         updataLove();
     }
     if (itemTemplate != nullptr && buttonPool.size() < static_cast<size_t>(kPoolSize)) {
-        if (auto* button = dynamic_cast<velk::Button*>(itemTemplate->clone())) buttonPool.emplace_back(button);
+        if (auto* button = dynamic_cast<velk::Button*>(itemTemplate->clone()))
+            buttonPool.emplace_back(button);
     }
     if (waitBannerHeight) AdvUtil::getBannerHeight();
 }
@@ -418,7 +430,8 @@ std::string SectionScene::loveTimeText(float elapsed, bool full) {
     const int minutes = left / 60;
     const int seconds = left % 60;
     char text[24];
-    std::snprintf(text, sizeof text, "%s%d:%s%d", minutes < 10 ? "0" : "", minutes, seconds < 10 ? "0" : "", seconds);
+    std::snprintf(text, sizeof text, "%s%d:%s%d", minutes < 10 ? "0" : "", minutes, seconds < 10 ? "0" : "",
+                  seconds);
     return text;
 }
 
@@ -453,11 +466,11 @@ velk::Vec2 SectionScene::getGoldPos() const {
 void SectionScene::setAppNum(int num) {
     appNum = num;
     runAction(velk::Sequence::create(velk::DelayTime::create(kDeferSeconds), velk::CallFunc::create([this] {
-        if (appRed == nullptr) return;
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", appNum);
-        setTextOf(appRed->getChildByName("num"), text);
-    })));
+                                         if (appRed == nullptr) return;
+                                         char text[16];
+                                         std::snprintf(text, sizeof text, "%d", appNum);
+                                         setTextOf(appRed->getChildByName("num"), text);
+                                     })));
 }
 
 // ---- menu, tokens ---------------------------------------------------------------------------
@@ -621,7 +634,8 @@ void SectionScene::fillButton(velk::Button* button, int level) {
     button->setTag(level);
     button->setVisible(true);
     button->setTouchEnabled(true);
-    button->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { sectionTouch(s, t); });
+    button->addTouchEventListener(
+        [this](velk::Ref* s, velk::Widget::TouchEventType t) { sectionTouch(s, t); });
     button->setSwallowTouches(false);
     if (velk::Node* mark = button->getChildByName("identification")) mark->setVisible(false);
 
@@ -641,7 +655,8 @@ void SectionScene::fillButton(velk::Button* button, int level) {
             star->setVisible(visible);
             if (!visible) continue;
             if (auto* image = dynamic_cast<velk::ImageView*>(star))
-                image->loadTexture(j <= earned ? "middlebstars.png" : "middlebstarshs.png", velk::TextureResType::PLIST);
+                image->loadTexture(j <= earned ? "middlebstars.png" : "middlebstarshs.png",
+                                   velk::TextureResType::PLIST);
         }
     };
 
@@ -691,7 +706,8 @@ void SectionScene::tableCellWillRecycle(velk::TableView*, velk::TableViewCell* c
 void SectionScene::updateSectionBtn() {
     if (tableView == nullptr) return;
     tableView->reloadData();
-    tableView->setContentOffset(velk::Vec2(0, -caculataItemPrecentInList(SectionData::CreateInstance()->getCurSection())));
+    tableView->setContentOffset(
+        velk::Vec2(0, -caculataItemPrecentInList(SectionData::CreateInstance()->getCurSection())));
 }
 
 float SectionScene::caculataItemPrecentInList(int level) const {
@@ -714,12 +730,12 @@ float SectionScene::caculataItemPrecentInList(int level) const {
 velk::Node* SectionScene::teachTarget(int id) const {
     if (root == nullptr) return nullptr;
     switch (id) {
-        case 2: return root->getChildByName("btn_egg");
-        case 3: return root->getChildByPath("menupanel/btn_daily");
-        case 4: return root->getChildByPath("menupanel/btn_skill");
-        case 5: return root->getChildByPath("menupanel/btn_ach");
-        case 6: return root->getChildByPath("headpanel/btn_mode");
-        default: return nullptr;
+    case 2: return root->getChildByName("btn_egg");
+    case 3: return root->getChildByPath("menupanel/btn_daily");
+    case 4: return root->getChildByPath("menupanel/btn_skill");
+    case 5: return root->getChildByPath("menupanel/btn_ach");
+    case 6: return root->getChildByPath("headpanel/btn_mode");
+    default: return nullptr;
     }
 }
 
@@ -727,7 +743,9 @@ bool SectionScene::updataTeach() {
     ModulesData* modules = ModulesData::CreateInstance();
     for (int id : swCsvMgr::CreateInstance()->GetCsvmodules()->GetIDs()) {
         // Only a module whose control can be shown counts; another would block reopening for good.
-        if (id == 1 || !modules->getModulesTeach(id) || dynamic_cast<velk::Widget*>(teachTarget(id)) == nullptr) continue;
+        if (id == 1 || !modules->getModulesTeach(id) ||
+            dynamic_cast<velk::Widget*>(teachTarget(id)) == nullptr)
+            continue;
         startTeach(id);
         return true;
     }
@@ -749,7 +767,8 @@ void SectionScene::startTeach(int id) {
     root->addChild(overlay, kTeachZ);
     teach = overlay;
 
-    const velk::Vec2 place = overlay->convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
+    const velk::Vec2 place =
+        overlay->convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
     if (velk::Widget* copy = target->clone()) {
         copy->setVisible(true);
         copy->setPosition(place);
@@ -854,15 +873,16 @@ void SectionScene::sectionTouch(velk::Ref* sender, velk::Widget::TouchEventType 
 
 void SectionScene::keyReleased(velk::KeyCode key) {
     if (key != velk::KeyCode::KEY_BACK) return;
-    static const char* const kDialogs[] = {"AddLoveDialog", "PropDialog", "SkillInfoDialog", "CardDialog",
-                                           "InfoDialog", "StartDialog", "AddGoldDialog", "GashaponDialog",
-                                           "GradeDialog", "RewardDialog", "ModeDialog"};
+    static const char* const kDialogs[] = {
+        "AddLoveDialog", "PropDialog",     "SkillInfoDialog", "CardDialog",   "InfoDialog", "StartDialog",
+        "AddGoldDialog", "GashaponDialog", "GradeDialog",     "RewardDialog", "ModeDialog"};
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
     for (const char* name : kDialogs) {
         velk::Node* found = running != nullptr ? running->getChildByName(name) : nullptr;
         if (found == nullptr) found = getChildByName(name);
         if (found == nullptr) continue;
-        if (auto* guard = dynamic_cast<BackKeyGuard*>(found); guard != nullptr && guard->refusesBackKey()) return;
+        if (auto* guard = dynamic_cast<BackKeyGuard*>(found); guard != nullptr && guard->refusesBackKey())
+            return;
         if (auto* dialog = dynamic_cast<BaseDialog*>(found)) dialog->closeDialog();
         return;
     }

@@ -6,13 +6,14 @@
 // back key for the dialogs opened over it. One map layer lives under every pushed game scene;
 // dialogs and host callbacks find it as the running scene's child "SectionScene".
 
+#include "platform/BannerReceiver.h"
+#include "screens/SectionRefresh.h"
+
 #include "engine/core/KeyCode.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
-#include "platform/BannerReceiver.h"
-#include "screens/SectionRefresh.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,11 @@
 #include "screens/SkillInfoDialog.h"
 
 #include "config/swCsvMgr.h"
-#include "engine/services/Device.h"
-#include "engine/ui/Widget.h"
 #include "screens/DialogLayout.h"
 #include "screens/LayoutLookup.h"
+
+#include "engine/services/Device.h"
+#include "engine/ui/Widget.h"
 
 #include <new>
 #include <vector>
@@ -33,7 +34,8 @@ bool SkillInfoDialog::init(float delay_) {
     setName("SkillInfoDialog");
     if (!loadRoot(kLayout) || panel == nullptr) return true;
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "btn_close", kLayout))
-        close->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+        close->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
 
     swCsvskill* table = swCsvMgr::CreateInstance()->GetCsvskill();
     std::vector<DialogLayout::DescriptionRow> rows;

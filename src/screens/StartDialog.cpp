@@ -5,18 +5,6 @@
 #include "config/swCsvMgr.h"
 #include "config/swCsveffect.h"
 #include "config/swCsvsection.h"
-#include "engine/assets/Armature.h"
-#include "engine/core/CallFunc.h"
-#include "engine/core/DelayTime.h"
-#include "engine/core/Director.h"
-#include "engine/core/RemoveSelf.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Sequence.h"
-#include "engine/services/Log.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/Text.h"
 #include "game/GameScene.h"
 #include "platform/AdvUtil.h"
 #include "platform/AudioUtil.h"
@@ -29,6 +17,19 @@
 #include "screens/FreePropOffer.h"
 #include "screens/GameStarter.h"
 #include "screens/PropDialog.h"
+
+#include "engine/assets/Armature.h"
+#include "engine/core/CallFunc.h"
+#include "engine/core/DelayTime.h"
+#include "engine/core/Director.h"
+#include "engine/core/RemoveSelf.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/services/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +52,9 @@ void addToRunningScene(velk::Node* node) {
 
 // The open start dialog, found by name so that a teaching copy never holds on to a dialog
 // that has gone.
-StartDialog* openDialog() { return dynamic_cast<StartDialog*>(BaseDialog::findInRunningScene("StartDialog")); }
+StartDialog* openDialog() {
+    return dynamic_cast<StartDialog*>(BaseDialog::findInRunningScene("StartDialog"));
+}
 
 // When the map's DialogOpeners table is filled by this file being linked in.
 const bool kOpenerRegistered = (StartDialog::registerOpener(), true);
@@ -62,7 +65,8 @@ StartDialog* StartDialog::create(int level, float delay) { return createDialog<S
 
 void StartDialog::registerOpener() {
     (void)kOpenerRegistered;
-    DialogOpeners::set("StartDialog", [](int level) -> velk::Node* { return StartDialog::create(level, 0.0f); });
+    DialogOpeners::set("StartDialog",
+                       [](int level) -> velk::Node* { return StartDialog::create(level, 0.0f); });
 }
 
 StartDialog::~StartDialog() = default;
@@ -92,11 +96,14 @@ bool StartDialog::init(int level_, float delay_) {
         title->setFontName(kFont);
     }
     showAim();
-    onButtonEnded(findByPath<velk::Widget>("bg/propback/btn_info"), [this] { infoTouch(); }, false);
+    onButtonEnded(
+        findByPath<velk::Widget>("bg/propback/btn_info"), [this] { infoTouch(); }, false);
     setUpProps();
     showStars();
-    onButtonEnded(findByPath<velk::Widget>("bg/btn_play"), [this] { playTouch(); }, false);
-    onButtonEnded(findByPath<velk::Widget>("bg/btn_close"), [this] { closeTouch(); }, false);
+    onButtonEnded(
+        findByPath<velk::Widget>("bg/btn_play"), [this] { playTouch(); }, false);
+    onButtonEnded(
+        findByPath<velk::Widget>("bg/btn_close"), [this] { closeTouch(); }, false);
     if (level == 3 && user->getLevel3NeedTeach()) {
         startTeach(kTeachInfo);
         user->setLevel3NeedTeach(false);
@@ -108,9 +115,11 @@ bool StartDialog::init(int level_, float delay_) {
 void StartDialog::showAim() {
     swCsvsection* section = swCsvMgr::CreateInstance()->GetCsvsection();
     const int winType = section->Getwintype(level);
-    if (auto* heading = findByPath<velk::Text>("bg/aims/aims")) heading->setString(getLanguageText(kAimTextId));
+    if (auto* heading = findByPath<velk::Text>("bg/aims/aims"))
+        heading->setString(getLanguageText(kAimTextId));
     if (auto* icon = findByPath<velk::ImageView>("bg/aims/icon")) {
-        const std::string frame = (winType >= 1 && winType <= 7 ? "ball" : "aim") + std::to_string(winType) + ".png";
+        const std::string frame =
+            (winType >= 1 && winType <= 7 ? "ball" : "aim") + std::to_string(winType) + ".png";
         icon->loadTexture(frame, velk::TextureResType::PLIST);
     }
     if (auto* des = findByPath<velk::Text>("bg/aims/des")) {
@@ -142,7 +151,8 @@ void StartDialog::setUpProps() {
         const int id = effects[n - 1];
         slot->setTag(id);
         slot->setTouchEnabled(true);
-        onButtonEnded(slot, [this, slot] { propTouch(slot); }, false);
+        onButtonEnded(
+            slot, [this, slot] { propTouch(slot); }, false);
         if (auto* button = dynamic_cast<velk::Button*>(slot)) {
             button->loadTextureNormal(table->Geticon(id), velk::TextureResType::PLIST);
         }
@@ -150,7 +160,8 @@ void StartDialog::setUpProps() {
         if (box != nullptr) {
             box->setSelected(false);
             box->setTag(id);
-            box->addEventListener([this, box](velk::Ref*, velk::CheckBox::EventType type) { selectCheck(box, type); });
+            box->addEventListener(
+                [this, box](velk::Ref*, velk::CheckBox::EventType type) { selectCheck(box, type); });
         } else {
             velk::logError("StartDialog: %s: slot \"prop%zu\" has no check box \"select\"", kLayout, n);
         }
@@ -176,7 +187,9 @@ int StartDialog::priceOf(int id) const {
     return id == freeProp ? 0 : swCsvMgr::CreateInstance()->GetCsveffect()->Getpride(id);
 }
 
-bool StartDialog::isSelected(int id) const { return std::find(selected.begin(), selected.end(), id) != selected.end(); }
+bool StartDialog::isSelected(int id) const {
+    return std::find(selected.begin(), selected.end(), id) != selected.end();
+}
 
 bool StartDialog::choose(int id) {
     totalPrice += priceOf(id);
@@ -341,14 +354,17 @@ void StartDialog::startTeach(int type) {
         hand->setPosition(control->getParent()->convertToWorldSpace(control->getPosition()));
         hand->getAnimation()->play("Animation1");
     }
-    velk::RefPtr<velk::CheckBox> realBox(type > 0 ? control->getChildByName<velk::CheckBox>("select") : nullptr);
+    velk::RefPtr<velk::CheckBox> realBox(type > 0 ? control->getChildByName<velk::CheckBox>("select")
+                                                  : nullptr);
     auto show = [overlay, copy, hand, realBox] {
         if (copy) overlay->addChild(copy.get(), 1);
         if (hand) overlay->addChild(hand.get(), 2);
         if (realBox) realBox->setSelected(true);
     };
     if (wait <= 0.0f) show();
-    else overlay->runAction(velk::Sequence::create(velk::DelayTime::create(wait), velk::CallFunc::create(show)));
+    else
+        overlay->runAction(
+            velk::Sequence::create(velk::DelayTime::create(wait), velk::CallFunc::create(show)));
 }
 
 void StartDialog::removeTeach() {

@@ -3,11 +3,12 @@
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "screens/DialogLayout.h"
+#include "screens/LayoutLookup.h"
+
 #include "engine/services/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "screens/DialogLayout.h"
-#include "screens/LayoutLookup.h"
 
 #include <new>
 
@@ -43,7 +44,8 @@ bool UnlockDialog::init(int module_, float delay_) {
     if (!loadRoot(kLayout) || panel == nullptr) return true;
 
     if (auto* ok = LayoutLookup::get<velk::Widget>(panel, "btn_ok", kLayout))
-        ok->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
+        ok->addTouchEventListener(
+            [this](velk::Ref* s, velk::Widget::TouchEventType t) { closeTouchDown(s, t); });
     showModule();
     return true;
 }
@@ -66,7 +68,8 @@ void UnlockDialog::showModule() {
         }
     }
     if (auto* des = LayoutLookup::get<velk::Text>(panel, "des", kLayout))
-        des->setString(formatTableText(getLanguageText(60), {row->unlockLevel}) + getLanguageText(row->desid));
+        des->setString(formatTableText(getLanguageText(60), {row->unlockLevel}) +
+                       getLanguageText(row->desid));
 }
 
 void UnlockDialog::closeTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {

@@ -1,5 +1,8 @@
 #include "shooter/Emitter.h"
 
+#include "game/GameScene.h"
+#include "platform/AudioUtil.h"
+
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
@@ -8,8 +11,6 @@
 #include "engine/core/Sequence.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Sprite.h"
-#include "game/GameScene.h"
-#include "platform/AudioUtil.h"
 
 #include <cmath>
 
@@ -41,8 +42,9 @@ bool Emitter::init(bool threeBallsValue) {
         back = root->getChildByName<velk::Widget>("back");
         if (back) {
             back->setTouchEnabled(true);
-            back->addTouchEventListener(
-                [this](velk::Ref* sender, velk::Widget::TouchEventType type) { clickLayerTouch(sender, type); });
+            back->addTouchEventListener([this](velk::Ref* sender, velk::Widget::TouchEventType type) {
+                clickLayerTouch(sender, type);
+            });
         } else {
             velk::logError("UI/Emitter.csb: no widget \"back\"; the shooter cannot swap");
         }

@@ -6,6 +6,7 @@
 // shots, refills); the shooter only holds and shows balls.
 
 #include "chain/Ball.h"
+
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"

@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
+
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/services/HostBridge.h"
 

@@ -1,5 +1,4 @@
 #include "AppTest.h"
-
 #include "platform/AdvUtil.h"
 #include "screens/SectionRefresh.h"
 #include "screens/SectionScene.h"

@@ -1,5 +1,4 @@
 #include "AppTest.h"
-
 #include "platform/AdvUtil.h"
 #include "platform/NativeCallbacks.h"
 
@@ -69,7 +68,8 @@ TEST_F(AppTest, OneAssetAFrameSoundsThenLayoutsThenAnimations) {
         EXPECT_EQ(first, i >= 52) << "frame " << i;
         EXPECT_EQ(last, i >= 58) << "frame " << i;
     }
-    for (const char* name : {"baozha", "NewAnimation", "teach_animation", "gift", "jinbidiaoluo", "Icecubes", "1yunwu"}) {
+    for (const char* name :
+         {"baozha", "NewAnimation", "teach_animation", "gift", "jinbidiaoluo", "Icecubes", "1yunwu"}) {
         EXPECT_NE(velk::ArmatureDataManager::getInstance().getArmatureData(name), nullptr) << name;
     }
     frame();
@@ -104,13 +104,15 @@ TEST_P(EntryAdTiming, AskedOnceOnTheFirstFrameAfterTheMinimumTimeAndTheLastFile)
     EXPECT_NE(loading(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, EntryAdTiming, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f, 0.25f, 0.9f));
+INSTANTIATE_TEST_SUITE_P(FrameTimes, EntryAdTiming,
+                         ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f, 0.25f, 0.9f));
 
 TEST_F(AppTest, TheHostsCompletionReplacesTheLoadingScreenWithTheMap) {
     ASSERT_TRUE(launch());
     useFakeMap();
     // Too early: the screen has not asked yet.
-    EXPECT_TRUE(velk::HostBridge::getInstance().callNativeMethod(AdvUtil::kAdvertisementFactory, "EnterAdvShowCompelete"));
+    EXPECT_TRUE(velk::HostBridge::getInstance().callNativeMethod(AdvUtil::kAdvertisementFactory,
+                                                                 "EnterAdvShowCompelete"));
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(mapsBuilt, 0);
     while (entryAdRequests() == 0) frame();

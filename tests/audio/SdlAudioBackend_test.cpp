@@ -24,8 +24,10 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
-        FileUtils::getInstance().setSearchPaths({generated != nullptr ? generated : VELK_TEST_GENERATED_CONTENT_DIR});
-        if (!FileUtils::getInstance().isFileExist("sound/ev_button_click.mp3")) GTEST_SKIP() << "sounds not generated";
+        FileUtils::getInstance().setSearchPaths(
+            {generated != nullptr ? generated : VELK_TEST_GENERATED_CONTENT_DIR});
+        if (!FileUtils::getInstance().isFileExist("sound/ev_button_click.mp3"))
+            GTEST_SKIP() << "sounds not generated";
         auto mixer = SdlAudioBackend::create();
         if (!mixer) GTEST_SKIP() << "no audio device, not even the dummy one";
         AudioEngine::getInstance().setBackend(std::move(mixer));
@@ -103,8 +105,8 @@ TEST(SdlAudioPanning, TheCentreIsFullOnBothSidesAndAPanLowersOnlyTheFarSide) {
         float pan;
         int left, right;
     };
-    const Case cases[] = {{0.0f, 255, 255}, {-1.0f, 255, 0}, {1.0f, 0, 255}, {0.5f, 128, 255},
-                          {-0.5f, 255, 128}, {7.0f, 0, 255}, {std::nanf(""), 255, 255}};
+    const Case cases[] = {{0.0f, 255, 255},  {-1.0f, 255, 0}, {1.0f, 0, 255},           {0.5f, 128, 255},
+                          {-0.5f, 255, 128}, {7.0f, 0, 255},  {std::nanf(""), 255, 255}};
     for (const Case& c : cases) {
         auto [left, right] = SdlAudioBackend::panningFor(c.pan);
         EXPECT_EQ(left, c.left) << "pan " << c.pan;

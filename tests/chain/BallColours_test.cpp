@@ -1,7 +1,6 @@
 #include "chain/GameLine.h"
 #include "chain/rand_range.h"
 #include "chain/rand_rer.h"
-
 #include "tests/chain/ChainFixture.h"
 
 #include <map>
@@ -55,7 +54,10 @@ TEST(rand_range, SucceedsWhenTheDrawIsAtMostPro) {
 }
 
 TEST_F(BallColours, RunLengthsFollowTheWeightsAndNeighbouringRunsDiffer) {
-    struct Case { const char* pros; std::set<int> lengths; };
+    struct Case {
+        const char* pros;
+        std::set<int> lengths;
+    };
     const Case cases[] = {
         {"0|100|0|0|0|0|0|0|0|0", {2}},
         {"0|20|40|40|0|0|0|0|0|0", {2, 3, 4}},
@@ -103,7 +105,13 @@ TEST_F(BallColours, PairsOfOneColourNeverMeetAPairOfTheSameColour) {
 }
 
 TEST_F(BallColours, DrawsThatCouldNeverFinishAreGuarded) {
-    struct Case { std::string rows; unsigned level; bool oneColour; bool runsOfOne; const char* log; };
+    struct Case {
+        std::string rows;
+        unsigned level;
+        bool oneColour;
+        bool runsOfOne;
+        const char* log;
+    };
     const Case cases[] = {
         {sectionRow(1, 1), 1, true, false, "typenum 1"},
         {sectionRow(1, 0), 1, true, false, "typenum 0"},
@@ -130,7 +138,10 @@ TEST_F(BallColours, DrawsThatCouldNeverFinishAreGuarded) {
 }
 
 TEST_F(BallColours, EffectsComeOutOfTheLevelsQuotas) {
-    struct Case { const char* special; std::map<int, int> effects; };
+    struct Case {
+        const char* special;
+        std::map<int, int> effects;
+    };
     const Case cases[] = {
         {"0|0|2|0", {{EFFECT_GIFT, 2}}},
         {"1|1|1|1", {{EFFECT_ICE, 1}, {EFFECT_WILD, 1}, {EFFECT_GIFT, 1}, {EFFECT_PLAIN, 1}}},

@@ -19,7 +19,12 @@ TEST_F(BallTest, ChangeTypeToTheSameTypeChangesNothingNotEvenTheFrame) {
 }
 
 TEST_F(BallTest, EffectsTurnWildOrAddTheirOverlay) {
-    struct Case { Ball_Effect effect; Ball_Type type; bool overlay; int z; };
+    struct Case {
+        Ball_Effect effect;
+        Ball_Type type;
+        bool overlay;
+        int z;
+    };
     const Case cases[] = {
         {EFFECT_WILD, BALL_WILD, false, 0},
         {EFFECT_ICE, BALL_RED, true, 999},

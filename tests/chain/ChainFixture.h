@@ -7,8 +7,8 @@
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
 #include "game/GameScene.h"
-#include "shooter/Emitter.h"
 #include "level/PathWriter.h"
+#include "shooter/Emitter.h"
 #include "tests/support/EngineTest.h"
 
 #include "engine/assets/FileUtils.h"
@@ -88,8 +88,8 @@ public:
     using GameLine::inserting;
     using GameLine::paused;
     using GameLine::pushRemainder;
-    using GameLine::rollRemainder;
     using GameLine::rolledIn;
+    using GameLine::rollRemainder;
     using GameLine::runIndex;
     using GameLine::runWeights;
     using GameLine::slowed;
@@ -132,18 +132,20 @@ protected:
                                   const std::string& pros = "0|20|40|40|0|0|0|0|0|0",
                                   const std::string& special = "0|0|0|0") {
         std::string p = pros;
-        for (char& c : p) if (c == '|') c = ',';
+        for (char& c : p)
+            if (c == '|') c = ',';
         return std::to_string(id) + ",1,0,0|0,path/line.xml,360|300,3,track/t01.png,50," +
                std::to_string(typenum) + "," + std::to_string(attacks) + ",0,30,1,10,100,1|2|3,1," + p +
-               ",1,lv,"  + special + "\n";
+               ",1,lv," + special + "\n";
     }
 
     // Replaces the tables with the given level rows and a skill table; reloads them.
     void writeTables(const std::string& sectionRows) {
         write("csv/section.csv", "title\ncolumns\ntypes\n" + sectionRows);
-        write("csv/skill.csv", "title\ncolumns\ntypes\n"
-                               "1,601,611,110|125,25|21,100|200,g.png,i.png,621,6,skillball1.png\n"
-                               "4,604,614,3,25|21,100|200,g.png,i.png,624,6,skillball4.png\n");
+        write("csv/skill.csv",
+              "title\ncolumns\ntypes\n"
+              "1,601,611,110|125,25|21,100|200,g.png,i.png,621,6,skillball1.png\n"
+              "4,604,614,3,25|21,100|200,g.png,i.png,624,6,skillball4.png\n");
         swCsvMgr::DestroyInstance();
         velk::LogCapture quiet;  // the tables not written each log a failed open
         swCsvMgr::CreateInstance();
@@ -179,11 +181,11 @@ protected:
 
     void writePicture(const std::string& name) {
         static const unsigned char png[] = {
-            0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-            0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4,
-            0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f,
-            0x0f, 0x00, 0x02, 0x87, 0x01, 0x80, 0xeb, 0x47, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
-            0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+            0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+            0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+            0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+            0xda, 0x63, 0x64, 0x60, 0xf8, 0x5f, 0x0f, 0x00, 0x02, 0x87, 0x01, 0x80, 0xeb, 0x47,
+            0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
         write(name, std::string(reinterpret_cast<const char*>(png), sizeof png));
     }
 

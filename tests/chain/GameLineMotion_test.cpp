@@ -1,5 +1,4 @@
 #include "chain/GameLine.h"
-
 #include "tests/chain/ChainFixture.h"
 
 #include "engine/core/Director.h"
@@ -61,7 +60,11 @@ TEST_F(GameLineMotion, ANewBallNeedsTheTailAtStepSixty) {
 }
 
 TEST_F(GameLineMotion, CompactionSetsNeighboursWithinFiftyNineExactlySixtyApart) {
-    struct Case { int gap; int head; int tail; };
+    struct Case {
+        int gap;
+        int head;
+        int tail;
+    };
     // Head at 500, tail at 500 - gap; the tail is pushed 5 steps.
     const Case cases[] = {{59, 506, 446}, {60, 505, 445}, {61, 500, 444}, {1, 564, 504}};
     for (const Case& c : cases) {
@@ -95,8 +98,13 @@ TEST_F(GameLineMotion, ABallOutsideTheChainMovesNothing) {
 }
 
 TEST_F(GameLineMotion, NearTheHoleTheChainMovesAtHalfSpeedWithoutDoubleHalving) {
-    struct Case { int fromEnd; bool slowed; int moved; };
-    const Case cases[] = {{300, false, 30}, {300, true, 30}, {301, false, 60}, {301, true, 30}, {10, false, 30}};
+    struct Case {
+        int fromEnd;
+        bool slowed;
+        int moved;
+    };
+    const Case cases[] = {
+        {300, false, 30}, {300, true, 30}, {301, false, 60}, {301, true, 30}, {10, false, 30}};
     for (const Case& c : cases) {
         TestLine* line = makeLine(0, 10, 60);
         line->put(kLength - c.fromEnd);
@@ -180,7 +188,11 @@ TEST_F(GameLineMotion, AKnockBackStopsWhenTheHeadReachesTheStart) {
 }
 
 TEST_F(GameLineMotion, KnockBackDistancesByKind) {
-    struct Case { int kind; int frames; int back; };
+    struct Case {
+        int kind;
+        int frames;
+        int back;
+    };
     // 8 steps a frame, the rest on the last frame; the phase ends the frame after the distance
     // is used up when it is a multiple of 8.
     const Case cases[] = {{1, 16, 120}, {2, 8, 60}, {4, 1, 0}};
@@ -198,9 +210,13 @@ TEST_F(GameLineMotion, KnockBackDistancesByKind) {
 }
 
 TEST_F(GameLineMotion, QuickRefillWhenTheChainIsShortOrCloseToTheStart) {
-    struct Case { int balls; int head; bool refill; };
-    const Case cases[] = {{6, 1000, true}, {20, 1000, false}, {16, 901, false},
-                          {16, 900, true}, {15, 1900, true}, {20, -50, true}, {0, 0, true}};
+    struct Case {
+        int balls;
+        int head;
+        bool refill;
+    };
+    const Case cases[] = {{6, 1000, true},  {20, 1000, false}, {16, 901, false}, {16, 900, true},
+                          {15, 1900, true}, {20, -50, true},   {0, 0, true}};
     for (const Case& c : cases) {
         TestLine* line = makeLine(100, 30);
         for (int i = 0; i < c.balls; ++i) line->put(c.head - 60 * i);
@@ -278,7 +294,10 @@ TEST_F(GameLineMotion, KnockBackRecordsNeverActOnARemovedBall) {
 }
 
 TEST_F(GameLineMotion, SkillRollbackEndsOnTotalsThatAreNotAMultipleOfEight) {
-    struct Case { int total; int frames; };
+    struct Case {
+        int total;
+        int frames;
+    };
     const Case cases[] = {{60, 8}, {120, 15}, {0, 1}};
     for (const Case& c : cases) {
         TestLine* line = makeLine(0);
@@ -369,7 +388,12 @@ TEST_F(GameLineMotion, ASpeedBelowOneStepASecondIsRaisedSoTheChainStillRollsInto
 // Pushed balls shrink over the last 30 steps and special balls draw above plain ones; a pull
 // sets only the depth from the overlaps.
 TEST_F(GameLineMotion, PushScalesNearTheHoleAndLiftsSpecialBallsWhilePullOnlySetsTheDepth) {
-    struct Case { int to; Ball_Effect effect; float scale; int z; };
+    struct Case {
+        int to;
+        Ball_Effect effect;
+        float scale;
+        int z;
+    };
     const Case cases[] = {{kLength - 31, EFFECT_NONE, 1.0f, 500},
                           {kLength - 30, EFFECT_NONE, 0.9f, 500},
                           {kLength - 31, EFFECT_GIFT, 1.0f, 501},

@@ -1,6 +1,5 @@
 #include "chain/GameLine.h"
 #include "level/OverlapRect.h"
-
 #include "tests/chain/ChainFixture.h"
 
 #include <algorithm>
@@ -49,7 +48,8 @@ TEST_F(GameLinePath, LinesWithoutAUsableCurveAreNotMade) {
 }
 
 TEST_F(GameLinePath, OverlapsGetZOrdersInFileOrderAndTheFirstCoverWins) {
-    writePath("path/laps", straight(kLength), {overlap("over/a.png", range(30, 50)), overlap("over/b.png", range(40, 60))});
+    writePath("path/laps", straight(kLength),
+              {overlap("over/a.png", range(30, 50)), overlap("over/b.png", range(40, 60))});
     for (const char* name : {"path/laps.xml", "path/laps.dat"}) {
         TestLine* line = makeLine(0, 10, 100, name);
         ASSERT_NE(line, nullptr);
@@ -63,9 +63,14 @@ TEST_F(GameLinePath, OverlapsGetZOrdersInFileOrderAndTheFirstCoverWins) {
         EXPECT_EQ(a->getAnchorPoint(), velk::Vec2(0.5f, 0.5f)) << name;
         EXPECT_EQ(a->getPosition(), velk::Vec2(100, 100)) << name;
         EXPECT_FLOAT_EQ(a->getPositionZ(), std::string(name).find(".xml") != std::string::npos ? 200 : 0);
-        struct Case { int step; int cover; int ballZ; OverlapRect* overlay; };
-        const Case cases[] = {{29, 0, 500, nullptr}, {30, 5, 4, a}, {40, 5, 4, a}, {55, 10, 9, b},
-                              {61, 0, 500, nullptr}};
+        struct Case {
+            int step;
+            int cover;
+            int ballZ;
+            OverlapRect* overlay;
+        };
+        const Case cases[] = {
+            {29, 0, 500, nullptr}, {30, 5, 4, a}, {40, 5, 4, a}, {55, 10, 9, b}, {61, 0, 500, nullptr}};
         for (const Case& c : cases) {
             EXPECT_EQ(line->isInOverlap(c.step), c.cover) << name << " step " << c.step;
             Ball* ball = line->put(c.step - 1);
@@ -84,7 +89,8 @@ TEST_F(GameLinePath, OverlapsGetZOrdersInFileOrderAndTheFirstCoverWins) {
 }
 
 TEST_F(GameLinePath, AnOverlapWhosePictureIsMissingIsSkippedAndTheNextStillLoads) {
-    writePath("path/holes", straight(kLength), {overlap("over/none.png", {5}), overlap("over/b.png", {7, 8})});
+    writePath("path/holes", straight(kLength),
+              {overlap("over/none.png", {5}), overlap("over/b.png", {7, 8})});
     velk::LogCapture log;
     TestLine* line = makeLine(0, 10, 100, "path/holes.xml");
     ASSERT_NE(line, nullptr);
@@ -96,7 +102,12 @@ TEST_F(GameLinePath, AnOverlapWhosePictureIsMissingIsSkippedAndTheNextStillLoads
 }
 
 TEST_F(GameLinePath, EndHoleSitsOnTheLastButOneStepTurnedAlongThePath) {
-    struct Case { const char* name; std::vector<velk::Vec2> points; velk::Vec2 at; float rotation; };
+    struct Case {
+        const char* name;
+        std::vector<velk::Vec2> points;
+        velk::Vec2 at;
+        float rotation;
+    };
     std::vector<velk::Vec2> down, repeated = straight(100);
     for (int k = 0; k < 100; ++k) down.emplace_back(50, 500.0f - k);
     repeated.push_back(repeated.back());  // a zero last tangent turns the hole by 0
@@ -125,9 +136,11 @@ TEST_F(GameLinePath, TheStarTrailRunsEveryThirtyStepsUnderTheOverlapsThenTheWave
     frames(1);  // 1/60 s holds two whole 0.007 s intervals
     std::vector<velk::Node*> stars(line->getChildren().begin(), line->getChildren().end());
     stars.erase(std::remove_if(stars.begin(), stars.end(),
-                               [](velk::Node* n) { return dynamic_cast<velk::Sprite*>(n) == nullptr ||
-                                                          dynamic_cast<OverlapRect*>(n) != nullptr ||
-                                                          n->getLocalZOrder() == 1; }),
+                               [](velk::Node* n) {
+                                   return dynamic_cast<velk::Sprite*>(n) == nullptr ||
+                                          dynamic_cast<OverlapRect*>(n) != nullptr ||
+                                          n->getLocalZOrder() == 1;
+                               }),
                 stars.end());
     ASSERT_EQ(stars.size(), 2u);
     EXPECT_EQ(line->getChildrenCount(), before + 2);
@@ -155,7 +168,10 @@ TEST_F(GameLinePath, AHugeDeclaredLengthKeepsTheLineUsable) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->getCurve()->getLenght(), 2000000000);
     EXPECT_TRUE(log.contains("differs from the 3 mapdata points"));
-    struct Case { int step; int cover; };
+    struct Case {
+        int step;
+        int cover;
+    };
     const Case cases[] = {{1, 0}, {2, 5}, {3, 5}, {4, 0}, {1999999999, 5}, {2000000000, 0}};
     for (const Case& c : cases) EXPECT_EQ(line->isInOverlap(c.step), c.cover) << c.step;
     Ball* ball = line->put(1);

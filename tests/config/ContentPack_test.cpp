@@ -2,9 +2,10 @@
 // relies on (ids it hard-codes, cross-table references, list lengths, aims that can be met).
 
 #include "config/swCsvMgr.h"
+#include "tools/tablegen/PackGenerator.h"
+
 #include "engine/assets/FileUtils.h"
 #include "engine/services/Log.h"
-#include "tools/tablegen/PackGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,7 @@ protected:
         ASSERT_TRUE(texts.HasID(id)) << "text " << id << " used by " << user;
         for (const std::string& text : {texts.GetCH(id), texts.GetEN(id), texts.GetTW(id)}) {
             EXPECT_FALSE(text.empty()) << "text " << id;
-            EXPECT_EQ(placeholders(text), wanted)
-                << "text " << id << " \"" << text << "\" for " << user;
+            EXPECT_EQ(placeholders(text), wanted) << "text " << id << " \"" << text << "\" for " << user;
         }
     }
 
@@ -118,17 +118,15 @@ std::vector<std::string>* ContentPack::savedPaths_ = nullptr;
 TEST_F(ContentPack, IsWhatTablegenWritesAndLoadsWithoutAComplaint) {
     PackOptions options;
     std::string error;
-    ASSERT_TRUE(PackGenerator::readTracks(contentDir() + "/tracks", options.tracks, error))
-        << error;
+    ASSERT_TRUE(PackGenerator::readTracks(contentDir() + "/tracks", options.tracks, error)) << error;
     const auto tables = PackGenerator(options).generate();
     EXPECT_EQ(tables.size(), 13u);
     for (const auto& [name, text] : tables) {
         std::ifstream in(contentDir() + "/csv/" + name, std::ios::binary);
-        const std::string shipped((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+        const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(firstDifference(shipped, text), "") << name << " differs from tablegen's output";
-        EXPECT_FALSE(velk::FileUtils::getInstance().isFileExist(
-            "csv/" + name.substr(0, name.size() - 4) + ".dat"))
+        EXPECT_FALSE(
+            velk::FileUtils::getInstance().isFileExist("csv/" + name.substr(0, name.size() - 4) + ".dat"))
             << "no .dat copies: they cannot carry the Chinese texts";
     }
     // No short or long lines (an ASCII comma in a text would show as one), no bad numbers.
@@ -151,8 +149,7 @@ TEST_F(ContentPack, RowSetsAreTheOnesTheCodeCountsOn) {
     EXPECT_EQ(manager_->GetCsvskill()->GetIDs(), range(1, 5));
     EXPECT_EQ(manager_->GetCsveffect()->GetIDs(), range(1, 6));
     EXPECT_EQ(manager_->GetCsvtask()->GetIDs(), range(1, 6));
-    EXPECT_EQ(manager_->GetCsvachievement()->GetIDs(),
-              range(1, manager_->GetCsvachievement()->GetMaxID()));
+    EXPECT_EQ(manager_->GetCsvachievement()->GetIDs(), range(1, manager_->GetCsvachievement()->GetMaxID()));
     EXPECT_EQ(manager_->GetCsvlevel()->GetIDs(), range(1, manager_->GetCsvlevel()->GetMaxID()));
 }
 
@@ -216,8 +213,8 @@ TEST_F(ContentPack, EveryLevelCanBeStartedPlayedAndWon) {
         EXPECT_LT(l.stars[0], l.stars[1]);
         EXPECT_LT(l.stars[1], l.stars[2]);
         EXPECT_EQ(l.specialball.size(), 4u);
-        const int weights = l.pro1 + l.pro2 + l.pro3 + l.pro4 + l.pro5 + l.pro6 + l.pro7 + l.pro8 +
-                            l.pro9 + l.pro10;
+        const int weights =
+            l.pro1 + l.pro2 + l.pro3 + l.pro4 + l.pro5 + l.pro6 + l.pro7 + l.pro8 + l.pro9 + l.pro10;
         EXPECT_GT(weights, 0);
         EXPECT_TRUE(labels.insert(l.ymeng).second) << l.ymeng;
         if (l.specialball.size() == 4 && l.specialball[2] > 0) ++gifts;
@@ -301,8 +298,7 @@ TEST_F(ContentPack, EndlessStagesAndLayoutsAreComplete) {
         EXPECT_GT(stages.Getspeed(k), 0) << k;
         EXPECT_GT(stages.Getwinscore(k), 0) << k;
         EXPECT_EQ(stages.Getspecialball(k).size(), 4u) << k;
-        EXPECT_TRUE(manager_->GetCsvsection()->HasID(k))
-            << "stage " << k << " reads level row " << k;
+        EXPECT_TRUE(manager_->GetCsvsection()->HasID(k)) << "stage " << k << " reads level row " << k;
     }
     const swCsvline& layouts = *manager_->GetCsvline();
     for (int r : layouts.GetIDs()) {

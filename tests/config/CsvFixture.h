@@ -4,6 +4,7 @@
 // table manager for each test. Everything is put back when the fixture goes away.
 
 #include "config/swCsvMgr.h"
+
 #include "engine/assets/FileUtils.h"
 #include "engine/services/Log.h"
 
@@ -50,8 +51,7 @@ protected:
     static std::string datBytes(int count, const std::string& text) {
         std::string bytes;
         const auto raw = static_cast<uint32_t>(count);
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes += static_cast<char>((raw >> shift) & 0xff);
+        for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((raw >> shift) & 0xff);
         for (char c : text) {
             bytes += c;
             bytes += '\0';

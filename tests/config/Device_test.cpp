@@ -58,8 +58,7 @@ TEST(Device, LocaleNamesMapToLanguages) {
         {"POSIX", LanguageType::ENGLISH},       {"", LanguageType::ENGLISH},
         {"xx_YY", LanguageType::ENGLISH},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Device::languageFromLocale(c.locale), c.language) << c.locale;
+    for (const auto& c : cases) EXPECT_EQ(Device::languageFromLocale(c.locale), c.language) << c.locale;
 }
 
 TEST(Device, EnvironmentFollowsPosixPrecedence) {

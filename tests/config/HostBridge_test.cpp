@@ -35,14 +35,12 @@ TEST_F(HostBridgeTest, ScriptedAnswersComeBackWithTheirKind) {
     host_->setAnswer("AppActivity", "getCurrentCountry", "()Ljava/lang/String;", std::string("CN"));
     host_->setAnswer("AdvertisementFactory", "_showStartfullAdv", "(ILjava/lang/String;)V");
     velk::LogCapture log;
-    EXPECT_TRUE(
-        bridge().callStaticBooleanMethod("AdvertisementFactory", "isInterstitialAdvLoaded", "()Z"));
+    EXPECT_TRUE(bridge().callStaticBooleanMethod("AdvertisementFactory", "isInterstitialAdvLoaded", "()Z"));
     EXPECT_EQ(bridge().callStaticIntMethod("AppWall_SDK", "getNum", "()I"), 4);
-    EXPECT_EQ(
-        bridge().callStaticStringMethod("AppActivity", "getCurrentCountry", "()Ljava/lang/String;"),
-        "CN");
-    bridge().callStaticVoidMethod("AdvertisementFactory", "_showStartfullAdv",
-                                  "(ILjava/lang/String;)V", {12, std::string("1,3")});
+    EXPECT_EQ(bridge().callStaticStringMethod("AppActivity", "getCurrentCountry", "()Ljava/lang/String;"),
+              "CN");
+    bridge().callStaticVoidMethod("AdvertisementFactory", "_showStartfullAdv", "(ILjava/lang/String;)V",
+                                  {12, std::string("1,3")});
     EXPECT_TRUE(log.lines().empty());
     ASSERT_EQ(host_->calls().size(), 4u);
     const velk::HostCall& start = host_->calls()[3];
@@ -77,8 +75,8 @@ TEST_F(HostBridgeTest, NativeMethodsReachTheGameAndUnknownOnesAreLogged) {
     std::vector<HostArg> received;
     bridge().registerNativeMethod("AdvertisementFactory", "StartAdvShowComplete",
                                   [&](const std::vector<HostArg>& args) { received = args; });
-    EXPECT_TRUE(bridge().callNativeMethod("AdvertisementFactory", "StartAdvShowComplete",
-                                          {5, std::string("2")}));
+    EXPECT_TRUE(
+        bridge().callNativeMethod("AdvertisementFactory", "StartAdvShowComplete", {5, std::string("2")}));
     EXPECT_EQ(received, (std::vector<HostArg>{5, std::string("2")}));
 
     // A native that resets the bridge while it runs is safe.

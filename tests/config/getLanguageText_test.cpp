@@ -1,9 +1,10 @@
 #include "config/getLanguageText.h"
 
+#include "tests/config/CsvFixture.h"
+
 #include "engine/services/Device.h"
 #include "engine/services/HostBridge.h"
 #include "engine/services/Log.h"
-#include "tests/config/CsvFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "config/swCsvMgr.h"
 
-#include "engine/services/Log.h"
 #include "tests/config/CsvFixture.h"
+
+#include "engine/services/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,7 @@ TEST_F(CsvLoading, ALineOfExactlyTheBufferSizeIsWhole) {
     const std::string prefix = "1,tag,";
     const std::string fill(4095 - prefix.size() - 2, 'b');  // with ",," the line is 4095 bytes
     for (const char* end : {"\n", "\r\n"}) {
-        writeFile("language.csv",
-                  std::string(kHeader) + prefix + fill + ",," + end + "2,x,y" + end);
+        writeFile("language.csv", std::string(kHeader) + prefix + fill + ",," + end + "2,x,y" + end);
         swCsvMgr::DestroyInstance();
         velk::LogCapture log;
         const swCsvlanguage& texts = *swCsvMgr::CreateInstance()->GetCsvlanguage();
@@ -156,8 +156,7 @@ TEST_F(CsvLoading, ALineOfExactlyTheBufferSizeIsWhole) {
 }
 
 TEST_F(CsvLoading, AZeroByteEndsTheTableAndIsReported) {
-    writeFile("chapter.csv",
-              std::string(kHeader) + "1,a,1,1\n" + std::string("2,b\0,2,2\n3,c,3,3\n", 18));
+    writeFile("chapter.csv", std::string(kHeader) + "1,a,1,1\n" + std::string("2,b\0,2,2\n3,c,3,3\n", 18));
     velk::LogCapture log;
     EXPECT_EQ(chapters().GetIDs(), (std::vector<int>{1, 2}));
     EXPECT_EQ(log.count("csv/chapter.csv:5: a zero byte ends the table"), 1u);
@@ -167,8 +166,7 @@ TEST_F(CsvLoading, FaultsNameTheFileAndThePhysicalLine) {
     writeFile("chapter.csv", "t\r\nc\r\nty\r\n1,a,1,1\r\n\r\n2,b,x,2\r\n1,c,3,3\r\n");
     velk::LogCapture log;
     chapters();
-    EXPECT_EQ(log.count("csv/chapter.csv:6: column startid: \"x\" is not an integer; read as 0"),
-              1u);
+    EXPECT_EQ(log.count("csv/chapter.csv:6: column startid: \"x\" is not an integer; read as 0"), 1u);
     EXPECT_EQ(log.count("csv/chapter.csv:7: duplicate id 1"), 1u);
     EXPECT_EQ(chapters().Gettex(1), "a");
 }
@@ -208,9 +206,9 @@ TEST(swCsvMgr, NameListIsTheLoadingOrder) {
     swCsvMgr::DestroyInstance();
     velk::LogCapture log;
     const auto& names = swCsvMgr::CreateInstance()->GetNames();
-    EXPECT_EQ(names, (std::vector<std::string>{"achievement", "chapter", "effect", "language",
-                                               "level", "line", "login", "modules", "section",
-                                               "sectionrandom", "skill", "slot", "task"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"achievement", "chapter", "effect", "language", "level",
+                                               "line", "login", "modules", "section", "sectionrandom",
+                                               "skill", "slot", "task"}));
     ASSERT_EQ(log.lines().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_NE(log.lines()[i].find("csv/" + names[i] + ".csv"), std::string::npos);

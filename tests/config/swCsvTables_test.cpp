@@ -1,6 +1,7 @@
 #include "config/swCsvMgr.h"
-#include "engine/services/Log.h"
 #include "tests/config/CsvFixture.h"
+
+#include "engine/services/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -197,8 +198,8 @@ TEST_F(CsvTables, TextFieldsAreKeptByteForByte) {
     };
     std::string body = kHeader;
     for (size_t i = 0; i < texts.size(); ++i) {
-        body += std::to_string(i + 1) + "," + texts[i] + "," + texts[i] + "," + texts[i] + "," +
-                texts[i] + "\n";
+        body +=
+            std::to_string(i + 1) + "," + texts[i] + "," + texts[i] + "," + texts[i] + "," + texts[i] + "\n";
     }
     writeFile("language.csv", body);
     velk::LogCapture log;
@@ -237,10 +238,9 @@ TEST_F(CsvTables, ExtraFieldsAreIgnoredWithAWarning) {
 
 TEST_F(CsvTables, BadNumbersReadTheCWayAndAreEachReported) {
     writeFile("sectionrandom.csv", std::string(kHeader) + "1,12abc,x,1|y|\n2, 7,1.5,\n");
-    writeFile("section.csv",
-              std::string(kHeader) +
-                  "1,1,2,10|,a.xml,,1,t.png,1,3,1,0,5,101,1,30,1|2|3,,1,0,0,0,0,0,0,0,"
-                  "0,0,1,l,0|0|0|0\n");
+    writeFile("section.csv", std::string(kHeader) +
+                                 "1,1,2,10|,a.xml,,1,t.png,1,3,1,0,5,101,1,30,1|2|3,,1,0,0,0,0,0,0,0,"
+                                 "0,0,1,l,0|0|0|0\n");
     velk::LogCapture log;
     swCsvMgr* m = swCsvMgr::CreateInstance();
     const swCsvsectionrandom& r = *m->GetCsvsectionrandom();
@@ -250,9 +250,8 @@ TEST_F(CsvTables, BadNumbersReadTheCWayAndAreEachReported) {
     EXPECT_EQ(r.Getspeed(2), 7);
     EXPECT_EQ(r.Getwinscore(2), 1);
     EXPECT_TRUE(r.Getspecialball(2).empty());
-    EXPECT_EQ(
-        log.count("csv/sectionrandom.csv:4: column speed: \"12abc\" is not an integer; read as 12"),
-        1u);
+    EXPECT_EQ(log.count("csv/sectionrandom.csv:4: column speed: \"12abc\" is not an integer; read as 12"),
+              1u);
     EXPECT_EQ(log.count("csv/sectionrandom.csv:4: column winscore: \"x\""), 1u);
     EXPECT_EQ(log.count("csv/sectionrandom.csv:4: column specialball: \"1|y|\""), 1u);
     EXPECT_EQ(log.count("csv/sectionrandom.csv:5: column speed: \" 7\""), 1u);

@@ -1,10 +1,11 @@
-#include "DialogTest.h"
+#include "screens/AddGoldDialog.h"
 
-#include "engine/assets/Armature.h"
+#include "DialogTest.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/UserData.h"
-#include "screens/AddGoldDialog.h"
 #include "screens/LevelUpDialog.h"
+
+#include "engine/assets/Armature.h"
 
 namespace {
 
@@ -98,7 +99,6 @@ TEST_F(AddGoldDialogTest, CoinsFlyToTheMapOrRainDuringALevel) {
         engine.stepSeconds(5.0f);
     }
 }
-
 
 TEST_F(AddGoldDialogTest, ClosedWhileItsCoinsFlyTheMapGoldIsRedrawnOnce) {
     setVideoLoaded(true);

@@ -1,10 +1,11 @@
+#include "screens/AddLoveDialog.h"
+
 #include "DialogTest.h"
+#include "progress/SkillData.h"
+#include "progress/UserData.h"
 
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextAtlas.h"
-#include "progress/SkillData.h"
-#include "progress/UserData.h"
-#include "screens/AddLoveDialog.h"
 
 #include <string>
 #include <vector>
@@ -57,8 +58,8 @@ TEST_F(AddLoveDialogTest, OffersAreUsableExactlyWhenTheGoldSuffices) {
         bool usable[3];
     };
     const Case cases[] = {
-        {0, {false, false, false}},   {99, {false, false, false}}, {100, {true, false, false}},
-        {250, {true, false, false}},  {290, {true, true, false}},  {470, {true, true, true}},
+        {0, {false, false, false}},  {99, {false, false, false}}, {100, {true, false, false}},
+        {250, {true, false, false}}, {290, {true, true, false}},  {470, {true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("gold " + std::to_string(c.gold));
@@ -162,7 +163,8 @@ TEST_F(AddLoveDialogTest, TheLastHeartStartsTheGameThatLackedLives) {
             ASSERT_EQ(started.size(), 1u);
             EXPECT_EQ(started[0].mode, c.mode);
             EXPECT_EQ(started[0].level, c.mode == MODE_ENDLESS ? 1 : c.level);
-            EXPECT_EQ(started[0].props, c.mode == MODE_ENDLESS ? std::vector<int>{} : std::vector<int>({1, 3}));
+            EXPECT_EQ(started[0].props,
+                      c.mode == MODE_ENDLESS ? std::vector<int>{} : std::vector<int>({1, 3}));
             EXPECT_EQ(started[0].skills, std::vector<int>({4, 5})) << "the skills equipped now";
             EXPECT_EQ(dialog->getParent(), nullptr);
             engine.stepSeconds(1.0f);

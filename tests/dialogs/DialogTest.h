@@ -5,10 +5,11 @@
 // a recording host whose video availability a test sets, the coin rain animation registered,
 // and a scene factory that notes every game a dialog starts instead of building it.
 
-#include "engine/core/Layer.h"
-#include "engine/ui/Widget.h"
 #include "screens/SectionRefresh.h"
 #include "tests/support/GameFixture.h"
+
+#include "engine/core/Layer.h"
+#include "engine/ui/Widget.h"
 
 #include <string>
 #include <vector>

@@ -1,15 +1,16 @@
+#include "screens/GradeDialog.h"
+
 #include "DialogTest.h"
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+#include "screens/DialogOpeners.h"
+#include "screens/ModeDialog.h"
 
 #include "engine/services/UserDefault.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "progress/SectionData.h"
-#include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
-#include "screens/GradeDialog.h"
-#include "screens/ModeDialog.h"
 
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ TEST_F(GradeDialogTest, LockedModulesShowTheLevelTheyUnlockAt) {
             EXPECT_FLOAT_EQ(requirement->getPosition().y, entry->getContentSize().height / 3);
         }
     }
-    EXPECT_EQ(item(dialog, 4)->getChildByName<velk::Text>("des")->getString(), "Skills - upgrade and equip two skills");
+    EXPECT_EQ(item(dialog, 4)->getChildByName<velk::Text>("des")->getString(),
+              "Skills - upgrade and equip two skills");
 }
 
 TEST_F(GradeDialogTest, TheListJumpsToTheFirstLockedModuleUnlessItIsTheLast) {
@@ -83,7 +85,8 @@ TEST_F(GradeDialogTest, TheListJumpsToTheFirstLockedModuleUnlessItIsTheLast) {
                         view.y + list->getContentSize().height, 0.5f);
         }
         for (int module = 1; module <= 6; ++module) {
-            EXPECT_EQ(item(dialog, module)->getChildByName<velk::Widget>("btn_go")->isEnabled(), module <= c.level - 1)
+            EXPECT_EQ(item(dialog, module)->getChildByName<velk::Widget>("btn_go")->isEnabled(),
+                      module <= c.level - 1)
                 << "module " << module;
         }
         dialog->removeFromParent();
@@ -99,9 +102,9 @@ TEST_F(GradeDialogTest, NextLevelRewardsAndTheExperienceBar) {
         float percent;
     };
     const Case cases[] = {
-        {5, 50, false, false, true, "+2", 50.0f},   // next level 6: card only
-        {2, 0, true, true, false, "", 0.0f},        // next level 3: gold and tokens
-        {8, 0, false, false, false, "", 100.0f},    // the top level: no rewards, and a full bar
+        {5, 50, false, false, true, "+2", 50.0f},  // next level 6: card only
+        {2, 0, true, true, false, "", 0.0f},       // next level 3: gold and tokens
+        {8, 0, false, false, false, "", 100.0f},   // the top level: no rewards, and a full bar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -112,7 +115,8 @@ TEST_F(GradeDialogTest, NextLevelRewardsAndTheExperienceBar) {
         GradeDialog* dialog = open();
         ASSERT_NE(dialog, nullptr);
         const velk::Node* panel = dialog->getPanel();
-        EXPECT_EQ(panel->getChildByPath<velk::TextAtlas>("gradebox/icon/grade")->getString(), std::to_string(c.level));
+        EXPECT_EQ(panel->getChildByPath<velk::TextAtlas>("gradebox/icon/grade")->getString(),
+                  std::to_string(c.level));
         EXPECT_EQ(panel->getChildByName("goldicon")->isVisible(), c.gold);
         EXPECT_EQ(panel->getChildByName("twistedeggs")->isVisible(), c.tokens);
         EXPECT_EQ(panel->getChildByName("card")->isVisible(), c.card);

@@ -1,18 +1,18 @@
 #include "DialogTest.h"
-
 #include "config/getLanguageText.h"
-#include "engine/services/AudioRecorder.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/Log.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
-#include "engine/services/Device.h"
 #include "screens/CardDialog.h"
 #include "screens/GradeDialog.h"
 #include "screens/PropDialog.h"
 #include "screens/SkillInfoDialog.h"
 #include "screens/UnlockDialog.h"
+
+#include "engine/services/AudioEngine.h"
+#include "engine/services/AudioRecorder.h"
+#include "engine/services/Device.h"
+#include "engine/services/Log.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <set>
@@ -42,9 +42,15 @@ TEST_F(InfoDialogsTest, UnlockNoticeShowsTheModuleAndWhatItBrings) {
         std::string text;
     };
     const Case cases[] = {
-        {1, "module1.png", {"reducedspeed.png", "add10S.png"}, "Level 1 unlocks Props - helpers to buy before a level"},
+        {1,
+         "module1.png",
+         {"reducedspeed.png", "add10S.png"},
+         "Level 1 unlocks Props - helpers to buy before a level"},
         {2, "module2.png", {}, "Level 3 unlocks Gashapon - spin the slot for prizes"},
-        {4, "module4.png", {"convertball.png", "laserball.png"}, "Level 5 unlocks Skills - upgrade and equip two skills"},
+        {4,
+         "module4.png",
+         {"convertball.png", "laserball.png"},
+         "Level 5 unlocks Skills - upgrade and equip two skills"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("module " + std::to_string(c.module));
@@ -86,8 +92,10 @@ TEST_F(InfoDialogsTest, PropAndSkillListsHaveOneItemPerRow) {
         float xFromTwoThirds;
     };
     const Case cases[] = {
-        {"props", [] { return PropDialog::create(3, 0.0f); }, 6, "prop1.png", getLanguageText(501), velk::Size(280, 80), 24, 0},
-        {"skills", [] { return SkillInfoDialog::create(0.0f); }, 5, "skill1.png", getLanguageText(621), velk::Size(320, 70), 28, -20},
+        {"props", [] { return PropDialog::create(3, 0.0f); }, 6, "prop1.png", getLanguageText(501),
+         velk::Size(280, 80), 24, 0},
+        {"skills", [] { return SkillInfoDialog::create(0.0f); }, 5, "skill1.png", getLanguageText(621),
+         velk::Size(320, 70), 28, -20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,14 +133,20 @@ TEST_F(InfoDialogsTest, ChineseTextsKeepTheLayoutsFontAndSize) {
         velk::Device::setLanguage(c.language);
         PropDialog* props = PropDialog::create(0, 0.0f);
         show(props);
-        auto* propText = props->getPanel()->getChildByName<velk::ListView>("list")->getItems()[0]->getChildByName<velk::Text>("des");
+        auto* propText = props->getPanel()
+                             ->getChildByName<velk::ListView>("list")
+                             ->getItems()[0]
+                             ->getChildByName<velk::Text>("des");
         EXPECT_FLOAT_EQ(propText->getFontSize(), c.propFontSize);
         EXPECT_EQ(propText->getString(), getLanguageText(501));
         props->removeFromParent();
 
         SkillInfoDialog* skills = SkillInfoDialog::create(0.0f);
         show(skills);
-        auto* skillText = skills->getPanel()->getChildByName<velk::ListView>("list")->getItems()[0]->getChildByName<velk::Text>("des");
+        auto* skillText = skills->getPanel()
+                              ->getChildByName<velk::ListView>("list")
+                              ->getItems()[0]
+                              ->getChildByName<velk::Text>("des");
         EXPECT_EQ(skillText->getTextAreaSize().width, c.skillArea.width);
         EXPECT_EQ(skillText->getTextAreaSize().height, c.skillArea.height);
         skills->removeFromParent();

@@ -1,4 +1,11 @@
+#include "screens/LevelUpDialog.h"
+
 #include "DialogTest.h"
+#include "config/swCsvMgr.h"
+#include "platform/NativeCallbacks.h"
+#include "progress/SkillData.h"
+#include "progress/UserData.h"
+#include "screens/UnlockDialog.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"
@@ -9,12 +16,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "platform/NativeCallbacks.h"
-#include "config/swCsvMgr.h"
-#include "progress/SkillData.h"
-#include "progress/UserData.h"
-#include "screens/LevelUpDialog.h"
-#include "screens/UnlockDialog.h"
 
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ protected:
         std::vector<velk::Widget*> shown;
         for (velk::Node* node : dialog->getRoot()->getChildren()) {
             auto* widget = dynamic_cast<velk::Widget*>(node);
-            if (widget != nullptr && widget->getName() == "reward" && widget->isVisible()) shown.push_back(widget);
+            if (widget != nullptr && widget->getName() == "reward" && widget->isVisible())
+                shown.push_back(widget);
         }
         return shown;
     }
@@ -68,8 +70,9 @@ TEST_F(LevelUpDialogTest, RewardRowIsCentredWith200BetweenNeighbours) {
         const float centre = dialog->getRoot()->getContentSize().width / 2;
         for (size_t i = 0; i < row.size(); ++i) {
             EXPECT_FLOAT_EQ(row[i]->getPosition().x, centre + c.offsets[i]);
-            EXPECT_FLOAT_EQ(row[i]->getPosition().y, head->getPosition().y - head->getContentSize().height / 2 -
-                                                         row[i]->getContentSize().height);
+            EXPECT_FLOAT_EQ(
+                row[i]->getPosition().y,
+                head->getPosition().y - head->getContentSize().height / 2 - row[i]->getContentSize().height);
             EXPECT_EQ(row[i]->getChildByName<velk::ImageView>("icon")->getTextureName(), c.icons[i]);
             EXPECT_EQ(row[i]->getChildByName<velk::Text>("num")->getString(), c.amounts[i]);
         }
@@ -177,7 +180,8 @@ TEST_F(LevelUpDialogTest, SkillsUnlockOnlyOnLevelsFourToSeven) {
         LevelUpDialog* dialog = LevelUpDialog::create(c.level, nullptr);
         ASSERT_NE(dialog, nullptr);
         for (int id = 1; id <= 5; ++id)
-            EXPECT_EQ(SkillData::CreateInstance()->getSkillUnlock(id), c.unlocked[static_cast<size_t>(id - 1)])
+            EXPECT_EQ(SkillData::CreateInstance()->getSkillUnlock(id),
+                      c.unlocked[static_cast<size_t>(id - 1)])
                 << "skill " << id;
     }
 }

@@ -1,11 +1,12 @@
-#include "DialogTest.h"
+#include "screens/ModeDialog.h"
 
-#include "engine/services/AudioRecorder.h"
-#include "engine/ui/Text.h"
+#include "DialogTest.h"
 #include "progress/SkillData.h"
 #include "progress/UserData.h"
 #include "screens/AddLoveDialog.h"
-#include "screens/ModeDialog.h"
+
+#include "engine/services/AudioRecorder.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST_F(ModeDialogTest, ShowsTheBestEndlessStage) {
     UserData::CreateInstance()->setEndlessBestLv(7);
     ModeDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getPanel()->getChildByPath<velk::Text>("endlessback/mybest")->getString(), "My best:Lv 7");
+    EXPECT_EQ(dialog->getPanel()->getChildByPath<velk::Text>("endlessback/mybest")->getString(),
+              "My best:Lv 7");
     EXPECT_EQ(dialog->getPanel()->getChildByPath<velk::Text>("title")->getFontName(), "ARLRDBD_0.TTF");
 }
 

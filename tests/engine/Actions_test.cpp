@@ -1,6 +1,8 @@
 // Action timing arithmetic: sequences hand leftover time on, spawns last as long as their
 // longest member, position actions add up, and stopping from inside is safe.
 
+#include "tests/support/EngineTest.h"
+
 #include "engine/core/CallFunc.h"
 #include "engine/core/CallFuncN.h"
 #include "engine/core/DelayTime.h"
@@ -26,7 +28,6 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Show.h"
 #include "engine/core/Spawn.h"
-#include "tests/support/EngineTest.h"
 
 #include <cmath>
 #include <string>
@@ -90,20 +91,20 @@ TEST_F(ActionsTest, TimeCountsFromWhenAnActionWasRun) {
     Scene* game = Scene::create();
     Node* layer = Node::create();
     game->addChild(layer);
-    layer->runAction(Sequence::create(
-        DelayTime::create(1.0f), CallFunc::create([&] {
-            startedAt = frame;
-            layer->runAction(Sequence::create(
-                DelayTime::create(0.4f), CallFunc::create([&] { closedAt = frame; }), nullptr));
-        }),
-        nullptr));
+    layer->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] {
+                                          startedAt = frame;
+                                          layer->runAction(Sequence::create(
+                                              DelayTime::create(0.4f),
+                                              CallFunc::create([&] { closedAt = frame; }), nullptr));
+                                      }),
+                                      nullptr));
     bool queued = false;
     layer->schedule(
         [&](float) {
             if (queued) return;
             queued = true;
-            layer->runAction(Sequence::create(
-                DelayTime::create(0.5f), CallFunc::create([&] { fromUpdateAt = frame; }), nullptr));
+            layer->runAction(Sequence::create(DelayTime::create(0.5f),
+                                              CallFunc::create([&] { fromUpdateAt = frame; }), nullptr));
         },
         0.0f, "update");
     director().pushScene(game);
@@ -116,8 +117,7 @@ TEST_F(ActionsTest, TimeCountsFromWhenAnActionWasRun) {
 TEST_F(ActionsTest, SequenceHandsLeftoverTimeToTheNextStepInTheSameFrame) {
     node->setPosition(0, 0);
     // One 0.3 s frame: 0.1 s of delay, then 0.2 s of a 0.4 s move to x = 100.
-    node->runAction(
-        Sequence::create(DelayTime::create(0.1f), MoveTo::create(0.4f, Vec2(100, 0)), nullptr));
+    node->runAction(Sequence::create(DelayTime::create(0.1f), MoveTo::create(0.4f, Vec2(100, 0)), nullptr));
     engine.step(0.3f);
     EXPECT_NEAR(node->getPositionX(), 50.0f, 1e-3f);
     engine.step(0.2f);
@@ -127,10 +127,9 @@ TEST_F(ActionsTest, SequenceHandsLeftoverTimeToTheNextStepInTheSameFrame) {
 
 TEST_F(ActionsTest, InstantStepsRunInTheFrameTheirTimeIsReached) {
     std::vector<std::string> log;
-    node->runAction(
-        Sequence::create(CallFunc::create([&] { log.push_back("a"); }), DelayTime::create(0.0f),
-                         CallFunc::create([&] { log.push_back("b"); }), DelayTime::create(0.5f),
-                         CallFunc::create([&] { log.push_back("c"); }), nullptr));
+    node->runAction(Sequence::create(CallFunc::create([&] { log.push_back("a"); }), DelayTime::create(0.0f),
+                                     CallFunc::create([&] { log.push_back("b"); }), DelayTime::create(0.5f),
+                                     CallFunc::create([&] { log.push_back("c"); }), nullptr));
     engine.step(0.01f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
     engine.step(0.49f);
@@ -141,9 +140,9 @@ TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestMember) {
     node->setOpacity(0);
     bool done = false;
     // The popup: a move over 0.6 s with a fade over 0.25 s, then the call.
-    node->runAction(Sequence::create(
-        Spawn::create(MoveBy::create(0.6f, Vec2(0, 110)), FadeIn::create(0.25f), nullptr),
-        CallFunc::create([&] { done = true; }), nullptr));
+    node->runAction(
+        Sequence::create(Spawn::create(MoveBy::create(0.6f, Vec2(0, 110)), FadeIn::create(0.25f), nullptr),
+                         CallFunc::create([&] { done = true; }), nullptr));
     engine.stepFrames(15);  // 0.25 s: fade over, move still going
     EXPECT_EQ(node->getOpacity(), 255);
     EXPECT_FALSE(done);
@@ -155,8 +154,8 @@ TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestMember) {
 TEST_F(ActionsTest, SimultaneousPositionActionsAddUp) {
     node->setPosition(0, 0);
     // A move-to and a zero-delta jump at once: the arc rises above the straight path.
-    node->runAction(Spawn::create(MoveTo::create(1.0f, Vec2(100, 0)),
-                                  JumpBy::create(1.0f, Vec2::ZERO, 200, 1), nullptr));
+    node->runAction(
+        Spawn::create(MoveTo::create(1.0f, Vec2(100, 0)), JumpBy::create(1.0f, Vec2::ZERO, 200, 1), nullptr));
     engine.stepFrames(30);
     EXPECT_NEAR(node->getPositionX(), 50.0f, 1e-2f);
     EXPECT_NEAR(node->getPositionY(), 200.0f, 1e-2f);
@@ -220,8 +219,7 @@ TEST_F(ActionsTest, EasingCurves) {
         {"sine in", easing::sineIn, 0.5f, 1.0f - std::cos(kPi / 4)},
         {"sine out", easing::sineOut, 0.5f, std::sin(kPi / 4)},
         {"back in dips below zero", easing::backIn, 0.2f, 0.04f * (2.70158f * 0.2f - 1.70158f)},
-        {"back out overshoots", easing::backOut, 0.8f,
-         0.04f * (2.70158f * -0.2f + 1.70158f) + 1.0f},
+        {"back out overshoots", easing::backOut, 0.8f, 0.04f * (2.70158f * -0.2f + 1.70158f) + 1.0f},
         {"bounce out first arc", easing::bounceOut, 0.2f, 7.5625f * 0.04f},
         {"bounce out ends at one", easing::bounceOut, 1.0f, 1.0f},
     };
@@ -247,8 +245,8 @@ TEST_F(ActionsTest, EaseWrapsMovesAndSpawns) {
     // An eased spawn: rotate to 0 while scaling to 1 with a back-out ease overshoots.
     node->setRotation(90);
     node->setScale(4.0f);
-    node->runAction(EaseBackOut::create(
-        Spawn::create(RotateTo::create(0.5f, 0), ScaleTo::create(0.5f, 1.0f), nullptr)));
+    node->runAction(
+        EaseBackOut::create(Spawn::create(RotateTo::create(0.5f, 0), ScaleTo::create(0.5f, 1.0f), nullptr)));
     engine.stepFrames(24);  // t = 0.8, back-out above 1: scale below the target
     EXPECT_LT(node->getScale(), 1.0f);
     engine.stepFrames(6);
@@ -272,8 +270,7 @@ TEST_F(ActionsTest, RepeatAndRepeatForever) {
     node->setPosition(0, 0);
     MoveBy* up = MoveBy::create(0.01f, Vec2(5, 5));
     MoveBy* down = MoveBy::create(0.01f, Vec2(-5, -5));
-    node->runAction(
-        Repeat::create(Sequence::create(up, up->reverse(), down, down->reverse(), nullptr), 2));
+    node->runAction(Repeat::create(Sequence::create(up, up->reverse(), down, down->reverse(), nullptr), 2));
     engine.step(0.01f);
     EXPECT_NEAR(node->getPositionX(), 5.0f, 1e-4f);
     engine.step(0.06f);
@@ -311,11 +308,10 @@ TEST_F(ActionsTest, StoppingAllActionsFromInsideOneIsSafe) {
 
     // Stopping from inside the repeating body itself.
     int rounds = 0;
-    node->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
-                                                   if (++rounds == 3) node->stopAllActions();
-                                               }),
-                                               nullptr)));
+    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                                               if (++rounds == 3) node->stopAllActions();
+                                                           }),
+                                                           nullptr)));
     engine.stepFrames(60);
     EXPECT_EQ(rounds, 3);
 
@@ -325,8 +321,9 @@ TEST_F(ActionsTest, StoppingAllActionsFromInsideOneIsSafe) {
     int fresh = 0;
     node->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] {
                                          node->stopAllActions();
-                                         node->runAction(Sequence::create(
-                                             DelayTime::create(0.0f), CallFunc::create([&] { ++fresh; }), nullptr));
+                                         node->runAction(Sequence::create(DelayTime::create(0.0f),
+                                                                          CallFunc::create([&] { ++fresh; }),
+                                                                          nullptr));
                                      }),
                                      nullptr));
     node->runAction(RepeatForever::create(
@@ -344,8 +341,7 @@ TEST_F(ActionsTest, RemoveSelfEndsTheSequenceAndFreesTheNode) {
     int before = 0;
     int after = 0;
     watched->runAction(Sequence::create(FadeOut::create(0.2f), CallFunc::create([&] { ++before; }),
-                                        RemoveSelf::create(), CallFunc::create([&] { ++after; }),
-                                        nullptr));
+                                        RemoveSelf::create(), CallFunc::create([&] { ++after; }), nullptr));
     engine.stepFrames(12);
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 0);
@@ -378,8 +374,7 @@ TEST_F(ActionsTest, ReparentingInsideOwnCallbackKeepsTheSequenceRunning) {
                                          self->removeFromParentAndCleanup(false);
                                          other->addChild(self);
                                      }),
-                                     DelayTime::create(0.1f), CallFunc::create([&] { ++landed; }),
-                                     nullptr));
+                                     DelayTime::create(0.1f), CallFunc::create([&] { ++landed; }), nullptr));
     engine.stepFrames(12);
     EXPECT_EQ(node->getParent(), other);
     EXPECT_EQ(landed, 1);
@@ -388,8 +383,8 @@ TEST_F(ActionsTest, ReparentingInsideOwnCallbackKeepsTheSequenceRunning) {
 TEST_F(ActionsTest, ActionsWaitUntilTheNodeIsOnStageAndStopWhilePaused) {
     RefPtr<Node> offStage = Node::create();
     bool fired = false;
-    offStage->runAction(Sequence::create(DelayTime::create(1.0f),
-                                         CallFunc::create([&] { fired = true; }), nullptr));
+    offStage->runAction(
+        Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { fired = true; }), nullptr));
     engine.stepFrames(120);
     EXPECT_FALSE(fired);
     scene->addChild(offStage);
@@ -432,8 +427,8 @@ TEST_F(ActionsTest, ClonesRunIndependentlyAndTagsFindActions) {
 
 TEST_F(ActionsTest, ShowAndHideInsideSequences) {
     node->setVisible(false);
-    node->runAction(Sequence::create(DelayTime::create(0.1f), Show::create(),
-                                     DelayTime::create(0.1f), Hide::create(), nullptr));
+    node->runAction(Sequence::create(DelayTime::create(0.1f), Show::create(), DelayTime::create(0.1f),
+                                     Hide::create(), nullptr));
     engine.stepFrames(6);
     EXPECT_TRUE(node->isVisible());
     engine.stepFrames(6);

@@ -1,6 +1,8 @@
 // The director: deferred scene changes and the stack they leave, stage hooks of covered and
 // uncovered scenes, the fade, design resolution policies, and the main loop clock.
 
+#include "tests/support/EngineTest.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
@@ -8,7 +10,6 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Sequence.h"
 #include "engine/services/Log.h"
-#include "tests/support/EngineTest.h"
 
 #include <string>
 #include <vector>
@@ -41,8 +42,8 @@ public:
 class FrameLog : public Renderer {
 public:
     Rect getViewRect() const override { return {0, 0, 720, 1280}; }
-    void drawTexturedQuad(const Texture2D&, const Rect&, const Rect&, const AffineTransform&,
-                          const Color4B&, bool, bool, BlendMode) override {}
+    void drawTexturedQuad(const Texture2D&, const Rect&, const Rect&, const AffineTransform&, const Color4B&,
+                          bool, bool, BlendMode) override {}
     void drawTriangles(const Texture2D*, const RenderVertex*, int, const AffineTransform&,
                        BlendMode) override {}
     void drawSolidQuad(const Rect&, const AffineTransform&, const Color4B& color) override {
@@ -119,8 +120,7 @@ TEST_F(DirectorTest, CoveredScenesExitAndReenter) {
     Node* map = HookLayer::create("map", &rootEvents);
     scene->addChild(map);
     int mapCalls = 0;
-    map->runAction(
-        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++mapCalls; }), nullptr));
+    map->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++mapCalls; }), nullptr));
     rootEvents.clear();
     director().pushSceneWithFade(makeScene("game"), 0.5f);
     engine.step(0.01f);
@@ -198,16 +198,8 @@ TEST_F(DirectorTest, DesignResolutionPolicies) {
          {720, 1280},
          ResolutionPolicy::FIXED_HEIGHT,
          {720, 1280}},
-        {"1080 x 1920, fixed height",
-         {1080, 1920},
-         {720, 1280},
-         ResolutionPolicy::FIXED_HEIGHT,
-         {720, 1280}},
-        {"1080 x 2160, fixed width",
-         {1080, 2160},
-         {720, 1440},
-         ResolutionPolicy::FIXED_WIDTH,
-         {720, 1440}},
+        {"1080 x 1920, fixed height", {1080, 1920}, {720, 1280}, ResolutionPolicy::FIXED_HEIGHT, {720, 1280}},
+        {"1080 x 2160, fixed width", {1080, 2160}, {720, 1440}, ResolutionPolicy::FIXED_WIDTH, {720, 1440}},
         {"1080 x 1944, fixed height",
          {1080, 1944},
          {711.1111f, 1280},

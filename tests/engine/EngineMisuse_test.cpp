@@ -1,13 +1,14 @@
 // Misuse of the engine API is answered with a log line and ignored, never with a crash or a
 // corrupted tree.
 
+#include "tests/support/EngineTest.h"
+
 #include "engine/core/EaseSineIn.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Repeat.h"
 #include "engine/core/RepeatForever.h"
 #include "engine/services/Log.h"
-#include "tests/support/EngineTest.h"
 
 #include <functional>
 
@@ -40,15 +41,11 @@ TEST_F(EngineMisuseTest, BadCallsAreLoggedAndIgnored) {
         {"null scene", [&] { director().pushScene(nullptr); }, "null scene"},
         {"zero frame size", [&] { director().setFrameSize(0, 100); }, "not a size"},
         {"negative design size",
-         [&] { director().setDesignResolutionSize(-1, 100, ResolutionPolicy::FIXED_WIDTH); },
-         "not a size"},
+         [&] { director().setDesignResolutionSize(-1, 100, ResolutionPolicy::FIXED_WIDTH); }, "not a size"},
         {"zero frame interval", [&] { director().setAnimationInterval(0); }, "not an interval"},
-        {"ease of nothing", [&] { EXPECT_EQ(EaseSineIn::create(nullptr), nullptr); },
-         "null action"},
-        {"repeat of nothing", [&] { EXPECT_EQ(Repeat::create(nullptr, 2), nullptr); },
-         "null action"},
-        {"forever of nothing", [&] { EXPECT_EQ(RepeatForever::create(nullptr), nullptr); },
-         "null action"},
+        {"ease of nothing", [&] { EXPECT_EQ(EaseSineIn::create(nullptr), nullptr); }, "null action"},
+        {"repeat of nothing", [&] { EXPECT_EQ(Repeat::create(nullptr, 2), nullptr); }, "null action"},
+        {"forever of nothing", [&] { EXPECT_EQ(RepeatForever::create(nullptr), nullptr); }, "null action"},
         {"listener twice",
          [&] { director().getEventDispatcher().addEventListenerWithFixedPriority(listener, 2); },
          "registered twice"},

@@ -2,12 +2,13 @@
 // reaches the multi-touch listener), ended versus cancelled, silence off stage and while
 // paused, and listeners removed during dispatch.
 
+#include "tests/support/EngineTest.h"
+
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Layer.h"
-#include "tests/support/EngineTest.h"
 
 #include <string>
 #include <vector>
@@ -34,8 +35,7 @@ protected:
     }
 
     // A widget-like node: claims touches that begin inside its box while visible.
-    Node* addButton(Node* parent, const std::string& name, const Rect& box, int z = 0,
-                    bool swallow = true) {
+    Node* addButton(Node* parent, const std::string& name, const Rect& box, int z = 0, bool swallow = true) {
         Node* button = Node::create();
         button->setName(name);
         button->setPosition(box.origin);
@@ -44,8 +44,7 @@ protected:
         auto* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(swallow);
         listener->onTouchBegan = [this, button](Touch* touch, Event*) {
-            if (!button->isVisibleInHierarchy() || !button->hitTest(touch->getLocation()))
-                return false;
+            if (!button->isVisibleInHierarchy() || !button->hitTest(touch->getLocation())) return false;
             log.push_back(button->getName() + " began");
             return true;
         };
@@ -71,8 +70,8 @@ TEST_F(EventsTest, SwallowedTouchesNeverReachTheLayer) {
     engine.touchEnded(0, Vec2(60, 60));
     engine.touchBegan(1, Vec2(500, 500));
     engine.touchEnded(1, Vec2(500, 500));
-    EXPECT_EQ(log, (std::vector<std::string>{"back began", "back moved", "back ended",
-                                             "layer began 1", "layer ended 1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"back began", "back moved", "back ended", "layer began 1",
+                                             "layer ended 1"}));
 }
 
 TEST_F(EventsTest, PriorityIsReverseDrawOrder) {
@@ -139,8 +138,8 @@ TEST_F(EventsTest, NonSwallowingButtonsLetTheLayerHear) {
     engine.touchBegan(0, Vec2(50, 50));
     engine.touchMoved(0, Vec2(50, 80));
     engine.touchEnded(0, Vec2(50, 80));
-    EXPECT_EQ(log, (std::vector<std::string>{"level began", "layer began 0", "level moved",
-                                             "layer moved 0", "level ended", "layer ended 0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"level began", "layer began 0", "level moved", "layer moved 0",
+                                             "level ended", "layer ended 0"}));
 }
 
 TEST_F(EventsTest, AScrollTakingOverCancelsTheButton) {
@@ -168,8 +167,8 @@ TEST_F(EventsTest, AScrollTakingOverCancelsTheButton) {
     engine.touchBegan(0, Vec2(50, 50));
     engine.touchMoved(0, Vec2(50, 90));
     engine.touchEnded(0, Vec2(50, 90));
-    EXPECT_EQ(log, (std::vector<std::string>{"level began", "level moved", "scrolling",
-                                             "level cancelled", "scroll ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"level began", "level moved", "scrolling", "level cancelled",
+                                             "scroll ended"}));
 }
 
 TEST_F(EventsTest, MultiTouchCarriesIdsAndStaysSilentOffStageOrPaused) {
@@ -177,8 +176,8 @@ TEST_F(EventsTest, MultiTouchCarriesIdsAndStaysSilentOffStageOrPaused) {
     engine.touchBegan(1, Vec2(2, 2));
     engine.touchEnded(1, Vec2(2, 2));
     engine.touchEnded(0, Vec2(1, 1));
-    EXPECT_EQ(log, (std::vector<std::string>{"layer began 0", "layer began 1", "layer ended 1",
-                                             "layer ended 0"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"layer began 0", "layer began 1", "layer ended 1", "layer ended 0"}));
 
     log.clear();
     layer->pause();

@@ -25,8 +25,7 @@ namespace {
 
 std::vector<std::string> environmentContent() {
     std::vector<std::string> paths;
-    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR"))
-        paths.push_back(generated);
+    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
     if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
     return paths;
 }
@@ -50,13 +49,11 @@ TEST(HeadlessReset, ANewEngineForgetsWhatTheLastTestChangedInEveryService) {
         Analytics::setInstance(std::move(recorder));
         Device::setLanguage(LanguageType::CHINESE);
         HostBridge::getInstance().setHost(std::make_unique<RecordingHost>());
-        HostBridge::getInstance().registerNativeMethod("AppActivity", "BannerLoad",
-                                                       [](const auto&) {});
+        HostBridge::getInstance().registerNativeMethod("AppActivity", "BannerLoad", [](const auto&) {});
         FileUtils::getInstance().setSearchPaths({"/nowhere"});
         FileUtils::getInstance().setWritablePath("/nowhere/profile");
         Texture2D* texture = Texture2D::createFilled(4, 4, Color4B(1, 2, 3, 255));
-        SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture),
-                                                       "left.png");
+        SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture), "left.png");
         TextureCache::getInstance().addTexture("left.png", texture);
         AudioEngine::getInstance().playBackgroundMusic("sound/bgsound.mp3", true);
         Analytics::getInstance().event("kept");

@@ -1,12 +1,13 @@
 // The node tree: draw order and z re-sort, lookups, coordinate conversions through rotated
 // and scaled parents, opacity, stage hooks, and clean-up on removal.
 
+#include "tests/support/EngineTest.h"
+
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Sequence.h"
-#include "tests/support/EngineTest.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@ namespace {
 class DrawLog : public Renderer {
 public:
     Rect getViewRect() const override { return {0, 0, 720, 1280}; }
-    void drawTexturedQuad(const Texture2D&, const Rect&, const Rect&, const AffineTransform&,
-                          const Color4B&, bool, bool, BlendMode) override {}
+    void drawTexturedQuad(const Texture2D&, const Rect&, const Rect&, const AffineTransform&, const Color4B&,
+                          bool, bool, BlendMode) override {}
     void drawTriangles(const Texture2D*, const RenderVertex*, int, const AffineTransform&,
                        BlendMode) override {}
     void drawSolidQuad(const Rect&, const AffineTransform&, const Color4B& color) override {
@@ -86,16 +87,13 @@ TEST_F(NodeTreeTest, DrawOrderIsZThenArrivalAndResortsAtOnce) {
     root->addChild(Probe::create("b"), 500);
     root->addChild(Probe::create("under"), -4);
     root->addChild(Probe::create("c"), 500);
-    EXPECT_EQ(drawOrder(root),
-              (std::vector<std::string>{"under", "root", "overlap5", "a", "b", "c"}));
+    EXPECT_EQ(drawOrder(root), (std::vector<std::string>{"under", "root", "overlap5", "a", "b", "c"}));
 
     // A covered ball moves under the overlap; coming back keeps its original arrival.
     root->getChildByName("b")->setLocalZOrder(4);
-    EXPECT_EQ(drawOrder(root),
-              (std::vector<std::string>{"under", "root", "b", "overlap5", "a", "c"}));
+    EXPECT_EQ(drawOrder(root), (std::vector<std::string>{"under", "root", "b", "overlap5", "a", "c"}));
     root->getChildByName("b")->setLocalZOrder(500);
-    EXPECT_EQ(drawOrder(root),
-              (std::vector<std::string>{"under", "root", "overlap5", "a", "b", "c"}));
+    EXPECT_EQ(drawOrder(root), (std::vector<std::string>{"under", "root", "overlap5", "a", "b", "c"}));
 
     // Invisible subtrees are skipped, parents draw before children.
     Probe* holder = Probe::create("holder");
@@ -153,24 +151,8 @@ TEST_F(NodeTreeTest, CoordinateConversionsThroughRotatedAndScaledParents) {
         {"clockwise 90 of +y", {0, 0}, {0, 0}, {0, 0}, 90, 1, 1, {0, 10}, {10, 0}},
         {"uniform scale", {5, 5}, {0, 0}, {0, 0}, 0, 2, 2, {10, 10}, {25, 25}},
         {"x scale only", {0, 0}, {0, 0}, {0, 0}, 0, 3, 1, {10, 10}, {30, 10}},
-        {"rotated, scaled and anchored",
-         {100, 100},
-         {0.5f, 0.5f},
-         {20, 20},
-         180,
-         2,
-         2,
-         {10, 10},
-         {100, 100}},
-        {"rotated, scaled, corner",
-         {100, 100},
-         {0.5f, 0.5f},
-         {20, 20},
-         180,
-         2,
-         2,
-         {20, 20},
-         {80, 80}},
+        {"rotated, scaled and anchored", {100, 100}, {0.5f, 0.5f}, {20, 20}, 180, 2, 2, {10, 10}, {100, 100}},
+        {"rotated, scaled, corner", {100, 100}, {0.5f, 0.5f}, {20, 20}, 180, 2, 2, {20, 20}, {80, 80}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,13 +233,12 @@ TEST_F(NodeTreeTest, StageHooksRunOnAddAndRemove) {
     parent->addChild(Probe::create("child", &events));
     EXPECT_TRUE(events.empty());
     scene->addChild(parent);
-    EXPECT_EQ(events, (std::vector<std::string>{"enter parent", "resume parent", "enter child",
-                                                "resume child"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"enter parent", "resume parent", "enter child", "resume child"}));
     EXPECT_TRUE(parent->isRunning());
     events.clear();
     parent->removeFromParentAndCleanup(false);
-    EXPECT_EQ(events, (std::vector<std::string>{"exit parent", "exit child", "pause child",
-                                                "pause parent"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"exit parent", "exit child", "pause child", "pause parent"}));
     EXPECT_FALSE(parent->getChildren()[0]->isRunning());
 }
 
@@ -268,8 +249,7 @@ TEST_F(NodeTreeTest, RemovalWithCleanupStopsTheWholeSubtree) {
     scene->addChild(parent);
     int calls = 0;
     child->schedule(&Probe::tick, 0.0f);
-    child->runAction(
-        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }), nullptr));
+    child->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }), nullptr));
     RefPtr<Probe> keepChild(child);
     parent->removeFromParent();
     engine.stepFrames(30);

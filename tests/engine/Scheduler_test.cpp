@@ -2,6 +2,7 @@
 // a callback, per-node pause that is not recursive, and suspension off stage.
 
 #include "engine/core/Scheduler.h"
+
 #include "tests/support/EngineTest.h"
 
 #include <string>
@@ -131,8 +132,7 @@ TEST_F(SchedulerTest, UnschedulingFromInsideCallbacks) {
 
 TEST_F(SchedulerTest, ScheduledDuringAFrameFirstRunsInTheNext) {
     int runs = 0;
-    ticker->schedule([&](float) { ticker->schedule([&](float) { ++runs; }, 0.0f, "late"); }, 0.0f,
-                     "early");
+    ticker->schedule([&](float) { ticker->schedule([&](float) { ++runs; }, 0.0f, "late"); }, 0.0f, "early");
     engine.step(0.1f);
     EXPECT_EQ(runs, 0);
     engine.step(0.1f);

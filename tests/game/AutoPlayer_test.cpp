@@ -2,9 +2,9 @@
 
 #include "game/AutoPlayer.h"
 
-#include "config/swCsvMgr.h"
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
+#include "config/swCsvMgr.h"
 #include "game/GameScene.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"

@@ -3,7 +3,6 @@
 // shot-limited tally with more shots spent than allowed.
 
 #include "GameTest.h"
-
 #include "progress/UserData.h"
 
 #include "engine/assets/LayoutReader.h"

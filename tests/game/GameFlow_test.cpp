@@ -2,7 +2,6 @@
 // buttons and the back key.
 
 #include "GameTest.h"
-
 #include "progress/AchvData.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
@@ -44,7 +43,8 @@ TEST_F(GameFlowTest, StarGoldIsPaidForNewStarsOnlyAndTheBestResultIsKept) {
         int threeStarTimes;
     };
     // Thresholds 1000, 2000, 3000.
-    for (const Round& r : {Round{2500, 100, 2, 2500, 0}, Round{3500, 50, 3, 3500, 1}, Round{1500, 0, 3, 3500, 1}}) {
+    for (const Round& r :
+         {Round{2500, 100, 2, 2500, 0}, Round{3500, 50, 3, 3500, 1}, Round{1500, 0, 3, 3500, 1}}) {
         int gold = user->getGold();
         game = nullptr;
         winWith(7, r.score);  // win type 0: no bonus

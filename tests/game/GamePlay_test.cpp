@@ -2,7 +2,6 @@
 // out of shots, an endless stage-up, and the faults a level must not fall into.
 
 #include "GameTest.h"
-
 #include "config/swCsvMgr.h"
 #include "progress/SectionData.h"
 #include "progress/SkillData.h"
@@ -222,7 +221,8 @@ TEST_F(GamePlayTest, EndlessStageUpBuildsTheNextStage) {
     EXPECT_TRUE(game->isLocked());
     EXPECT_EQ(UserData::CreateInstance()->getEndlessBestLv(), 2);
     EXPECT_NE(runningChild("CompleteDialog"), nullptr);
-    ASSERT_TRUE(runUntil([this] { return game->getLevelId() == 2 && game->getState() == STATE_PLAYING; }, 15.0f));
+    ASSERT_TRUE(
+        runUntil([this] { return game->getLevelId() == 2 && game->getState() == STATE_PLAYING; }, 15.0f));
     EXPECT_FALSE(game->isLocked());
     EXPECT_EQ(game->getTargetScore(), tables->GetCsvsectionrandom()->Getwinscore(2));
     EXPECT_LT(game->getScore(), game->getTargetScore());

@@ -2,7 +2,6 @@
 // skill strengths, and what a level costs on entry.
 
 #include "GameTest.h"
-
 #include "config/swCsvMgr.h"
 #include "progress/AchvData.h"
 #include "progress/SkillData.h"
@@ -116,7 +115,8 @@ TEST_F(GameSetupTest, PropsArePaidAndCountedOnEntry) {
         int specialTimes;
     };
     // Prices: 1 costs 100, 3 costs 150, 6 costs 250; a price the player cannot pay is skipped.
-    for (const Case& c : {Case{{}, 1000, 1000, 0, 0}, Case{{1, 3, 6}, 1000, 500, 1, 3}, Case{{1, 3, 6}, 120, 20, 1, 3}}) {
+    for (const Case& c :
+         {Case{{}, 1000, 1000, 0, 0}, Case{{1, 3, 6}, 1000, 500, 1, 3}, Case{{1, 3, 6}, 120, 20, 1, 3}}) {
         UserData::resetForTests();
         AchvData::resetForTests();
         TaskData::resetForTests();
@@ -125,7 +125,8 @@ TEST_F(GameSetupTest, PropsArePaidAndCountedOnEntry) {
         UserData::CreateInstance()->addGold(static_cast<unsigned>(c.gold));
         ASSERT_NE(startGame(7, MODE_LEVEL, c.effects), nullptr);
         EXPECT_EQ(UserData::CreateInstance()->getGold(), c.goldAfter) << c.gold;
-        EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::Event, "Specialeffect"), static_cast<size_t>(c.events));
+        EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::Event, "Specialeffect"),
+                  static_cast<size_t>(c.events));
         EXPECT_EQ(AchvData::CreateInstance()->getSpecialEffTimes(), c.specialTimes);
         EXPECT_EQ(TaskData::CreateInstance()->getSpecialEffect(), !c.effects.empty());
         EXPECT_EQ(AchvData::CreateInstance()->getGameTimes(), 1);

@@ -1,7 +1,6 @@
 // Each skill acting on the chains of a level in play.
 
 #include "GameTest.h"
-
 #include "progress/SkillData.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +57,8 @@ TEST_F(GameSkillTest, LaserSparesABallExactlyAtItsHalfWidth) {
     velk::Vec2 normal(-tangent.y, tangent.x);
     line->skillLaster(p + normal * half - tangent * 2.0f, p + normal * half + tangent * 2.0f);
     EXPECT_TRUE(line->isInChain(target));
-    line->skillLaster(p + normal * (half - 1.0f) - tangent * 2.0f, p + normal * (half - 1.0f) + tangent * 2.0f);
+    line->skillLaster(p + normal * (half - 1.0f) - tangent * 2.0f,
+                      p + normal * (half - 1.0f) + tangent * 2.0f);
     EXPECT_FALSE(line->isInChain(target));
 }
 
@@ -139,7 +139,8 @@ TEST_F(GameSkillTest, WinBurstsTheChainThenWalksTheBonusToTheHole) {
     EXPECT_EQ(line->getBalls().size(), left - 1);  // one ball a frame
     // Done when the walk has sounded and stopped.
     ASSERT_TRUE(runUntil(
-        [this] { return sounds("sound/wineffect.mp3") > 0 && !line->isScheduled(&GameLine::winEffect); }, 30.0f));
+        [this] { return sounds("sound/wineffect.mp3") > 0 && !line->isScheduled(&GameLine::winEffect); },
+        30.0f));
     engine.stepSeconds(0.05f);
     EXPECT_EQ(static_cast<int>(sounds("sound/wineffect.mp3")), walks);
     EXPECT_EQ(game->getScore() - score, 10 * static_cast<int>(left) + 30 * walks);

@@ -16,29 +16,34 @@ namespace fs = std::filesystem;
 namespace {
 
 // One level row: the columns the tests vary, the rest fixed.
-std::string row(int id, int next, const std::string& paths, const std::string& shooters, const std::string& track,
-                int countball, int typenum, int attacks, int wintype, int winnum, int speed, const std::string& stars) {
-    return std::to_string(id) + ",1," + std::to_string(next) + ",100|100," + paths + "," + shooters + ",1," + track +
-           "," + std::to_string(countball) + "," + std::to_string(typenum) + "," + std::to_string(attacks) + "," +
-           std::to_string(wintype) + "," + std::to_string(winnum) + ",101,10," + std::to_string(speed) + "," + stars +
-           ",1|3|6,0,20,40,40,0,0,0,0,0,0,1,lv" + std::to_string(id) + ",0|0|0|0";
+std::string row(int id, int next, const std::string& paths, const std::string& shooters,
+                const std::string& track, int countball, int typenum, int attacks, int wintype, int winnum,
+                int speed, const std::string& stars) {
+    return std::to_string(id) + ",1," + std::to_string(next) + ",100|100," + paths + "," + shooters + ",1," +
+           track + "," + std::to_string(countball) + "," + std::to_string(typenum) + "," +
+           std::to_string(attacks) + "," + std::to_string(wintype) + "," + std::to_string(winnum) +
+           ",101,10," + std::to_string(speed) + "," + stars + ",1|3|6,0,20,40,40,0,0,0,0,0,0,1,lv" +
+           std::to_string(id) + ",0|0|0|0";
 }
 
 }  // namespace
 
 GameTest::GameTest() {
-    tableFolder = (fs::temp_directory_path() /
-                   ("velk-game-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
+    tableFolder =
+        (fs::temp_directory_path() / ("velk-game-" + std::to_string(::getpid()) + "-" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            .string();
     fs::create_directories(fs::path(tableFolder) / "csv");
     {
         std::ofstream out(fs::path(tableFolder) / "csv" / "section.csv");
         out << "title\n"
-               "id,chapter,nextid,scenepos,datafile,emitterpos,backfileid,linefile,countball,typenum,attacks,wintype,"
-               "winnum,des,rollball,speed,stars,effects,pro1,pro2,pro3,pro4,pro5,pro6,pro7,pro8,pro9,pro10,emittertype,"
+               "id,chapter,nextid,scenepos,datafile,emitterpos,backfileid,linefile,countball,typenum,attacks,"
+               "wintype,"
+               "winnum,des,rollball,speed,stars,effects,pro1,pro2,pro3,pro4,pro5,pro6,pro7,pro8,pro9,pro10,"
+               "emittertype,"
                "ymeng,specialball\n"
-               "int,int,int,point,textlist,intlist,int,text,int,int,int,int,int,int,int,int,intlist,intlist,int,int,int,"
+               "int,int,int,point,textlist,intlist,int,text,int,int,int,int,int,int,int,int,intlist,intlist,"
+               "int,int,int,"
                "int,int,int,int,int,int,int,int,text,intlist\n";
         const std::string one = "path/t01.xml", shooter = "360|520", track = "track/t01.png";
         // 1: one colour, three crushes win.  2: fast chain, lost.  3: 3 s.  4: 3 shots.
@@ -47,8 +52,8 @@ GameTest::GameTest() {
         out << row(3, 4, one, shooter, track, 30, 3, 1, 11, 3, 30, "30|60|90") << "\n";
         out << row(4, 5, one, shooter, track, 30, 3, 1, 12, 3, 30, "30|60|90") << "\n";
         // 5: two lines and two shooters, timed, one colour, three balls a line.
-        out << row(5, 6, "path/t12a.dat|path/t12b.dat", "180|300|540|300", "track/t12.png", 3, 1, 1, 11, 100, 30,
-                   "30|60|90")
+        out << row(5, 6, "path/t12a.dat|path/t12b.dat", "180|300|540|300", "track/t12.png", 3, 1, 1, 11, 100,
+                   30, "30|60|90")
             << "\n";
         // 6: a minute, three thresholds.  7: skills.  8: the last level, one colour, timed.
         out << row(6, 7, one, shooter, track, 30, 3, 1, 11, 60, 30, "1000|2000|3000") << "\n";
@@ -109,7 +114,8 @@ bool GameTest::shootNearest() {
     for (const auto& line : game->getLines()) {
         for (const Ball* b : line->getBalls()) {
             velk::Vec2 p = b->getWorldPosition();
-            if (b->getStep() < 60 || p.x < 0 || p.y < 0 || p.x > window.width || p.y > window.height) continue;
+            if (b->getStep() < 60 || p.x < 0 || p.y < 0 || p.x > window.width || p.y > window.height)
+                continue;
             float d = p.distance(from);
             if (d < bestDistance) {
                 bestDistance = d;

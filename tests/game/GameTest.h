@@ -19,7 +19,8 @@
 // The game layer with its state open to the tests.
 class TestGame : public GameScene {
 public:
-    static TestGame* create(int level, Game_Mode mode, const std::vector<int>& effects, const std::vector<int>& skills) {
+    static TestGame* create(int level, Game_Mode mode, const std::vector<int>& effects,
+                            const std::vector<int>& skills) {
         auto* game = new TestGame();
         if (!game->init(level, mode, effects, skills)) {
             game->release();

@@ -1,3 +1,12 @@
+#include "screens/GashaponDialog.h"
+
+#include "platform/NativeCallbacks.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/StoreCodec.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
+#include "screens/DialogOpeners.h"
 #include "tests/dialogs/DialogTest.h"
 
 #include "engine/assets/Armature.h"
@@ -11,14 +20,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "platform/NativeCallbacks.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/StoreCodec.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
-#include "screens/GashaponDialog.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,8 +30,14 @@
 namespace {
 
 constexpr int64_t kNow = 1700000000;
-const char* const kSymbolFiles[8] = {"", "slot_gold300.png", "slot_gold500.png", "slot_gold1000.png",
-                                     "slot_exp150.png", "slot_exp300.png", "slot_token2.png", "slot_card1.png"};
+const char* const kSymbolFiles[8] = {"",
+                                     "slot_gold300.png",
+                                     "slot_gold500.png",
+                                     "slot_gold1000.png",
+                                     "slot_exp150.png",
+                                     "slot_exp300.png",
+                                     "slot_token2.png",
+                                     "slot_card1.png"};
 
 struct Wallet {
     int gold, exp, level, cards, tokens;
@@ -62,7 +69,9 @@ protected:
     static velk::Widget* startButton(GashaponDialog* d) {
         return d->getRoot()->getChildByPath<velk::Widget>("back/top/start");
     }
-    static velk::Node* part(GashaponDialog* d, const char* name) { return startButton(d)->getChildByName(name); }
+    static velk::Node* part(GashaponDialog* d, const char* name) {
+        return startButton(d)->getChildByName(name);
+    }
     static std::string timeText(GashaponDialog* d) {
         return d->getRoot()->getChildByPath<velk::Text>("back/top/start/time")->getString();
     }
@@ -130,7 +139,8 @@ protected:
 TEST_F(GashaponTest, DrawRangesGiveTheirOutcomes) {
     const std::map<int, int> cases = {{0, 1},  {34, 1}, {35, 0}, {41, 0}, {42, 6}, {44, 6}, {45, 5},
                                       {74, 5}, {75, 4}, {84, 4}, {85, 3}, {94, 3}, {95, 2}, {99, 2}};
-    for (const auto& [draw, outcome] : cases) EXPECT_EQ(GashaponDialog::outcomeForDraw(draw), outcome) << draw;
+    for (const auto& [draw, outcome] : cases)
+        EXPECT_EQ(GashaponDialog::outcomeForDraw(draw), outcome) << draw;
 }
 
 TEST_F(GashaponTest, ATokenSpinPaysTheDrawnOutcomeAndShowsItsRow) {
@@ -139,7 +149,7 @@ TEST_F(GashaponTest, ATokenSpinPaysTheDrawnOutcomeAndShowsItsRow) {
         Wallet gain;  // gold, exp, level, cards, tokens (the spent token included)
     };
     const Case cases[] = {
-        {0, {500, 0, 0, 0, -1}}, {1, {300, 0, 0, 0, -1}}, {2, {0, 0, 0, 1, -1}},   {3, {0, 0, 0, 0, 1}},
+        {0, {500, 0, 0, 0, -1}}, {1, {300, 0, 0, 0, -1}}, {2, {0, 0, 0, 1, -1}},    {3, {0, 0, 0, 0, 1}},
         {4, {0, 0, 0, 0, -1}},   {5, {0, 0, 0, 0, -1}},   {6, {1000, 0, 0, 0, -1}},
     };
     toTopLevel();
@@ -315,7 +325,8 @@ TEST_F(GashaponTest, VideoWaitTimerFollowsTheStoredRequestTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         velk::Clock::getInstance().setFixedTime(c.now);
-        UserData::CreateInstance()->setVideoReciveTime(c.requested == 0 ? 0 : StoreCodec::truncateTime(c.requested));
+        UserData::CreateInstance()->setVideoReciveTime(
+            c.requested == 0 ? 0 : StoreCodec::truncateTime(c.requested));
         GashaponDialog* dialog = GashaponDialog::create(0.0f);
         ASSERT_NE(dialog, nullptr);
         scene->addChild(dialog);
@@ -362,7 +373,8 @@ TEST_F(GashaponTest, LightsAreMirroredAndBlinkOnlyWhileSpinning) {
         ASSERT_NE(light, nullptr);
         velk::ImageView* mirrored = nullptr;
         for (velk::Node* node : panel->getChildren())
-            if (node != light && node->getName() == light->getName()) mirrored = dynamic_cast<velk::ImageView*>(node);
+            if (node != light && node->getName() == light->getName())
+                mirrored = dynamic_cast<velk::ImageView*>(node);
         ASSERT_NE(mirrored, nullptr);
         EXPECT_EQ(mirrored->getTag(), i);
         EXPECT_FLOAT_EQ(mirrored->getPositionX(), width - light->getPositionX());
@@ -476,12 +488,14 @@ TEST_F(GashaponTest, DrawsThePanelWithTheWinningRowInTheMiddleWindow) {
     ASSERT_TRUE(picture.isValid());
     picture.drawDirector();
     const char* kept = std::getenv("VELK_GASHAPON_SCREENSHOT");
-    const std::string path = kept != nullptr ? kept : (std::filesystem::temp_directory_path() / "velk-gashapon.png").string();
+    const std::string path =
+        kept != nullptr ? kept : (std::filesystem::temp_directory_path() / "velk-gashapon.png").string();
     EXPECT_TRUE(picture.savePng(path));
     // The middle window's centre shows a symbol, not the window's plain face.
     velk::Node* middle = dialog->getRoot()->getChildByPath("back/slot2");
     const velk::Vec2 centre = middle->convertToWorldSpace(velk::Vec2(85, 132));
-    const velk::Color4B pixel = picture.getPixel(static_cast<int>(centre.x), 1280 - static_cast<int>(centre.y));
+    const velk::Color4B pixel =
+        picture.getPixel(static_cast<int>(centre.x), 1280 - static_cast<int>(centre.y));
     EXPECT_GT(pixel.r + pixel.g + pixel.b, 60);
     if (kept == nullptr) std::filesystem::remove(path);
 }

@@ -1,6 +1,15 @@
-#include "tests/dialogs/DialogTest.h"
+#include "screens/InfoDialog.h"
 
 #include "config/swCsvMgr.h"
+#include "progress/AchvData.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/SkillData.h"
+#include "progress/TaskData.h"
+#include "progress/UserData.h"
+#include "screens/DialogOpeners.h"
+#include "tests/dialogs/DialogTest.h"
+
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/Director.h"
 #include "engine/core/Types.h"
@@ -14,14 +23,6 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/SkillData.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
-#include "screens/InfoDialog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,9 @@ void writeTable(const std::string& folder, const std::string& name, const std::s
     for (const std::string& row : rows) out << row << "\n";
 }
 
-const char* const kRowHeader = "a,b,c,d,e,f\nid,target_type,target_num,reward_type,reward_num,des\n"
-                               "int,int,int,int,int,int\n";
+const char* const kRowHeader =
+    "a,b,c,d,e,f\nid,target_type,target_num,reward_type,reward_num,des\n"
+    "int,int,int,int,int,int\n";
 
 // Tasks as shipped: three stars, levels, skills, an effect, a gashapon spin, and the counting
 // task 6. Task 4 pays gashapon tokens. Achievements: 3 and 7 count games (target 1), the rest
@@ -49,18 +51,22 @@ class InfoTest : public DialogTest {
 protected:
     InfoTest() {
         writeTable(tableFolder, "task", kRowHeader,
-                   {"1,1,3,1,200,301", "2,2,3,1,150,302", "3,3,20,2,1,303", "4,4,1,2,3,304", "5,5,1,1,100,305",
-                    "6,7,5,3,1,306"});
+                   {"1,1,3,1,200,301", "2,2,3,1,150,302", "3,3,20,2,1,303", "4,4,1,2,3,304",
+                    "5,5,1,1,100,305", "6,7,5,3,1,306"});
         writeTable(tableFolder, "achievement", kRowHeader,
-                   {"1,10,5,1,10,301", "2,10,5,1,20,301", "3,3,1,1,30,301", "4,10,5,1,40,301", "5,10,5,1,50,301",
-                    "6,10,5,1,60,301", "7,3,1,3,2,301", "8,10,5,1,80,301"});
+                   {"1,10,5,1,10,301", "2,10,5,1,20,301", "3,3,1,1,30,301", "4,10,5,1,40,301",
+                    "5,10,5,1,50,301", "6,10,5,1,60,301", "7,3,1,3,2,301", "8,10,5,1,80,301"});
         writeTable(tableFolder, "skill",
                    "a,b,c,d,e,f,g,h,i,j,k\nid,skill_name,skill_eff,effect,cooldown,gold,graytex,img_path,des,"
                    "unlockLevel,ball_img\nint,int,int,intlist,intlist,intlist,text,text,int,int,text\n",
-                   {"1,601,611,1|2|3|4|5|6|7,25|24|23|22|21|20|19,100|200|400|800,skill1_gray.png,skill1.png,621,6,b1.png",
-                    "2,602,612,1|2|3|4|5|6|7,25|24|23|22|21|20|19,100|200|400|800,skill2_gray.png,skill2.png,622,7,b2.png",
-                    "3,603,613,1|2|3|4|5|6|7,25|24|23|22|21|20|19,100|200|400|800,skill3_gray.png,skill3.png,623,7,b3.png",
-                    "4,604,614,3|3|3|3|3|3|3,24|22|20|18|16|14|12,100|200|400|800,skill4_gray.png,skill4.png,624,5,b4.png",
+                   {"1,601,611,1|2|3|4|5|6|7,25|24|23|22|21|20|19,100|200|400|800,skill1_gray.png,skill1.png,"
+                    "621,6,b1.png",
+                    "2,602,612,1|2|3|4|5|6|7,25|24|23|22|21|20|19,100|200|400|800,skill2_gray.png,skill2.png,"
+                    "622,7,b2.png",
+                    "3,603,613,1|2|3|4|5|6|7,25|24|23|22|21|20|19,100|200|400|800,skill3_gray.png,skill3.png,"
+                    "623,7,b3.png",
+                    "4,604,614,3|3|3|3|3|3|3,24|22|20|18|16|14|12,100|200|400|800,skill4_gray.png,skill4.png,"
+                    "624,5,b4.png",
                     "5,605,615,1|2,25|25,100,skill5_gray.png,skill5.png,625,5,b5.png"});
         swCsvMgr::DestroyInstance();
         TaskData::resetForTests();
@@ -142,7 +148,7 @@ protected:
 
 TEST_F(InfoTest, TasksReadyToCollectComeFirstAndCollectedOnesLast) {
     TaskData* data = TaskData::CreateInstance();
-    data->setCompleteTimes(7);  // task 2, capped at its target
+    data->setCompleteTimes(7);     // task 2, capped at its target
     data->setSpecialEffect(true);  // task 4
     data->setRewardedTask(2, true);
     InfoDialog* dialog = open(1);
@@ -156,7 +162,9 @@ TEST_F(InfoTest, TasksReadyToCollectComeFirstAndCollectedOnesLast) {
         bool go, receive, received;
     };
     const Case cases[] = {
-        {4, "1/1", false, true, false}, {1, "0/3", true, false, false}, {6, "2/5", true, false, false},
+        {4, "1/1", false, true, false},
+        {1, "0/3", true, false, false},
+        {6, "2/5", true, false, false},
         {2, "3/3", false, false, true},
     };
     for (const Case& c : cases) {
@@ -358,8 +366,8 @@ TEST_F(InfoTest, SkillUpgradesPayGoldOrCardsAndStopAtTheTopLevel) {
         int levelAfter, goldAfter, cardsAfter;
     };
     const Case cases[] = {
-        {1, 100, 0, true, 2, 0, 0},     {4, 800, 0, true, 5, 0, 0},  {4, 799, 3, false, 4, 799, 3},
-        {5, 0, 1, true, 6, 0, 0},       {6, 0, 1, false, 6, 0, 1},   {6, 50, 2, true, 7, 50, 0},
+        {1, 100, 0, true, 2, 0, 0},      {4, 800, 0, true, 5, 0, 0}, {4, 799, 3, false, 4, 799, 3},
+        {5, 0, 1, true, 6, 0, 0},        {6, 0, 1, false, 6, 0, 1},  {6, 50, 2, true, 7, 50, 0},
         {7, 9999, 9, false, 7, 9999, 9},
     };
     for (const Case& c : cases) {
@@ -389,7 +397,9 @@ TEST_F(InfoTest, SkillUpgradesPayGoldOrCardsAndStopAtTheTopLevel) {
         EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::Event, "skillup"), upgraded ? 1u : 0u);
         EXPECT_EQ(text(item, "level"), "Lv" + std::to_string(c.levelAfter));
         if (upgraded) {
-            EXPECT_EQ(velk::AudioEngine::getInstance().getRecorder()->count("playEffect", InfoDialog::kUpgradeSound), 1u);
+            EXPECT_EQ(velk::AudioEngine::getInstance().getRecorder()->count("playEffect",
+                                                                            InfoDialog::kUpgradeSound),
+                      1u);
         }
         if (c.levelAfter == 5) {
             EXPECT_TRUE(shown(item, "btn_upgrade/card"));
@@ -449,11 +459,10 @@ TEST_F(InfoTest, EquippingFillsTheFreeSlotThenReplacesTheFirst) {
         int s1, s2;
     };
     const Step steps[] = {
-        {1, 1, 0}, {2, 1, 2}, {3, 3, 2},  // both full: slot 1 is replaced
-        {3, 0, 2},                        // an equipped skill comes off
-        {1, 1, 2},                        // and the first free slot takes the next
-        {-2, 1, 0}, {-1, 0, 0}, {-1, 0, 0},
-        {4, 0, 0},  // locked: nothing
+        {1, 1, 0},  {2, 1, 2},  {3, 3, 2},              // both full: slot 1 is replaced
+        {3, 0, 2},                                      // an equipped skill comes off
+        {1, 1, 2},                                      // and the first free slot takes the next
+        {-2, 1, 0}, {-1, 0, 0}, {-1, 0, 0}, {4, 0, 0},  // locked: nothing
     };
     for (const Step& step : steps) {
         SCOPED_TRACE("touch " + std::to_string(step.touched));
@@ -464,7 +473,8 @@ TEST_F(InfoTest, EquippingFillsTheFreeSlotThenReplacesTheFirst) {
         EXPECT_EQ(slot1->isVisible(), step.s1 != 0);
         EXPECT_EQ(slot2->isVisible(), step.s2 != 0);
         for (int id = 1; id <= 5; ++id)
-            EXPECT_EQ(shown(list->getItemByTag(id), "selected"), id == step.s1 || id == step.s2) << "skill " << id;
+            EXPECT_EQ(shown(list->getItemByTag(id), "selected"), id == step.s1 || id == step.s2)
+                << "skill " << id;
     }
     if (auto* image = dynamic_cast<velk::ImageView*>(slot1)) {
         tapInList(list, 2);  // slot 1 is free again
@@ -490,14 +500,16 @@ TEST_F(InfoTest, TheIconUnfoldsAndFoldsTheLevelDescription) {
     for (int i = 1; i <= 7; ++i) {
         auto* line = dynamic_cast<velk::Text*>(lines->getItem(i - 1));
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->getString(), "Lv" + std::to_string(i) + ": cooldown " + std::to_string(cooldown[i - 1]) + " s");
+        EXPECT_EQ(line->getString(),
+                  "Lv" + std::to_string(i) + ": cooldown " + std::to_string(cooldown[i - 1]) + " s");
     }
 
     tapInList(list, 1, "icon");  // a second description
     EXPECT_EQ(list->getItems().size(), items + 2);
     tapInList(list, 4, "icon");
     EXPECT_EQ(list->getItems().size(), items + 1);
-    EXPECT_EQ(dynamic_cast<velk::ListView*>(list->getItem(list->getIndex(list->getItemByTag(4)) + 1)), nullptr);
+    EXPECT_EQ(dynamic_cast<velk::ListView*>(list->getItem(list->getIndex(list->getItemByTag(4)) + 1)),
+              nullptr);
     tapInList(list, 1, "icon");
     EXPECT_EQ(list->getItems().size(), items);
 }
@@ -509,11 +521,13 @@ TEST_F(InfoTest, LockedTabsAreHiddenAndTheirPanelSaysWhenTheyOpen) {
     EXPECT_FALSE(dialog->getPanel()->getChildByName("chk_achv")->isVisible());
     bool said = false;
     for (velk::Node* node : dialog->getPanel()->getChildByName("panel")->getChildren())
-        if (auto* label = dynamic_cast<velk::Text*>(node)) said = said || label->getString() == "level 6 unlock";
+        if (auto* label = dynamic_cast<velk::Text*>(node))
+            said = said || label->getString() == "level 6 unlock";
     EXPECT_TRUE(said);
     // Slid in against the window's right edge.
     const float width = velk::Director::getInstance()->getVisibleSize().width;
-    EXPECT_FLOAT_EQ(dialog->getRoot()->getPositionX(), width - dialog->getPanel()->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(dialog->getRoot()->getPositionX(),
+                    width - dialog->getPanel()->getContentSize().width / 2);
     // A touch on the panel keeps it; the back key slides the panel out and the dialog goes.
     tap(dialog->getPanel()->getChildByName("Image_7"));
     EXPECT_FALSE(dialog->getPanel()->getNumberOfRunningActions() > 0);

@@ -1,8 +1,9 @@
+#include "game/CompleteDialog.h"
+
 #include "IngameTest.h"
 
 #include "engine/assets/FileUtils.h"
 #include "engine/ui/TextAtlas.h"
-#include "game/CompleteDialog.h"
 
 namespace {
 

@@ -1,12 +1,7 @@
-#include "IngameTest.h"
-
-#include "config/getLanguageText.h"
-#include "engine/assets/Armature.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/LayoutReader.h"
-#include "engine/ui/CheckBox.h"
-#include "engine/ui/Text.h"
 #include "game/FailDialog.h"
+
+#include "IngameTest.h"
+#include "config/getLanguageText.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -17,11 +12,17 @@
 #include "screens/AddLoveDialog.h"
 #include "screens/PropDialog.h"
 
+#include "engine/assets/Armature.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/LayoutReader.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Text.h"
+
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
-
-#include <unistd.h>
 
 namespace {
 
@@ -62,7 +63,8 @@ TEST_F(FailDialogTest, PropsAreChosenAgainstTheGoldHeldAndNotCharged) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(slot(dialog, 1)->getTag(), 1);
     EXPECT_EQ(slot(dialog, 3)->getTag(), 6);
-    EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/propback/prop2/prideback/pride"))->getString(), "150");
+    EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/propback/prop2/prideback/pride"))->getString(),
+              "150");
     EXPECT_FALSE(find(dialog, "bg/propback/prop1/lock")->isVisible());
 
     tap(slot(dialog, 1));
@@ -120,9 +122,9 @@ TEST_F(FailDialogTest, TeachesAPropOnTheSecondFailureOnly) {
         bool teach;
     };
     const Case cases[] = {
-        {"first failure", 1, 0, false, true, false},  {"second failure", 1, 1, false, true, true},
-        {"third failure", 1, 2, false, true, false},  {"passed level", 1, 1, true, true, false},
-        {"level 51", 51, 1, false, true, false},       {"level 50", 50, 1, false, true, true},
+        {"first failure", 1, 0, false, true, false}, {"second failure", 1, 1, false, true, true},
+        {"third failure", 1, 2, false, true, false}, {"passed level", 1, 1, true, true, false},
+        {"level 51", 51, 1, false, true, false},     {"level 50", 50, 1, false, true, true},
         {"props locked", 1, 1, false, false, false},
     };
     for (const Case& c : cases) {
@@ -176,7 +178,8 @@ TEST_F(FailDialogTest, NoTeachingWithoutAThirdPropSlot) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("velk-ingame-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "UI");
-    std::ofstream(folder / "UI" / "FailDialog.json") << R"({ "version": 1, "root": { "kind": "node", "name": "root",
+    std::ofstream(folder / "UI" / "FailDialog.json")
+        << R"({ "version": 1, "root": { "kind": "node", "name": "root",
       "anchor": [0.5, 0.5], "size": [720, 1280], "children": [ { "kind": "panel", "name": "bg", "anchor": [0.5, 0.5],
       "size": [600, 800], "position": [360, 640], "children": [
         { "kind": "node", "name": "propback", "size": [500, 200], "position": [50, 300], "children": [
@@ -208,7 +211,8 @@ TEST_F(FailDialogTest, RetryStartsTheLevelWithTheChosenPropsOrAsksForLives) {
         int lives;
         bool interstitial;
     };
-    for (const Case& c : {Case{"no life", 0, false}, Case{"a life", 1, false}, Case{"a life and an ad", 2, true}}) {
+    for (const Case& c :
+         {Case{"no life", 0, false}, Case{"a life", 1, false}, Case{"a life and an ad", 2, true}}) {
         SCOPED_TRACE(c.name);
         started.clear();
         host->clearCalls();
@@ -249,10 +253,11 @@ TEST_F(FailDialogTest, RetryStartsTheLevelWithTheChosenPropsOrAsksForLives) {
 
 TEST_F(FailDialogTest, OnlyTheReplayTheDialogAskedForStartsALevel) {
     std::vector<int> built;
-    NativeCallbacks::setLevelSceneFactory([&built](int level, const std::vector<int>& props, const std::vector<int>&) {
-        built.push_back(level * 100 + static_cast<int>(props.size()));
-        return velk::Scene::create();
-    });
+    NativeCallbacks::setLevelSceneFactory(
+        [&built](int level, const std::vector<int>& props, const std::vector<int>&) {
+            built.push_back(level * 100 + static_cast<int>(props.size()));
+            return velk::Scene::create();
+        });
     setGold(1000);
     setInterstitialLoaded(true);
     UserData::CreateInstance()->setFailTime(5);
@@ -263,7 +268,7 @@ TEST_F(FailDialogTest, OnlyTheReplayTheDialogAskedForStartsALevel) {
     engine.stepSeconds(0.1f);
     EXPECT_TRUE(built.empty());
     tap(find(dialog, "bg/btn_replay"));
-    NativeCallbacks::ReplayAdvShowComplete(2, "1");  // another level
+    NativeCallbacks::ReplayAdvShowComplete(2, "1");    // another level
     NativeCallbacks::ReplayAdvShowComplete(1, "1,6");  // other props
     engine.stepSeconds(0.1f);
     EXPECT_TRUE(built.empty());

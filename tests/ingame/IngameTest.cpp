@@ -1,13 +1,14 @@
 #include "IngameTest.h"
 
-#include "engine/assets/ArmatureDataManager.h"
-#include "engine/core/Scene.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/Random.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/VideoRewardReceiver.h"
 #include "progress/UserData.h"
 #include "screens/DialogOpeners.h"
+
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/core/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/Random.h"
 
 IngameTest::IngameTest() {
     map = scene;
@@ -28,7 +29,8 @@ IngameTest::IngameTest() {
     analytics = &velk::AnalyticsRecorder::install();
 
     velk::ArmatureDataManager& armatures = velk::ArmatureDataManager::getInstance();
-    for (const char* file : {"animation/gift.csb", "animation/jinbidiaoluo.csb", "animation/teach_animation.csb"})
+    for (const char* file :
+         {"animation/gift.csb", "animation/jinbidiaoluo.csb", "animation/teach_animation.csb"})
         armatures.addArmatureFileInfo(file);
     recordStartedGames();
 }

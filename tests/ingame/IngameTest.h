@@ -8,10 +8,11 @@
 // The fixture's scene is the level map's scene; play() pushes a game scene over it, so that
 // "back to the map" can be seen as the stack popping to it.
 
+#include "tests/support/GameFixture.h"
+
 #include "engine/services/AnalyticsRecorder.h"
 #include "engine/services/AudioRecorder.h"
 #include "engine/ui/Widget.h"
-#include "tests/support/GameFixture.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,12 @@
-#include "IngameTest.h"
-
-#include "engine/ui/Text.h"
 #include "game/LoseDialog.h"
+
+#include "IngameTest.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/UserData.h"
 #include "screens/AddLoveDialog.h"
+
+#include "engine/ui/Text.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
-#include "IngameTest.h"
+#include "game/RestartDialog.h"
 
+#include "IngameTest.h"
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
-#include "engine/ui/Text.h"
-#include "game/RestartDialog.h"
 #include "platform/AudioUtil.h"
 #include "progress/UserData.h"
 #include "screens/AddLoveDialog.h"
+
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST_F(RestartDialogTest, ShowsWhatARestartCostsInEachMode) {
         RestartDialog* dialog = open(3, mode);
         ASSERT_NE(dialog, nullptr);
         const int cost = mode == MODE_LEVEL ? 1 : 2;
-        EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/loveicon/num"))->getString(), "-" + std::to_string(cost));
+        EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/loveicon/num"))->getString(),
+                  "-" + std::to_string(cost));
         EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/des"))->getString(),
                   formatTableText(getLanguageText(170), {cost}));
         director().popToRootScene();
@@ -72,7 +74,8 @@ TEST_F(RestartDialogTest, RestartLeavesTheLevelAndPaysItsLives) {
         EXPECT_EQ(UserData::CreateInstance()->getLove(), c.livesAfter);
         EXPECT_EQ(UserData::CreateInstance()->reopenRequest, c.reopen);
         EXPECT_EQ(sounds("sound/ev_button_click.mp3") > 0, true);
-        EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::FailLevel, "failLevel"), c.mode == MODE_LEVEL ? 1u : 0u);
+        EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::FailLevel, "failLevel"),
+                  c.mode == MODE_LEVEL ? 1u : 0u);
         ASSERT_EQ(started.size(), c.games);
         if (c.games == 1) {
             EXPECT_EQ(started[0].level, 1);

@@ -1,11 +1,7 @@
-#include "IngameTest.h"
-
-#include "config/getLanguageText.h"
-#include "engine/assets/ArmatureDataManager.h"
-#include "engine/core/Scene.h"
-#include "engine/services/UserDefault.h"
-#include "engine/ui/Text.h"
 #include "game/WinDialog.h"
+
+#include "IngameTest.h"
+#include "config/getLanguageText.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -14,6 +10,11 @@
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "screens/LevelUpDialog.h"
+
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/core/Scene.h"
+#include "engine/services/UserDefault.h"
+#include "engine/ui/Text.h"
 
 #include <set>
 
@@ -106,7 +107,8 @@ TEST_F(WinDialogTest, GiftGoldFollowsTheChoiceAndTheButtonsWaitForIt) {
         int gold;
         bool buttons;
     };
-    for (const Case& c : {Case{"collect", 0, 80, true}, Case{"video", 1, 240, true}, Case{"skipped", 2, 0, false}}) {
+    for (const Case& c :
+         {Case{"collect", 0, 80, true}, Case{"video", 1, 240, true}, Case{"skipped", 2, 0, false}}) {
         SCOPED_TRACE(c.name);
         UserData::CreateInstance()->useGold(static_cast<unsigned>(gold()));
         setVideoLoaded(true);
@@ -243,10 +245,23 @@ TEST_F(WinDialogTest, LastLevelsOfAChapterGroupOpenTheNextGroup) {
         int newChapter;
     };
     const std::vector<Case> cases = {
-        {34, {}, 0},  {35, {3, 4}, 3}, {37, {3, 4}, 3}, {39, {3, 4}, 3}, {40, {}, 0}, {73, {}, 0},
-        {74, {5, 6}, 5}, {77, {5, 6}, 5}, {78, {}, 0}, {105, {}, 0}, {106, {7, 8, 9}, 7},
-        {109, {7, 8, 9}, 7}, {110, {}, 0}, {144, {}, 0}, {145, {10, 11, 12, 13}, 10},
-        {151, {10, 11, 12, 13}, 10}, {152, {}, 0},
+        {34, {}, 0},
+        {35, {3, 4}, 3},
+        {37, {3, 4}, 3},
+        {39, {3, 4}, 3},
+        {40, {}, 0},
+        {73, {}, 0},
+        {74, {5, 6}, 5},
+        {77, {5, 6}, 5},
+        {78, {}, 0},
+        {105, {}, 0},
+        {106, {7, 8, 9}, 7},
+        {109, {7, 8, 9}, 7},
+        {110, {}, 0},
+        {144, {}, 0},
+        {145, {10, 11, 12, 13}, 10},
+        {151, {10, 11, 12, 13}, 10},
+        {152, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -257,7 +272,8 @@ TEST_F(WinDialogTest, LastLevelsOfAChapterGroupOpenTheNextGroup) {
         SectionData* sections = SectionData::CreateInstance();
         const std::set<int> opened(c.chapters.begin(), c.chapters.end());
         for (int chapter = 3; chapter <= 13; ++chapter)
-            EXPECT_EQ(sections->getUnlockChapter(chapter), opened.count(chapter) == 1) << "chapter " << chapter;
+            EXPECT_EQ(sections->getUnlockChapter(chapter), opened.count(chapter) == 1)
+                << "chapter " << chapter;
         EXPECT_EQ(UserData::CreateInstance()->newChapter, c.newChapter);
         director().popToRootScene();
         engine.step(1.0f / 60.0f);
@@ -288,8 +304,9 @@ TEST_F(WinDialogTest, TipNamesTheNextFeatureEarlyAndAGeneralTipLater) {
     const std::string tip = static_cast<velk::Text*>(find(early, "bg/desback/des"))->getString();
     EXPECT_EQ(general.count(tip), 0u);
     EXPECT_NE(tip.find("Level "), std::string::npos) << tip;
-    EXPECT_LE(find(early, "bg/desback/des")->getContentSize().width * find(early, "bg/desback/des")->getScale(),
-              490.5f);
+    EXPECT_LE(
+        find(early, "bg/desback/des")->getContentSize().width * find(early, "bg/desback/des")->getScale(),
+        490.5f);
 }
 
 }  // namespace

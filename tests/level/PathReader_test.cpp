@@ -1,4 +1,5 @@
 #include "level/PathReader.h"
+
 #include "level/PathWriter.h"
 
 #include "engine/services/Log.h"
@@ -32,22 +33,25 @@ PathData sample() {
 }  // namespace
 
 TEST(PathReader, ReaderIsChosenByTheTextAfterTheFirstDot) {
-    struct Case { const char* name; PathReader::Format format; };
+    struct Case {
+        const char* name;
+        PathReader::Format format;
+    };
     const Case cases[] = {
-        {"path/t01.xml", PathReader::Format::KeyValue},
-        {"path/t01.dat", PathReader::Format::Binary},
-        {"path.level1.xml", PathReader::Format::None},
-        {"path/t01.png", PathReader::Format::None},
-        {"path/t01", PathReader::Format::None},
-        {"path/t01.XML", PathReader::Format::None},
+        {"path/t01.xml", PathReader::Format::KeyValue}, {"path/t01.dat", PathReader::Format::Binary},
+        {"path.level1.xml", PathReader::Format::None},  {"path/t01.png", PathReader::Format::None},
+        {"path/t01", PathReader::Format::None},         {"path/t01.XML", PathReader::Format::None},
     };
     for (const Case& c : cases) EXPECT_EQ(PathReader::formatForName(c.name), c.format) << c.name;
 }
 
 TEST(PathReader, LenientNumbers) {
-    struct Case { const char* text; float value; };
-    const Case cases[] = {{"  12.5", 12.5f}, {"-3", -3}, {"7abc", 7}, {"abc", 0}, {"", 0},
-                          {"1e2", 100}, {"+.5", 0.5f}, {"nan", 0}, {"1.5.5", 1.5f}};
+    struct Case {
+        const char* text;
+        float value;
+    };
+    const Case cases[] = {{"  12.5", 12.5f}, {"-3", -3},    {"7abc", 7}, {"abc", 0},     {"", 0},
+                          {"1e2", 100},      {"+.5", 0.5f}, {"nan", 0},  {"1.5.5", 1.5f}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(PathReader::readFloat(c.text), c.value) << c.text;
     EXPECT_EQ(PathReader::readInt(" 42x"), 42);
     EXPECT_EQ(PathReader::readInt("4.9"), 4);
@@ -64,9 +68,13 @@ TEST(PathReader, MapdataEntriesGiveStepsInOrder) {
 }
 
 TEST(PathReader, MalformedMapdataStopsAtTheBadEntryAndSaysWhere) {
-    struct Case { const char* text; size_t points; const char* log; };
+    struct Case {
+        const char* text;
+        size_t points;
+        const char* log;
+    };
     const Case cases[] = {
-        {"(1,2,0,0)(3,4)(5,6,0,0)", 1, "mapdata entry 2"},  // commas never borrowed from the next entry
+        {"(1,2,0,0)(3,4)(5,6,0,0)", 1, "mapdata entry 2"},      // commas never borrowed from the next entry
         {"(1,2,0,0)(3,4,0,0", 1, "text after the last entry"},  // no closing bracket
         {"(1,2,0,0)garbage", 1, "text after the last entry"},
         {"", 0, nullptr},
@@ -87,9 +95,10 @@ TEST(PathReader, MalformedMapdataStopsAtTheBadEntryAndSaysWhere) {
 
 TEST(PathReader, OverlapItemsAndTheirStepLists) {
     std::vector<OverlapInfo> out;
-    PathReader::parseOverlaps("[(tunnel/start1.png)(40,300)(15)(0,0)(5,6,7,)]"
-                              "[(b.png)(1.5,2)(0)(0,0)(5,6,7)]",
-                              200, out, kName);
+    PathReader::parseOverlaps(
+        "[(tunnel/start1.png)(40,300)(15)(0,0)(5,6,7,)]"
+        "[(b.png)(1.5,2)(0)(0,0)(5,6,7)]",
+        200, out, kName);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].image, "tunnel/start1.png");
     EXPECT_EQ(out[0].position, velk::Vec2(40, 300));
@@ -104,8 +113,7 @@ TEST(PathReader, OverlapItemsAndTheirStepLists) {
 TEST(PathReader, MalformedOverlapItemIsSkippedAndTheNextStillParses) {
     velk::LogCapture log;
     std::vector<OverlapInfo> out;
-    PathReader::parseOverlaps("[(a.png)(40)(0)(0,0)(1,)][(b.png)(1,2)(0)(0,0)(3,)][(c.png)", 0, out,
-                              kName);
+    PathReader::parseOverlaps("[(a.png)(40)(0)(0,0)(1,)][(b.png)(1,2)(0)(0,0)(3,)][(c.png)", 0, out, kName);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].image, "b.png");
     EXPECT_TRUE(log.contains("path/test.xml: overlap 1"));
@@ -165,7 +173,12 @@ TEST(PathReader, TruncatedBinaryFilesNeverReadPastTheData) {
     // Layout: 2 + 3*4 point bytes, 2 for M, record 1 = 46 + 6, record 2 = 46.
     const size_t pointsEnd = 2 + 12;
     const size_t record1End = pointsEnd + 2 + 52;
-    struct Case { size_t size; bool curve; size_t overlaps; const char* log; };
+    struct Case {
+        size_t size;
+        bool curve;
+        size_t overlaps;
+        const char* log;
+    };
     const Case cases[] = {
         {0, false, 0, nullptr},
         {1, false, 0, "too short for a point count"},

@@ -36,13 +36,12 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(TrackBuilder, EverySegmentKindIsResampledToOnePixelPerStep) {
     Track track;
     std::vector<std::string> errors;
-    ASSERT_TRUE(TrackBuilder::build(std::string(kHead) +
-                                        "line 300\n"
-                                        "arc 120 -90\n"
-                                        "bezier 300 720 380 720 440 700\n"
-                                        "catmull 520 640 560 560\n"
-                                        "spiral 360 400 -90 100\n"
-                                        "overlap tunnel/start1.png 1 45\n",
+    ASSERT_TRUE(TrackBuilder::build(std::string(kHead) + "line 300\n"
+                                                         "arc 120 -90\n"
+                                                         "bezier 300 720 380 720 440 700\n"
+                                                         "catmull 520 640 560 560\n"
+                                                         "spiral 360 400 -90 100\n"
+                                                         "overlap tunnel/start1.png 1 45\n",
                                     "tt.txt", track, errors))
         << joined(errors);
     ASSERT_TRUE(errors.empty()) << joined(errors);
@@ -66,18 +65,24 @@ TEST(TrackBuilder, EverySegmentKindIsResampledToOnePixelPerStep) {
 }
 
 TEST(TrackBuilder, BadDescriptionsAreRefusedWithTheirLine) {
-    struct Case { const char* body; const char* error; };
+    struct Case {
+        const char* body;
+        const char* error;
+    };
     const Case cases[] = {
         {"line 1e9\n", "tt.txt:5: line: 1e+09 is out of range"},
         {"line -50\n", "tt.txt:5: line takes a length above 0"},
         {"line 100\narc 0 90\n", "tt.txt:6: arc takes a radius above 0"},
-        {"line 100\nspiral 360 640 90 150 0\n", "tt.txt:6: spiral takes a radius of 0 or more and a stretch above 0"},
+        {"line 100\nspiral 360 640 90 150 0\n",
+         "tt.txt:6: spiral takes a radius of 0 or more and a stretch above 0"},
         {"catmull 1 2 3\n", "tt.txt:5: catmull takes pairs of numbers"},
         {"catmull 1 2 3 4e9\n", "tt.txt:5: catmull: a number is out of range"},
         {"spiral 1 2\n", "tt.txt:5: spiral takes 4 numbers, got 2"},
         {"curve 3\n", "tt.txt:5: unknown word curve"},
-        {"line 500\noverlap tunnel/start1.png 600 700\n", "tt.txt:6: overlap tunnel/start1.png covers no step"},
-        {"line 500\noverlap tunnel/none.png 1 45\n", "tt.txt:6: no picture known for overlap tunnel/none.png"},
+        {"line 500\noverlap tunnel/start1.png 600 700\n",
+         "tt.txt:6: overlap tunnel/start1.png covers no step"},
+        {"line 500\noverlap tunnel/none.png 1 45\n",
+         "tt.txt:6: no picture known for overlap tunnel/none.png"},
     };
     for (const Case& c : cases) {
         Built b = build(c.body);

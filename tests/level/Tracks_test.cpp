@@ -25,7 +25,7 @@ std::string readAll(const std::filesystem::path& file) {
 TEST(Tracks, BothFormatsOfEveryPathAgree) {
     const char* dir = std::getenv("VELK_GENERATED_CONTENT_DIR");
     if (dir == nullptr) dir = VELK_TEST_GENERATED_CONTENT_DIR;
-    const char* paths[] = {"t01", "t02", "t03", "t04", "t05", "t06", "t07", "t08", "t09", "t10",
+    const char* paths[] = {"t01",  "t02",  "t03",  "t04",  "t05",  "t06",  "t07",  "t08",  "t09", "t10",
                            "t11a", "t11b", "t12a", "t12b", "t13a", "t13b", "t14a", "t14b", "t15", "t16"};
     for (const char* name : paths) {
         std::filesystem::path base = std::filesystem::path(dir) / "path" / name;

@@ -1,10 +1,10 @@
 // The map as a player sees it, drawn offscreen. VELK_MAP_SCREENSHOT names a file to keep.
 
 #include "MapTest.h"
-
-#include "engine/backend/sdl/OffscreenRenderer.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
+
+#include "engine/backend/sdl/OffscreenRenderer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +37,8 @@ TEST_F(MapScreenshotTest, MapDrawsTheColumnUnderTheHeadBar) {
     ASSERT_TRUE(picture.isValid());
     picture.drawDirector();
     const char* kept = std::getenv("VELK_MAP_SCREENSHOT");
-    const std::string path = kept != nullptr ? kept : (std::filesystem::temp_directory_path() / "velk-map.png").string();
+    const std::string path =
+        kept != nullptr ? kept : (std::filesystem::temp_directory_path() / "velk-map.png").string();
     EXPECT_TRUE(picture.savePng(path));
     // Neither the head bar (top rows) nor the chapter picture in the middle is bare black.
     for (int y : {40, 640, 1100}) {

@@ -1,8 +1,5 @@
 #include "MapTest.h"
 
-#include "engine/core/Scene.h"
-#include "engine/services/Clock.h"
-#include "engine/ui/TableView.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -10,6 +7,10 @@
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "screens/GameStarter.h"
+
+#include "engine/core/Scene.h"
+#include "engine/services/Clock.h"
+#include "engine/ui/TableView.h"
 
 MapTest::MapTest() {
     velk::Clock::getInstance().setFixedTime(1800000000);
@@ -30,10 +31,11 @@ MapTest::MapTest() {
     host->setAnswer("AppWall_SDK", "getNum", "()I", 0);
     host->setAnswer("AppWall_SDK", "IntentActivity", "()V");
     NativeCallbacks::reset();
-    GameStarter::setSceneFactory([this](int level, Game_Mode, const std::vector<int>&, const std::vector<int>&) {
-        started.push_back(level);
-        return velk::Scene::create();
-    });
+    GameStarter::setSceneFactory(
+        [this](int level, Game_Mode, const std::vector<int>&, const std::vector<int>&) {
+            started.push_back(level);
+            return velk::Scene::create();
+        });
 }
 
 MapTest::~MapTest() { velk::Clock::getInstance().useSystemClock(); }

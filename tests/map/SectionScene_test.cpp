@@ -1,4 +1,10 @@
 #include "MapTest.h"
+#include "progress/ModulesData.h"
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+#include "screens/BackKeyGuard.h"
+#include "screens/BaseDialog.h"
+#include "screens/SectionRefresh.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/assets/FileUtils.h"
@@ -10,12 +16,6 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/UserData.h"
-#include "screens/BackKeyGuard.h"
-#include "screens/BaseDialog.h"
-#include "screens/SectionRefresh.h"
 
 #include <string>
 #include <vector>
@@ -166,8 +166,9 @@ TEST_F(SectionSceneTest, LivesTimerText) {
         bool full;
         const char* text;
     };
-    const Case cases[] = {{0, false, "12:00"},   {175, false, "09:05"}, {660, false, "01:00"}, {711, false, "00:09"},
-                          {719.5f, false, "00:00"}, {119.2f, false, "10:00"}, {0, true, "FULL"}};
+    const Case cases[] = {{0, false, "12:00"},   {175, false, "09:05"},    {660, false, "01:00"},
+                          {711, false, "00:09"}, {719.5f, false, "00:00"}, {119.2f, false, "10:00"},
+                          {0, true, "FULL"}};
     for (const Case& c : cases) EXPECT_EQ(SectionScene::loveTimeText(c.elapsed, c.full), c.text) << c.elapsed;
 }
 
@@ -179,7 +180,7 @@ TEST_F(SectionSceneTest, EnteringCreditsLivesEarnedWhileAway) {
         int livesAfter;
         const char* timer;
     };
-    const Case cases[] = {{1, 2000, 3, "12:00"}, {4, 2000, 5, "FULL"},   {5, 100000, 5, "FULL"},
+    const Case cases[] = {{1, 2000, 3, "12:00"}, {4, 2000, 5, "FULL"},  {5, 100000, 5, "FULL"},
                           {2, 100, 2, "10:20"},  {2, -500, 2, "12:00"}, {0, 720 * 50, 5, "FULL"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lives);

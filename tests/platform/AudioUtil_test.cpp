@@ -1,9 +1,10 @@
 #include "platform/AudioUtil.h"
 
+#include "progress/UserData.h"
+
 #include "engine/services/AudioEngine.h"
 #include "engine/services/AudioRecorder.h"
 #include "engine/services/UserDefault.h"
-#include "progress/UserData.h"
 
 #include <gtest/gtest.h>
 

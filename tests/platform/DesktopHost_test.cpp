@@ -1,9 +1,10 @@
 #include "platform/DesktopHost.h"
 
 #include "PlatformTest.h"
-#include "engine/services/Log.h"
 #include "platform/AdvUtil.h"
 #include "platform/HostOverlay.h"
+
+#include "engine/services/Log.h"
 
 #include <memory>
 #include <string>
@@ -125,7 +126,7 @@ TEST_F(DesktopHostTest, SettingsAnswerTheHostQueries) {
     useHost(settings);
     EXPECT_EQ(AdvUtil::getAppNum(), 6);
     EXPECT_EQ(velk::HostBridge::getInstance().callStaticStringMethod("AppActivity", "getCurrentCountry",
-                                                                      "()Ljava/lang/String;"),
+                                                                     "()Ljava/lang/String;"),
               "CN");
     EXPECT_FALSE(AdvUtil::isInterstitialAdvLoaded());
 
@@ -172,11 +173,19 @@ TEST_F(DesktopHostTest, OptionsSetTheSettingsAndBadValuesAreRefused) {
         bool ok;
     };
     const Case cases[] = {
-        {"--ads", "watch", true},         {"--ads", "skip", true},     {"--ads", "none", true},
-        {"--ads", "later", false},        {"--app-wall", "3", true},   {"--app-wall", "-1", false},
-        {"--app-wall", "2.5", false},     {"--banner-height", "120.5", true},
-        {"--banner-height", "tall", false}, {"--country", "CN", true}, {"--interstitial", "off", true},
-        {"--interstitial", "maybe", false}, {"--volume", "3", false},
+        {"--ads", "watch", true},
+        {"--ads", "skip", true},
+        {"--ads", "none", true},
+        {"--ads", "later", false},
+        {"--app-wall", "3", true},
+        {"--app-wall", "-1", false},
+        {"--app-wall", "2.5", false},
+        {"--banner-height", "120.5", true},
+        {"--banner-height", "tall", false},
+        {"--country", "CN", true},
+        {"--interstitial", "off", true},
+        {"--interstitial", "maybe", false},
+        {"--volume", "3", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.value);

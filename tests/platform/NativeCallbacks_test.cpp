@@ -1,11 +1,12 @@
 #include "platform/NativeCallbacks.h"
 
 #include "PlatformTest.h"
-#include "engine/core/Layer.h"
-#include "engine/services/Log.h"
 #include "platform/AdvRequest.h"
 #include "platform/AdvUtil.h"
 #include "progress/SkillData.h"
+
+#include "engine/core/Layer.h"
+#include "engine/services/Log.h"
 
 #include <string>
 #include <thread>
@@ -257,8 +258,7 @@ TEST_F(NativeCallbacksTest, BannerReportsReachTheLevelMapAfterTheDelay) {
     EXPECT_FLOAT_EQ(map->heights[0], 150.7f);
     ASSERT_EQ(host().countCalls(kApp, "cclog"), 1u);
     const std::string line = std::get<std::string>(host().calls().back().args.at(0));
-    EXPECT_EQ(line, NativeCallbacks::exportedName("AppActivity", "BannerShow") +
-                        "----------------------150");
+    EXPECT_EQ(line, NativeCallbacks::exportedName("AppActivity", "BannerShow") + "----------------------150");
 }
 
 TEST_F(NativeCallbacksTest, BannerReportsWithoutTheLevelMapDoNothing) {

@@ -1,12 +1,13 @@
 #include "PlatformTest.h"
 
-#include <memory>
-
-#include "engine/core/Layer.h"
-#include "engine/services/UserDefault.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/SkillData.h"
 #include "progress/UserData.h"
+
+#include "engine/core/Layer.h"
+#include "engine/services/UserDefault.h"
+
+#include <memory>
 
 PlatformTest::PlatformTest() {
     velk::UserDefault::getInstance().openInMemory();

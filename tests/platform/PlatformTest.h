@@ -3,12 +3,13 @@
 // A running headless engine with a recording host behind the bridge, the game's natives
 // registered, a fresh in-memory profile, and scene factories that note what they were asked.
 
-#include "engine/core/Node.h"
-#include "engine/core/Scene.h"
-#include "engine/services/HostBridge.h"
 #include "platform/BannerReceiver.h"
 #include "platform/VideoRewardReceiver.h"
 #include "tests/support/EngineTest.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/services/HostBridge.h"
 
 #include <string>
 #include <vector>

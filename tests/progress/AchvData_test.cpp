@@ -1,13 +1,14 @@
 #include "progress/AchvData.h"
 
+#include "ProgressTest.h"
+
+#include "engine/services/Log.h"
+#include "engine/services/UserDefault.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
-
-#include "ProgressTest.h"
-#include "engine/services/Log.h"
-#include "engine/services/UserDefault.h"
 
 namespace {
 
@@ -80,12 +81,12 @@ TEST_F(AchvDataTest, FlagsLoadWhatIsSound) {
     };
     const Case cases[] = {
         {"1,1|2,0|3,1", "1,1|2,0|3,1|4,0", 0},
-        {"2,7|", "1,0|2,1|3,0|4,0", 0},           // any non-zero second number is finished
+        {"2,7|", "1,0|2,1|3,0|4,0", 0},  // any non-zero second number is finished
         {"1,1||3,1", "1,1|2,0|3,1|4,0", 0},
-        {"1|2,1", "1,0|2,1|3,0|4,0", 1},          // fewer than two numbers
-        {"x,1|0,1|3,1", "1,0|2,0|3,1|4,0", 2},    // no achievement id
-        {"9,1|1,1", "1,1|2,0|3,0|4,0|9,1", 0},    // ids beyond the table stay
-        {"1,1|1,0", "1,0|2,0|3,0|4,0", 0},        // the later piece wins
+        {"1|2,1", "1,0|2,1|3,0|4,0", 1},        // fewer than two numbers
+        {"x,1|0,1|3,1", "1,0|2,0|3,1|4,0", 2},  // no achievement id
+        {"9,1|1,1", "1,1|2,0|3,0|4,0|9,1", 0},  // ids beyond the table stay
+        {"1,1|1,0", "1,0|2,0|3,0|4,0", 0},      // the later piece wins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

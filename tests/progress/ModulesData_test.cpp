@@ -1,11 +1,12 @@
 #include "progress/ModulesData.h"
 
+#include "ProgressTest.h"
+
+#include "engine/services/UserDefault.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ProgressTest.h"
-#include "engine/services/UserDefault.h"
 
 namespace {
 

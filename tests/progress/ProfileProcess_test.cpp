@@ -2,6 +2,13 @@
 // test the writer dies by SIGKILL at a random moment, and every change it acknowledged must be
 // in the database, which must pass its integrity check.
 
+#include "ProfileScript.h"
+#include "ProgressTest.h"
+#include "progress/SectionData.h"
+#include "progress/UserData.h"
+
+#include "engine/services/UserDefault.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -15,12 +22,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "ProfileScript.h"
-#include "ProgressTest.h"
-#include "engine/services/UserDefault.h"
-#include "progress/SectionData.h"
-#include "progress/UserData.h"
 
 namespace fs = std::filesystem;
 
@@ -74,8 +75,7 @@ struct Writer {
     }
 
     void drain() {
-        while (readLine()) {
-        }
+        while (readLine()) {}
     }
 
     int wait() {
@@ -189,8 +189,7 @@ TEST_F(ProfileProcessTest, KilledWriterLosesNoAcknowledgedChange) {
 
         Writer writer;
         ASSERT_TRUE(writer.start(_profile, _tableFolder, seed, stepsPerRun));
-        while (writer.lastAcknowledged() < killAfter && writer.readLine()) {
-        }
+        while (writer.lastAcknowledged() < killAfter && writer.readLine()) {}
         usleep(static_cast<useconds_t>(delayMicros));
         kill(writer.pid, SIGKILL);
         writer.drain();  // acknowledgements already in the pipe count too
@@ -218,8 +217,9 @@ TEST_F(ProfileProcessTest, KilledWriterLosesNoAcknowledgedChange) {
         }
     }
     const std::string figure = "runs " + std::to_string(rounds) + ", kills " + std::to_string(kills) +
-                               ", steps acknowledged " + std::to_string(stepsAcknowledged) + ", values checked " +
-                               std::to_string(valuesChecked) + ", losses " + std::to_string(losses);
+                               ", steps acknowledged " + std::to_string(stepsAcknowledged) +
+                               ", values checked " + std::to_string(valuesChecked) + ", losses " +
+                               std::to_string(losses);
     RecordProperty("figure", figure);
     std::printf("kill test: %s\n", figure.c_str());
     EXPECT_EQ(losses, 0);

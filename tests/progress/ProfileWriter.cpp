@@ -5,16 +5,17 @@
 // Writes "start" once the stores are up, then the number of every step whose change has
 // returned, one per line, then "done". Exit codes: 0 done, 1 usage, 2 the profile did not open.
 
+#include "ProfileScript.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/services/UserDefault.h"
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "ProfileScript.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/services/UserDefault.h"
 
 namespace {
 

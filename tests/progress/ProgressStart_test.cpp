@@ -1,21 +1,22 @@
 // The stores started as the loading screen starts them, on a fresh profile.
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "ProgressTest.h"
 #include "config/swCsvMgr.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/services/UserDefault.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/services/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -40,7 +41,8 @@ void expectFreshStart() {
     EXPECT_FALSE(AchvData::CreateInstance()->getAchvNeedTip());
     for (const int id : tables.GetCsvskill()->GetIDs()) {
         EXPECT_EQ(SkillData::CreateInstance()->getSkillLevel(id), 1) << "skill " << id;
-        EXPECT_EQ(SkillData::CreateInstance()->getSkillUnlock(id), tables.GetCsvskill()->GetunlockLevel(id) <= 1)
+        EXPECT_EQ(SkillData::CreateInstance()->getSkillUnlock(id),
+                  tables.GetCsvskill()->GetunlockLevel(id) <= 1)
             << "skill " << id;
     }
     EXPECT_EQ(SkillData::CreateInstance()->getSkill1ID(), 0);
@@ -64,7 +66,8 @@ TEST_F(ProgressStartTest, FreshStartWithTheTestTables) {
 
 TEST_F(ProgressStartTest, FreshStartWithTheContentPack) {
     const char* content = std::getenv("VELK_CONTENT_DIR");
-    if (content == nullptr || !std::filesystem::exists(std::filesystem::path(content) / "csv" / "level.csv")) {
+    if (content == nullptr ||
+        !std::filesystem::exists(std::filesystem::path(content) / "csv" / "level.csv")) {
         GTEST_SKIP() << "the content pack has no tables here";
     }
     velk::FileUtils::getInstance().setSearchPaths({content});

@@ -1,23 +1,24 @@
 #include "ProgressTest.h"
 
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <map>
-
-#include <unistd.h>
-
 #include "ProfileScript.h"
 #include "config/swCsvMgr.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Clock.h"
-#include "engine/services/UserDefault.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Clock.h"
+#include "engine/services/UserDefault.h"
+
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -29,15 +30,16 @@ std::string sectionRow(int id, int chapter, int nextid) {
     // specialball
     return std::to_string(id) + "," + std::to_string(chapter) + "," + std::to_string(nextid) +
            ",100|200,t01.xml,360|300,1,track/t01.png,40,4,1,1,60,101,10,50,1000|2000|3000,1|2,"
-           "10,10,10,10,10,10,10,10,10,10,1,level" + std::to_string(id) + ",0";
+           "10,10,10,10,10,10,10,10,10,10,1,level" +
+           std::to_string(id) + ",0";
 }
 
 }  // namespace
 
 const std::vector<std::string>& tableNames() {
     static const std::vector<std::string> names = {
-        "achievement", "chapter", "effect", "language", "level", "line", "login",
-        "modules", "section", "sectionrandom", "skill", "slot", "task"};
+        "achievement", "chapter", "effect",        "language", "level", "line", "login",
+        "modules",     "section", "sectionrandom", "skill",    "slot",  "task"};
     return names;
 }
 
@@ -55,9 +57,9 @@ const std::vector<std::string>& defaultRows(const std::string& table) {
           "4,604,614,1|2|3,25|25|25,100|200,g4.png,s4.png,624,1,b4.png",
           "5,605,615,1|2|3,25|25|25,100|200,g5.png,s5.png,625,9,b5.png"}},
         {"modules",
-         {"1,props,701,1,1,module1.png", "2,gashapon,702,3,1,module2.png",
-          "3,tasks,703,4,1,module3.png", "4,skills,704,2,1,module4.png",
-          "5,achievements,705,6,1,module5.png", "6,endless,706,7,1,module6.png"}},
+         {"1,props,701,1,1,module1.png", "2,gashapon,702,3,1,module2.png", "3,tasks,703,4,1,module3.png",
+          "4,skills,704,2,1,module4.png", "5,achievements,705,6,1,module5.png",
+          "6,endless,706,7,1,module6.png"}},
         {"achievement", {"1,1,15,1,200,401", "2,2,10,1,200,402", "3,3,20,1,100,403", "4,9,500,1,200,409"}},
         {"task",
          {"1,1,3,1,200,301", "2,2,3,1,150,302", "3,3,20,2,1,303", "4,4,1,1,100,304", "5,5,1,1,100,305",

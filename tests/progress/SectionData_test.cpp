@@ -1,13 +1,14 @@
 #include "progress/SectionData.h"
 
+#include "ProgressTest.h"
+
+#include "engine/services/Log.h"
+#include "engine/services/UserDefault.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ProgressTest.h"
-#include "engine/services/Log.h"
-#include "engine/services/UserDefault.h"
 
 namespace {
 
@@ -87,15 +88,15 @@ TEST_F(SectionDataTest, LevelListTextRoundTripWithDamagedPieces) {
         {"1,1200,3|2,800,1|3,0,0|", "1,1200,3|2,800,1|3,0,0", 0},
         {"1,1200,3||2,800,1", "1,1200,3|2,800,1", 0},
         {"|1,5,2", "1,5,2", 0},
-        {"1,1200,3|2,800|3,0,0", "1,1200,3|3,0,0", 1},          // too few numbers
+        {"1,1200,3|2,800|3,0,0", "1,1200,3|3,0,0", 1},  // too few numbers
         {"1,1200,3|garbage|3,0,0", "1,1200,3|3,0,0", 1},
-        {"1,x,2|2,9,y", "1,0,2|2,9,0", 0},                      // unreadable numbers read 0
-        {"1,10,1|1,20,2", "1,20,2", 0},                         // the later piece wins
-        {"3,10,1|1,20,2", "1,20,2|3,10,1", 0},                  // saved in id order
-        {"1,10,1,99", "1,10,1", 0},                             // extra numbers ignored
-        {"1,10,9|2,10,-4", "1,10,3|2,10,0", 2},                 // stars held to 0..3
-        {"0,10,1|-3,5,1|x,1,1|2,5,1", "2,5,1", 3},              // no level id
-        {"1,99999999999,2", "1,2147483647,2", 0},               // saturated, not wrapped
+        {"1,x,2|2,9,y", "1,0,2|2,9,0", 0},          // unreadable numbers read 0
+        {"1,10,1|1,20,2", "1,20,2", 0},             // the later piece wins
+        {"3,10,1|1,20,2", "1,20,2|3,10,1", 0},      // saved in id order
+        {"1,10,1,99", "1,10,1", 0},                 // extra numbers ignored
+        {"1,10,9|2,10,-4", "1,10,3|2,10,0", 2},     // stars held to 0..3
+        {"0,10,1|-3,5,1|x,1,1|2,5,1", "2,5,1", 3},  // no level id
+        {"1,99999999999,2", "1,2147483647,2", 0},   // saturated, not wrapped
         {"", "", 0},
     };
     for (const Case& c : cases) {
@@ -118,13 +119,8 @@ TEST_F(SectionDataTest, DamagedChapterListKeepsWhatIsSound) {
         int dropped;
     };
     const Case cases[] = {
-        {"1|2|3", {1, 2, 3}, 0},
-        {"1|2|", {1, 2}, 0},
-        {"1||2", {1, 2}, 0},
-        {"1|x|2", {1, 2}, 1},
-        {"1|2|2|1", {1, 2}, 2},
-        {"0|-1|5", {5}, 2},
-        {"", {}, 0},
+        {"1|2|3", {1, 2, 3}, 0}, {"1|2|", {1, 2}, 0}, {"1||2", {1, 2}, 0}, {"1|x|2", {1, 2}, 1},
+        {"1|2|2|1", {1, 2}, 2},  {"0|-1|5", {5}, 2},  {"", {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

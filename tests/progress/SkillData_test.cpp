@@ -1,13 +1,14 @@
 #include "progress/SkillData.h"
 
+#include "ProgressTest.h"
+#include "progress/UserData.h"
+
+#include "engine/services/UserDefault.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ProgressTest.h"
-#include "engine/services/UserDefault.h"
-#include "progress/UserData.h"
 
 namespace {
 
@@ -35,13 +36,9 @@ TEST_F(SkillDataTest, UnlocksByPlayerLevel) {
         const char* expect;
     };
     const Case cases[] = {
-        {1, "", "4"},
-        {2, "", "1|4"},
-        {3, "", "1|2|3|4"},
+        {1, "", "4"},        {2, "", "1|4"},       {3, "", "1|2|3|4"},
         {3, "4", "4|1|2|3"},  // unlocked skills keep their order; new ones follow in id order
-        {8, "3", "3|1|2|4"},
-        {9, "", "1|2|3|4|5"},
-        {0, "", ""},
+        {8, "3", "3|1|2|4"}, {9, "", "1|2|3|4|5"}, {0, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.playerLevel) + " before " + c.before);
@@ -65,7 +62,7 @@ TEST_F(SkillDataTest, UnlockLevelsAndEquippedSlots) {
     EXPECT_TRUE(skills().getSkillUnlock(2));
     EXPECT_EQ(skills().getSkillLevel(2), 1);  // a stored 0 becomes level 1
     skills().setSkillLevel(2, 4);
-    skills().setSkillUnlock(2);               // already unlocked: the level stays
+    skills().setSkillUnlock(2);  // already unlocked: the level stays
     EXPECT_EQ(skills().getSkillLevel(2), 4);
     EXPECT_EQ(store().getIntegerForKey("save_skill2_level"), 4);
 

@@ -1,12 +1,12 @@
 #include "progress/StoreCodec.h"
 
+#include "engine/services/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
-
-#include "engine/services/Log.h"
 
 TEST(StoreCodec, NumbersReadLikeTheCConversionWithoutOverflow) {
     struct Case {
@@ -14,10 +14,20 @@ TEST(StoreCodec, NumbersReadLikeTheCConversionWithoutOverflow) {
         int expect;
     };
     const Case cases[] = {
-        {"12", 12},   {" 12", 12},   {"\t-7x", -7},  {"+3", 3},     {"", 0},
-        {"x", 0},     {"-", 0},      {"1 2", 1},     {"007", 7},    {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX},      {"99999999999999999999", INT_MAX},
-        {"-2147483648", INT_MIN},     {"-99999999999999999999", INT_MIN},
+        {"12", 12},
+        {" 12", 12},
+        {"\t-7x", -7},
+        {"+3", 3},
+        {"", 0},
+        {"x", 0},
+        {"-", 0},
+        {"1 2", 1},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"99999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-99999999999999999999", INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(StoreCodec::parseInt(c.text), c.expect) << '"' << c.text << '"';
 }
@@ -29,14 +39,9 @@ TEST(StoreCodec, IdListsSkipEmptyPiecesAndDropBadOnes) {
         size_t logged;
     };
     const Case cases[] = {
-        {"", {}, 0},
-        {"3", {3}, 0},
-        {"3|1|2", {3, 1, 2}, 0},
-        {"|3||1|", {3, 1}, 0},
-        {"3|x|1", {3, 1}, 1},
-        {"3|0|-2|1", {3, 1}, 2},
-        {"3|1|3", {3, 1}, 1},
-        {"4abc|5", {4, 5}, 0},  // leading number read, as the tables read numbers
+        {"", {}, 0},           {"3", {3}, 0},         {"3|1|2", {3, 1, 2}, 0},
+        {"|3||1|", {3, 1}, 0}, {"3|x|1", {3, 1}, 1},  {"3|0|-2|1", {3, 1}, 2},
+        {"3|1|3", {3, 1}, 1},  {"4abc|5", {4, 5}, 0},  // leading number read, as the tables read numbers
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,11 +1,12 @@
 #include "progress/TaskData.h"
 
+#include "ProgressTest.h"
+
+#include "engine/services/UserDefault.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ProgressTest.h"
-#include "engine/services/UserDefault.h"
 
 namespace {
 
@@ -38,12 +39,11 @@ TEST_F(TaskDataTest, NoticeRule) {
     };
     const Case cases[] = {
         {THREE_STARS, 2, 0, false}, {THREE_STARS, 3, 0, true}, {THREE_STARS, 7, 0, true},
-        {THREE_STARS, 3, 1, false}, {THREE_STARS, 3, 2, true},
-        {COMPLETE, 2, 0, false},    {COMPLETE, 3, 0, true},    {COMPLETE, 3, 2, false},
-        {SKILL, 19, 0, false},      {SKILL, 20, 0, true},      {SKILL, 20, 3, false},
-        {SPECIAL, 0, 0, false},     {SPECIAL, 1, 0, true},     {SPECIAL, 1, 4, false},
-        {GASHAPON, 0, 0, false},    {GASHAPON, 1, 0, true},    {GASHAPON, 1, 5, false},
-        {ENDLESS, 100, 0, false},
+        {THREE_STARS, 3, 1, false}, {THREE_STARS, 3, 2, true}, {COMPLETE, 2, 0, false},
+        {COMPLETE, 3, 0, true},     {COMPLETE, 3, 2, false},   {SKILL, 19, 0, false},
+        {SKILL, 20, 0, true},       {SKILL, 20, 3, false},     {SPECIAL, 0, 0, false},
+        {SPECIAL, 1, 0, true},      {SPECIAL, 1, 4, false},    {GASHAPON, 0, 0, false},
+        {GASHAPON, 1, 0, true},     {GASHAPON, 1, 5, false},   {ENDLESS, 100, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("setter " + std::to_string(c.setter) + " value " + std::to_string(c.value) +
@@ -53,12 +53,12 @@ TEST_F(TaskDataTest, NoticeRule) {
         tasks().init();
         if (c.collectedTask != 0) tasks().setRewardedTask(c.collectedTask, true);
         switch (c.setter) {
-            case THREE_STARS: tasks().setThreeStarsTimes(c.value); break;
-            case COMPLETE: tasks().setCompleteTimes(c.value); break;
-            case SKILL: tasks().setSkillTimes(c.value); break;
-            case SPECIAL: tasks().setSpecialEffect(c.value != 0); break;
-            case GASHAPON: tasks().setUseGashapon(c.value != 0); break;
-            case ENDLESS: tasks().setEndlessModeTimes(c.value); break;
+        case THREE_STARS: tasks().setThreeStarsTimes(c.value); break;
+        case COMPLETE: tasks().setCompleteTimes(c.value); break;
+        case SKILL: tasks().setSkillTimes(c.value); break;
+        case SPECIAL: tasks().setSpecialEffect(c.value != 0); break;
+        case GASHAPON: tasks().setUseGashapon(c.value != 0); break;
+        case ENDLESS: tasks().setEndlessModeTimes(c.value); break;
         }
         EXPECT_EQ(tasks().getTaskNeedTip(), c.expectTip);
     }

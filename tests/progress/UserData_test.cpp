@@ -1,17 +1,18 @@
 #include "progress/UserData.h"
 
+#include "ProgressTest.h"
+#include "progress/StoreCodec.h"
+#include "progress/TaskData.h"
+
+#include "engine/services/Clock.h"
+#include "engine/services/UserDefault.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-
-#include "ProgressTest.h"
-#include "engine/services/Clock.h"
-#include "engine/services/UserDefault.h"
-#include "progress/StoreCodec.h"
-#include "progress/TaskData.h"
 
 namespace {
 
@@ -152,26 +153,18 @@ TEST_F(UserDataTest, LivesAndTheRefillClock) {
         bool clockSet;
     };
     const Case cases[] = {
-        {5, USE, 1, 4, true},  // first drop below the cap starts the clock
-        {4, USE, 1, 3, false}, // already refilling: the clock runs on
-        {0, USE, 1, 0, false},
-        {1, USE, 3, 0, false},
+        {5, USE, 1, 4, true},   // first drop below the cap starts the clock
+        {4, USE, 1, 3, false},  // already refilling: the clock runs on
+        {0, USE, 1, 0, false},  {1, USE, 3, 0, false},
         {7, USE, 1, 6, false},  // still at or above the cap
-        {7, USE, 3, 4, true},
-        {5, USE, 5, 0, true},
-        {5, USE, 0, 5, false},
-        {5, USE, -2, 5, false},
-        {4, ADD, 3, 5, false},
-        {3, ADD, 1, 4, false},
+        {7, USE, 3, 4, true},   {5, USE, 5, 0, true},
+        {5, USE, 0, 5, false},  {5, USE, -2, 5, false},
+        {4, ADD, 3, 5, false},  {3, ADD, 1, 4, false},
         {7, ADD, 1, 7, false},  // above the cap after a purchase: no refill
-        {5, ADD, 1, 5, false},
-        {3, ADD, 0, 3, false},
-        {3, ADD, -1, 3, false},
-        {-4, ADD, 2, -2, false},
-        {5, BUY, 5, 10, false},
-        {2, BUY, 1, 3, false},
-        {5, BUY, -1, 5, false},
-        {INT_MAX - 1, BUY, 5, INT_MAX, false},
+        {5, ADD, 1, 5, false},  {3, ADD, 0, 3, false},
+        {3, ADD, -1, 3, false}, {-4, ADD, 2, -2, false},
+        {5, BUY, 5, 10, false}, {2, BUY, 1, 3, false},
+        {5, BUY, -1, 5, false}, {INT_MAX - 1, BUY, 5, INT_MAX, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("lives " + std::to_string(c.lives) + " op " + std::to_string(c.op) + " n " +
@@ -211,7 +204,7 @@ TEST_F(UserDataTest, AddExpGainsAtMostOneLevelPerCallAndCapsAtTheTop) {
         {4, 0, 10000, 4, 500},  // top level: capped at its need
         {4, 500, 1, 4, 500},
         {4, 20, 30, 4, 50},
-        {7, 0, 10, 7, 0},       // beyond the table: no row needs 0
+        {7, 0, 10, 7, 0},  // beyond the table: no row needs 0
         {3, 150, 0, 3, 150},
         {3, 150, -5, 3, 150},
         {1, INT_MAX - 10, 100, 2, INT_MAX - 100},  // saturates before paying the need
@@ -249,8 +242,8 @@ TEST_F(UserDataTest, AddLevelStopsOnlyAtTheMaximum) {
 
 TEST_F(UserDataTest, MonthKinds) {
     for (int month = 0; month <= 13; ++month) {
-        const bool big = month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10 ||
-                         month == 12;
+        const bool big =
+            month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10 || month == 12;
         const bool small = month == 4 || month == 6 || month == 9 || month == 11;
         EXPECT_EQ(UserData::isBigMonth(month), big) << month;
         EXPECT_EQ(UserData::isSmallMonth(month), small) << month;

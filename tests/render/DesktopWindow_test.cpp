@@ -1,11 +1,12 @@
 #include "engine/backend/sdl/DesktopWindow.h"
 
+#include "tests/support/EngineTest.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Touch.h"
-#include "tests/support/EngineTest.h"
 
 #include <SDL.h>
 
@@ -41,9 +42,15 @@ protected:
             log.push_back("began " + std::to_string(t->getId()) + " " + point(t->getLocation()));
             return true;
         };
-        touches->onTouchMoved = [this](Touch* t, Event*) { log.push_back("moved " + point(t->getLocation())); };
-        touches->onTouchEnded = [this](Touch* t, Event*) { log.push_back("ended " + point(t->getLocation())); };
-        touches->onTouchCancelled = [this](Touch* t, Event*) { log.push_back("cancelled " + std::to_string(t->getId())); };
+        touches->onTouchMoved = [this](Touch* t, Event*) {
+            log.push_back("moved " + point(t->getLocation()));
+        };
+        touches->onTouchEnded = [this](Touch* t, Event*) {
+            log.push_back("ended " + point(t->getLocation()));
+        };
+        touches->onTouchCancelled = [this](Touch* t, Event*) {
+            log.push_back("cancelled " + std::to_string(t->getId()));
+        };
         director().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, scene);
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyReleased = [this](KeyCode key, Event*) {
@@ -54,7 +61,8 @@ protected:
     void TearDown() override { window.reset(); }
 
     static std::string point(const Vec2& p) {
-        return std::to_string(static_cast<int>(std::lround(p.x))) + "," + std::to_string(static_cast<int>(std::lround(p.y)));
+        return std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+               std::to_string(static_cast<int>(std::lround(p.y)));
     }
     static void pushMouse(Uint32 type, int x, int y) {
         SDL_Event event{};

@@ -1,13 +1,14 @@
-#include "engine/backend/sdl/OffscreenRenderer.h"
+#include "engine/core/Renderer.h"
+
+#include "tests/ui/DrawingTestSupport.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/core/Renderer.h"
+#include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/ShapeTexture.h"
 #include "engine/ui/Sprite.h"
-#include "tests/ui/DrawingTestSupport.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -39,7 +40,8 @@ public:
 };
 
 Sprite* filled(const Size& size, const Color4B& color) {
-    return Sprite::createWithTexture(Texture2D::createFilled(static_cast<int>(size.width), static_cast<int>(size.height), color));
+    return Sprite::createWithTexture(
+        Texture2D::createFilled(static_cast<int>(size.width), static_cast<int>(size.height), color));
 }
 
 class RendererTest : public DrawingTest {
@@ -69,7 +71,8 @@ TEST_F(RendererTest, RotationAndSkewAreDrawnAsTrueAffineTransforms) {
     drawScene(picture);
     EXPECT_TRUE(near(at(picture, 360, 640 + 130), Color4B(255, 0, 0, 255))) << "top tip";
     EXPECT_TRUE(near(at(picture, 360 + 130, 640), Color4B(255, 0, 0, 255))) << "right tip";
-    EXPECT_TRUE(near(at(picture, 360 + 90, 640 + 90), Color4B(0, 0, 0, 255))) << "corner of the unrotated box";
+    EXPECT_TRUE(near(at(picture, 360 + 90, 640 + 90), Color4B(0, 0, 0, 255)))
+        << "corner of the unrotated box";
     // The skewed square spans twice as far in x as in y.
     EXPECT_TRUE(near(at(picture, 180 + 130, 250), Color4B(0, 255, 0, 255)));
     EXPECT_TRUE(near(at(picture, 180, 250 + 80), Color4B(0, 0, 0, 255)));
@@ -79,9 +82,11 @@ TEST_F(RendererTest, RotationAndSkewAreDrawnAsTrueAffineTransforms) {
 // the quad is drawn (blitter, rotating copy or triangles, tinted or not). Regression: quarter
 // turns came out mirrored in the software renderer.
 TEST_F(RendererTest, EveryQuarterOfAPictureLandsWhereItsTransformPutsIt) {
-    const Color4B kQuarters[4] = {Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255),
-                                  Color4B(255, 255, 255, 255)};  // top-left, top-right, bottom-left, bottom-right
-    writePicture("quarters.png", 80, 60, [&](int x, int y) { return kQuarters[(y < 30 ? 0 : 2) + (x < 40 ? 0 : 1)]; });
+    const Color4B kQuarters[4] = {
+        Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255),
+        Color4B(255, 255, 255, 255)};  // top-left, top-right, bottom-left, bottom-right
+    writePicture("quarters.png", 80, 60,
+                 [&](int x, int y) { return kQuarters[(y < 30 ? 0 : 2) + (x < 40 ? 0 : 1)]; });
     struct Case {
         float rotation, scaleX, scaleY;
         bool flipX, flipY;
@@ -114,13 +119,15 @@ TEST_F(RendererTest, EveryQuarterOfAPictureLandsWhereItsTransformPutsIt) {
                 float u = (q % 2 == 0) != c.flipX ? 20.0f : 60.0f;
                 float v = (q < 2) != c.flipY ? 45.0f : 15.0f;
                 Vec2 world = sprite->convertToWorldSpace(Vec2(u, v));
-                Color4B got = picture.getPixel(static_cast<int>(world.x / scale), static_cast<int>((1280 - world.y) / scale));
-                Color4B want(static_cast<uint8_t>(kQuarters[q].r * c.tint.r / 255), static_cast<uint8_t>(kQuarters[q].g * c.tint.g / 255),
+                Color4B got = picture.getPixel(static_cast<int>(world.x / scale),
+                                               static_cast<int>((1280 - world.y) / scale));
+                Color4B want(static_cast<uint8_t>(kQuarters[q].r * c.tint.r / 255),
+                             static_cast<uint8_t>(kQuarters[q].g * c.tint.g / 255),
                              static_cast<uint8_t>(kQuarters[q].b * c.tint.b / 255), 255);
-                EXPECT_TRUE(near(got, want)) << "rotation " << c.rotation << " scale " << c.scaleX << "," << c.scaleY
-                                             << " flips " << c.flipX << c.flipY << " picture 1/" << scale
-                                             << " quarter " << q << " got " << int(got.r) << "," << int(got.g) << ","
-                                             << int(got.b);
+                EXPECT_TRUE(near(got, want))
+                    << "rotation " << c.rotation << " scale " << c.scaleX << "," << c.scaleY << " flips "
+                    << c.flipX << c.flipY << " picture 1/" << scale << " quarter " << q << " got "
+                    << int(got.r) << "," << int(got.g) << "," << int(got.b);
             }
         }
     }
@@ -146,8 +153,10 @@ TEST_F(RendererTest, NestedClipsCutEachOtherAndPopRestoresTheOuterOne) {
     drawScene(picture);
     EXPECT_TRUE(near(at(picture, 450, 150), Color4B(0, 0, 255, 255))) << "inside both boxes";
     EXPECT_TRUE(near(at(picture, 250, 150), Color4B(0, 0, 0, 255))) << "outside the inner box";
-    EXPECT_TRUE(near(at(picture, 550, 150), Color4B(0, 0, 0, 255))) << "the inner box is cut by the outer one";
-    EXPECT_TRUE(near(at(picture, 450, 250), Color4B(255, 255, 0, 255))) << "after the pop the outer clip holds";
+    EXPECT_TRUE(near(at(picture, 550, 150), Color4B(0, 0, 0, 255)))
+        << "the inner box is cut by the outer one";
+    EXPECT_TRUE(near(at(picture, 450, 250), Color4B(255, 255, 0, 255)))
+        << "after the pop the outer clip holds";
     EXPECT_TRUE(near(at(picture, 550, 250), Color4B(0, 0, 0, 255))) << "...and still cuts";
     EXPECT_TRUE(near(at(picture, 450, 600), Color4B(0, 0, 0, 255))) << "above the outer box";
 }
@@ -160,7 +169,8 @@ TEST_F(RendererTest, LargePicturesFillTheScreenInTheSoftwareRenderer) {
     Renderer& renderer = picture.getRenderer();
     picture.setView(Rect(0, 0, 720, 1280));
     picture.clear(Color4B(0, 0, 0, 255));
-    AffineTransform turned = AffineTransform(std::cos(0.05f), -std::sin(0.05f), std::sin(0.05f), std::cos(0.05f), -60, -60);
+    AffineTransform turned =
+        AffineTransform(std::cos(0.05f), -std::sin(0.05f), std::sin(0.05f), std::cos(0.05f), -60, -60);
     renderer.drawTexturedQuad(*big, Rect(0, 0, 1024, 1728), Rect(0, 0, 900, 1500), turned, Color4B::WHITE);
     RenderVertex triangle[3] = {{Vec2(0, 0), Vec2(0, 1), Color4B::WHITE},
                                 {Vec2(700, 0), Vec2(1, 1), Color4B::WHITE},
@@ -203,7 +213,8 @@ TEST_F(RendererTest, AFrameMatchesTheGoldenPicture) {
     Sprite* sky = filled(Size(720, 1280), Color4B(30, 44, 80, 255));
     sky->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     scene->addChild(sky, -1);
-    Sprite* checker = Sprite::createWithTexture(Texture2D::createFilled(160, 160, Color4B(250, 250, 250, 255), Color4B(60, 160, 220, 255), 20));
+    Sprite* checker = Sprite::createWithTexture(
+        Texture2D::createFilled(160, 160, Color4B(250, 250, 250, 255), Color4B(60, 160, 220, 255), 20));
     checker->setPosition(200, 1000);
     checker->setRotation(30);
     scene->addChild(checker);
@@ -229,7 +240,8 @@ TEST_F(RendererTest, AFrameMatchesTheGoldenPicture) {
     ring->setOpacity(160);
     ring->setPosition(160, 520);
     scene->addChild(ring);
-    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(ShapeTexture::get("roundrect", 300, 60)));
+    ProgressTimer* bar =
+        ProgressTimer::create(Sprite::createWithTexture(ShapeTexture::get("roundrect", 300, 60)));
     bar->setType(ProgressTimer::Type::BAR);
     bar->setMidpoint(Vec2(0, 0));
     bar->setBarChangeRate(Vec2(1, 0));
@@ -268,7 +280,8 @@ TEST_F(RendererTest, AFrameMatchesTheGoldenPicture) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             Color4B got = picture.getPixel(x, y);
-            int d = std::max({std::abs(got.r - row[x * 4]), std::abs(got.g - row[x * 4 + 1]), std::abs(got.b - row[x * 4 + 2])});
+            int d = std::max({std::abs(got.r - row[x * 4]), std::abs(got.g - row[x * 4 + 1]),
+                              std::abs(got.b - row[x * 4 + 2])});
             worst = std::max(worst, d);
             if (d > 24) ++differing;
         }

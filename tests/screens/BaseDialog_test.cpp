@@ -1,5 +1,8 @@
 #include "screens/BaseDialog.h"
 
+#include "progress/UserData.h"
+#include "tests/support/EngineTest.h"
+
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/Director.h"
 #include "engine/services/AudioEngine.h"
@@ -7,8 +10,6 @@
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/Widget.h"
-#include "progress/UserData.h"
-#include "tests/support/EngineTest.h"
 
 #include <algorithm>
 #include <string>
@@ -40,7 +41,9 @@ velk::Node* handMadeRoot() {
 // A dialog in the house pattern, with or without its layout.
 class TestDialog : public BaseDialog {
 public:
-    static TestDialog* create(bool withLayout, float delay) { return createDialog<TestDialog>(withLayout, delay); }
+    static TestDialog* create(bool withLayout, float delay) {
+        return createDialog<TestDialog>(withLayout, delay);
+    }
     bool init(bool withLayout, float delay) {
         if (!BaseDialog::init(delay)) return false;
         setName("TestDialog");

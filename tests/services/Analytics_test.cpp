@@ -1,5 +1,11 @@
 #include "engine/services/Analytics.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/services/AnalyticsFileSink.h"
+#include "engine/services/AnalyticsRecorder.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Log.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -9,12 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/assets/FileUtils.h"
-#include "engine/services/AnalyticsFileSink.h"
-#include "engine/services/AnalyticsRecorder.h"
-#include "engine/services/Clock.h"
-#include "engine/services/Log.h"
 
 namespace fs = std::filesystem;
 using velk::Analytics;
@@ -70,8 +70,7 @@ TEST_F(AnalyticsTest, TheRecorderKeepsEveryReportInOrder) {
 }
 
 TEST_F(AnalyticsTest, TheFileSinkAppendsOneJsonLinePerReport) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("velk_analytics_" + std::to_string(getpid()));
+    const fs::path folder = fs::temp_directory_path() / ("velk_analytics_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     velk::FileUtils& files = velk::FileUtils::getInstance();

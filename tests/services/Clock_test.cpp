@@ -47,7 +47,7 @@ TEST(Clock, LocalDatesAcrossMonthYearAndLeapDays) {
     const Case cases[] = {
         {0, {1970, 1, 1}},
         {-1, {1969, 12, 31}},
-        {951782399, {2000, 2, 28}},   // 2000-02-28 23:59:59, a leap century
+        {951782399, {2000, 2, 28}},  // 2000-02-28 23:59:59, a leap century
         {951782400, {2000, 2, 29}},
         {951868800, {2000, 3, 1}},
         {1709164800, {2024, 2, 29}},
@@ -57,7 +57,7 @@ TEST(Clock, LocalDatesAcrossMonthYearAndLeapDays) {
         {1704067200, {2024, 1, 1}},
         {1706745599, {2024, 1, 31}},
         {1706745600, {2024, 2, 1}},
-        {4107542400, {2100, 3, 1}},   // 2100 is not a leap year: Feb 28 then Mar 1
+        {4107542400, {2100, 3, 1}},  // 2100 is not a leap year: Feb 28 then Mar 1
         {4107542399, {2100, 2, 28}},
         {2147483647, {2038, 1, 19}},  // the last second of 32 bits
     };

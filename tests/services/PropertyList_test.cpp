@@ -1,14 +1,14 @@
 #include "engine/assets/PropertyList.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Log.h"
 
 namespace fs = std::filesystem;
 using velk::PropertyList;
@@ -70,8 +70,7 @@ TEST(PropertyList, ReadsEveryValueTypeAndNesting) {
     EXPECT_EQ(list[2].asValueVector().at(0).getType(), Value::Type::Bool);
     EXPECT_EQ(list[3].getType(), Value::Type::Map);
     EXPECT_EQ(map.at("emptyList").getType(), Value::Type::Vector);
-    EXPECT_DOUBLE_EQ(
-        map.at("inner").asValueMap().at("deep").asValueMap().at("n").asDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(map.at("inner").asValueMap().at("deep").asValueMap().at("n").asDouble(), 0.5);
     EXPECT_EQ(map.at("").asString(), "an empty key is a key");
 
     // A document type line and a byte-order mark are fine.
@@ -83,9 +82,7 @@ TEST(PropertyList, ReadsEveryValueTypeAndNesting) {
                   .asInt(),
               2);
     // A bare dictionary at the root is accepted too.
-    EXPECT_EQ(PropertyList::parse("<dict><key>a</key><integer>1</integer></dict>", "bare")
-                  .at("a")
-                  .asInt(),
+    EXPECT_EQ(PropertyList::parse("<dict><key>a</key><integer>1</integer></dict>", "bare").at("a").asInt(),
               1);
 }
 
@@ -124,8 +121,7 @@ TEST(PropertyList, BadDocumentsAnswerEmptyWithOneLineNamingFileLineAndFault) {
         {document("<key>a</key><real>1.5.2</real>\n"), "bad.xml:4: bad real '1.5.2'"},
         {document("<key>a</key><true>yes</true>\n"), "bad.xml:4: <true> holds text"},
         {document("<key>a</key><date>2024</date>\n"), "bad.xml:4: unknown value <date>"},
-        {document("<key>a</key><string>x<b/></string>\n"),
-         "bad.xml:4: <string> holds an element <b>"},
+        {document("<key>a</key><string>x<b/></string>\n"), "bad.xml:4: <string> holds an element <b>"},
         {document("junk<key>a</key><true/>\n"), "bad.xml:4: text outside a value"},
         {document("<key>a</key><array><integer>1</integer>\n<dict><key>b</key></dict></array>\n"),
          "bad.xml:5: key 'b' has no value"},
@@ -136,8 +132,7 @@ TEST(PropertyList, BadDocumentsAnswerEmptyWithOneLineNamingFileLineAndFault) {
         velk::LogCapture log;
         EXPECT_TRUE(PropertyList::parse(c.xml, "bad.xml").empty());
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].rfind(std::string("error: ") + c.expected, 0), 0u)
-            << log.lines()[0];
+        EXPECT_EQ(log.lines()[0].rfind(std::string("error: ") + c.expected, 0), 0u) << log.lines()[0];
     }
 }
 
@@ -145,8 +140,7 @@ TEST(PropertyList, ReadFileGoesThroughTheSearchPathsAndNamesMissingAndDamagedFil
     const fs::path root = fs::temp_directory_path() / ("velk_plist_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "particles");
-    std::ofstream(root / "particles" / "fire.plist")
-        << document("<key>duration</key><real>0.5</real>\n");
+    std::ofstream(root / "particles" / "fire.plist") << document("<key>duration</key><real>0.5</real>\n");
     std::ofstream(root / "particles" / "broken.plist") << "<plist><dict><key>a</key>";
 
     velk::FileUtils& files = velk::FileUtils::getInstance();
@@ -154,16 +148,14 @@ TEST(PropertyList, ReadFileGoesThroughTheSearchPathsAndNamesMissingAndDamagedFil
     files.setSearchPaths({root.string()});
     {
         velk::LogCapture log;
-        EXPECT_DOUBLE_EQ(PropertyList::readFile("particles/fire.plist").at("duration").asDouble(),
-                         0.5);
+        EXPECT_DOUBLE_EQ(PropertyList::readFile("particles/fire.plist").at("duration").asDouble(), 0.5);
         EXPECT_TRUE(log.lines().empty());
         EXPECT_TRUE(PropertyList::readFile("particles/none.plist").empty());
         EXPECT_TRUE(PropertyList::readFile("particles/broken.plist").empty());
         ASSERT_EQ(log.lines().size(), 2u);
         EXPECT_EQ(log.lines()[0], "error: particles/none.plist: file not found");
-        EXPECT_EQ(log.lines()[1].rfind("error: " + (root / "particles" / "broken.plist").string() +
-                                           ":1: XML error",
-                                       0),
+        EXPECT_EQ(log.lines()[1].rfind(
+                      "error: " + (root / "particles" / "broken.plist").string() + ":1: XML error", 0),
                   0u)
             << log.lines()[1];
     }

@@ -1,6 +1,8 @@
 // A writer process is killed with SIGKILL while it saves; every value it acknowledged must be in
 // the database afterwards, and the database must pass its integrity check.
 
+#include "engine/services/UserDefault.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -15,8 +17,6 @@
 #include <map>
 #include <random>
 #include <string>
-
-#include "engine/services/UserDefault.h"
 
 namespace fs = std::filesystem;
 
@@ -47,9 +47,9 @@ Write writeAt(uint64_t s) {
 bool storedAs(const velk::UserDefault& store, const Write& w) {
     if (!store.hasKey(w.key.c_str())) return false;
     switch (w.kind) {
-        case 0: return store.getIntegerForKey(w.key.c_str(), -1) == w.number;
-        case 1: return store.getStringForKey(w.key.c_str()) == (w.number ? "true" : "false");
-        default: return store.getStringForKey(w.key.c_str()) == w.text;
+    case 0: return store.getIntegerForKey(w.key.c_str(), -1) == w.number;
+    case 1: return store.getStringForKey(w.key.c_str()) == (w.number ? "true" : "false");
+    default: return store.getStringForKey(w.key.c_str()) == w.text;
     }
 }
 
@@ -73,8 +73,7 @@ std::string integrityCheck(const std::string& path) {
     std::string answer = "cannot open";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
-                SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {
             answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         }
@@ -87,14 +86,12 @@ std::string integrityCheck(const std::string& path) {
 }  // namespace
 
 TEST(UserDefaultKill, EveryAcknowledgedSetSurvivesAKillOfTheWriter) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("velk_store_kill_" + std::to_string(getpid()));
+    const fs::path folder = fs::temp_directory_path() / ("velk_store_kill_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string path = (folder / "profile.db").string();
 
-    const auto seed = static_cast<uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
 
@@ -158,8 +155,7 @@ TEST(UserDefaultKill, EveryAcknowledgedSetSurvivesAKillOfTheWriter) {
         const bool pendingLanded = storedAs(store, pending);
         for (const auto& [key, s] : acknowledged) {
             ++checked;
-            const bool present =
-                storedAs(store, writeAt(s)) || (key == pending.key && pendingLanded);
+            const bool present = storedAs(store, writeAt(s)) || (key == pending.key && pendingLanded);
             if (!present) {
                 ++losses;
                 ADD_FAILURE() << "lost " << key << " from write " << s;
@@ -167,9 +163,10 @@ TEST(UserDefaultKill, EveryAcknowledgedSetSurvivesAKillOfTheWriter) {
         }
         if (pendingLanded) acknowledged[pending.key] = last + 1;
     }
-    std::printf("store kill test: %d runs, %d kills, %ld acknowledged writes, %ld values checked, "
-                "%ld losses (seed %u)\n",
-                rounds, kills, writes, checked, losses, seed);
+    std::printf(
+        "store kill test: %d runs, %d kills, %ld acknowledged writes, %ld values checked, "
+        "%ld losses (seed %u)\n",
+        rounds, kills, writes, checked, losses, seed);
     EXPECT_EQ(losses, 0);
     fs::remove_all(folder);
 }

@@ -1,5 +1,8 @@
 #include "engine/services/UserDefault.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/services/Log.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -10,9 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "engine/assets/FileUtils.h"
-#include "engine/services/Log.h"
 
 namespace fs = std::filesystem;
 using velk::UserDefault;
@@ -37,8 +37,7 @@ protected:
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
         char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << (error ? error : "");
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
     }
@@ -99,8 +98,7 @@ TEST_F(UserDefaultFile, EverySetIsCommittedBeforeItReturns) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM entries", -1, &statement, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM entries", -1, &statement, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(statement, 0), 2);
     sqlite3_finalize(statement);
@@ -108,8 +106,7 @@ TEST_F(UserDefaultFile, EverySetIsCommittedBeforeItReturns) {
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
     sqlite3_finalize(statement);
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT version FROM schema_version", -1, &statement,
-                                 nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT version FROM schema_version", -1, &statement, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(statement, 0), UserDefault::kSchemaVersion);
@@ -131,8 +128,8 @@ TEST(UserDefaultTypes, AGetOfAnotherTypeConvertsOrAnswersTheDefault) {
 
     struct Case {
         const char* key;
-        int asInteger;  // default -1
-        int asBool;     // 0, 1, or 2 for "the default"
+        int asInteger;       // default -1
+        int asBool;          // 0, 1, or 2 for "the default"
         const char* asText;  // default "?"
     };
     const Case cases[] = {
@@ -303,11 +300,9 @@ TEST_F(UserDefaultFile, TheProfileFolderComesFromTheOverrideOrTheUserDataFolder)
     EXPECT_EQ(UserDefault::resolveProfileFolder(), (folder / "xdg" / "velk").string());
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
     setenv("HOME", (folder / "home").c_str(), 1);
-    EXPECT_EQ(UserDefault::resolveProfileFolder(),
-              (folder / "home" / ".local" / "share" / "velk").string());
+    EXPECT_EQ(UserDefault::resolveProfileFolder(), (folder / "home" / ".local" / "share" / "velk").string());
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(UserDefault::resolveProfileFolder(),
-              (folder / "home" / ".local" / "share" / "velk").string());
+    EXPECT_EQ(UserDefault::resolveProfileFolder(), (folder / "home" / ".local" / "share" / "velk").string());
 
     {
         velk::LogCapture log;
@@ -324,7 +319,9 @@ TEST_F(UserDefaultFile, TheProfileFolderComesFromTheOverrideOrTheUserDataFolder)
         EXPECT_EQ(store.getPath(), (fs::path(override) / "profile.db").string());
     }
 
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
     velk::FileUtils::getInstance().setWritablePath(savedWritable);
 }

@@ -304,8 +304,10 @@ TEST_F(EmitterSceneTest, AimQueryTakesTheNearestBallOverEveryLine) {
     upper->setPositionY(200.0f);  // its ball at (400, 300)
     lower->put(700);
     lower->setPositionX(-300.0f);  // its ball at (400, 100)
-    EXPECT_EQ(game->getNearPos(velk::Vec2(400.0f, 1000.0f), velk::Vec2(400.0f, 0.0f)), velk::Vec2(400.0f, 300.0f));
-    EXPECT_EQ(game->getNearPos(velk::Vec2(400.0f, -500.0f), velk::Vec2(400.0f, 1000.0f)), velk::Vec2(400.0f, 100.0f));
+    EXPECT_EQ(game->getNearPos(velk::Vec2(400.0f, 1000.0f), velk::Vec2(400.0f, 0.0f)),
+              velk::Vec2(400.0f, 300.0f));
+    EXPECT_EQ(game->getNearPos(velk::Vec2(400.0f, -500.0f), velk::Vec2(400.0f, 1000.0f)),
+              velk::Vec2(400.0f, 100.0f));
     EXPECT_EQ(game->getNearPos(velk::Vec2(0.0f, 1000.0f), velk::Vec2(0.0f, 0.0f)), velk::Vec2::ZERO);
 }
 

@@ -41,7 +41,7 @@ struct GroupCase {
     const char* chain;  // head first; a space is a gap
     size_t around;      // index of the ball the group is looked for around
     bool group;
-    const char* left;   // the chain afterwards
+    const char* left;  // the chain afterwards
 };
 
 TEST_F(CrushTest, GroupsAroundABallWithWildcards) {
@@ -105,7 +105,8 @@ TEST_F(CrushTest, IceOnlyBreaksAndPointsCountTheOthers) {
     EXPECT_EQ(line->at(0), iced);
     EXPECT_EQ(iced->getEffectType(), EFFECT_NONE);
     bool breaking = false;
-    for (velk::Node* child : iced->getChildren()) breaking = breaking || dynamic_cast<velk::Armature*>(child) != nullptr;
+    for (velk::Node* child : iced->getChildren())
+        breaking = breaking || dynamic_cast<velk::Armature*>(child) != nullptr;
     EXPECT_TRUE(breaking);
     EXPECT_EQ(game->scores, (std::vector<int>{20}));
     EXPECT_EQ(line->getLineScore(), 20);
@@ -203,7 +204,8 @@ TEST_F(CrushTest, GapClosesTenStepsAFrameIntoChainReactionsWithTheirBanners) {
 
 TEST_F(CrushTest, BannerPictureAndSoundFollowTheReactionCount) {
     ShotLine* line = makeLine();
-    const char* pictures[] = {"good.png", "good.png", "great.png", "perfect.png", "wonderful.png", "wonderful.png"};
+    const char* pictures[] = {"good.png",    "good.png",      "great.png",
+                              "perfect.png", "wonderful.png", "wonderful.png"};
     const char* soundFiles[] = {"sound/crush6.mp3", "sound/crush2.mp3", "sound/crush3.mp3",
                                 "sound/crush4.mp3", "sound/crush5.mp3", "sound/crush6.mp3"};
     std::vector<std::string> expected;

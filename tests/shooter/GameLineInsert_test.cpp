@@ -1,6 +1,5 @@
-#include "tests/shooter/ShotFixture.h"
-
 #include "level/OverlapRect.h"
+#include "tests/shooter/ShotFixture.h"
 
 #include <cmath>
 
@@ -12,8 +11,8 @@ class InsertTest : public ShotTest {};
 
 struct HitCase {
     const char* name;
-    int step;       // the chain ball's step
-    float offset;   // the shot's distance above the ball's centre
+    int step;      // the chain ball's step
+    float offset;  // the shot's distance above the ball's centre
     bool taken;
 };
 
@@ -55,7 +54,8 @@ TEST_F(InsertTest, BallUnderAnOverlapIsHiddenFromShotsAndAim) {
 
     EXPECT_TRUE(line->isHiddenByOverlay(covered));
     EXPECT_EQ(line->checkCollision(flying(velk::Vec2(800.0f, 110.0f))), line->getBalls().end());
-    EXPECT_EQ(line->getNearPos(velk::Vec2(1000.0f, 100.0f), velk::Vec2(0.0f, 100.0f)), velk::Vec2(500.0f, 100.0f));
+    EXPECT_EQ(line->getNearPos(velk::Vec2(1000.0f, 100.0f), velk::Vec2(0.0f, 100.0f)),
+              velk::Vec2(500.0f, 100.0f));
 
     // Moved off the sprite (the test rotates its offset by the sprite's rotation) it shows again.
     cover->setPosition(1100.0f, 400.0f);
@@ -66,11 +66,12 @@ TEST_F(InsertTest, BallUnderAnOverlapIsHiddenFromShotsAndAim) {
 TEST_F(InsertTest, AimQueryAnswersTheBallNearestTheStartWithin30PixelsOfTheSegment) {
     ShotLine* line = makeLine();
     line->lay(900, "RRR");  // steps 900, 840, 780
-    line->put(20);           // still entering: never aimed at
+    line->put(20);          // still entering: never aimed at
     const velk::Vec2 from(1200.0f, 70.0f);
     EXPECT_EQ(line->getNearPos(from, velk::Vec2(0.0f, 70.0f)), velk::Vec2(900.0f, 100.0f));
     // A segment 30 pixels away still counts, 30.5 does not; the segment's end bounds it.
-    EXPECT_EQ(line->getNearPos(velk::Vec2(840.0f, 130.0f), velk::Vec2(840.0f, 1000.0f)), velk::Vec2(840.0f, 100.0f));
+    EXPECT_EQ(line->getNearPos(velk::Vec2(840.0f, 130.0f), velk::Vec2(840.0f, 1000.0f)),
+              velk::Vec2(840.0f, 100.0f));
     EXPECT_EQ(line->getNearPos(velk::Vec2(840.0f, 130.5f), velk::Vec2(840.0f, 1000.0f)), velk::Vec2::ZERO);
     EXPECT_EQ(line->getNearPos(velk::Vec2(20.0f, 0.0f), velk::Vec2(20.0f, 300.0f)), velk::Vec2::ZERO);
 }

@@ -122,15 +122,15 @@ public:
     }
     static Ball_Type typeOf(char c) {
         switch (c) {
-            case 'C': return BALL_CYAN;
-            case 'B': return BALL_BLUE;
-            case 'P': return BALL_PURPLE;
-            case 'R': return BALL_RED;
-            case 'G': return BALL_GREEN;
-            case 'O': return BALL_ORANGE;
-            case 'Y': return BALL_YELLOW;
-            case 'W': return BALL_WILD;
-            default: return BALL_NONE;
+        case 'C': return BALL_CYAN;
+        case 'B': return BALL_BLUE;
+        case 'P': return BALL_PURPLE;
+        case 'R': return BALL_RED;
+        case 'G': return BALL_GREEN;
+        case 'O': return BALL_ORANGE;
+        case 'Y': return BALL_YELLOW;
+        case 'W': return BALL_WILD;
+        default: return BALL_NONE;
         }
     }
     static char letterOf(Ball_Type t) {
@@ -181,9 +181,10 @@ protected:
             if (const char* dir = std::getenv(env)) paths.emplace_back(dir);
         }
         velk::FileUtils::getInstance().setSearchPaths(paths);
-        write("csv/section.csv", "title\ncolumns\ntypes\n"
-                                 "1,1,0,0|0,path/line.xml,360|300,3,track/t01.png,50,4,1,0,30,1,10,100,1|2|3,1,"
-                                 "0,20,40,40,0,0,0,0,0,0,1,lv,0|0|0|0\n");
+        write("csv/section.csv",
+              "title\ncolumns\ntypes\n"
+              "1,1,0,0|0,path/line.xml,360|300,3,track/t01.png,50,4,1,0,30,1,10,100,1|2|3,1,"
+              "0,20,40,40,0,0,0,0,0,0,1,lv,0|0|0|0\n");
         writePath("path/line", kLength);
         {
             velk::LogCapture quiet;  // the tables not written each log a failed open

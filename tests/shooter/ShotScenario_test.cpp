@@ -38,7 +38,8 @@ protected:
                 std::string path = sprite->getTexture()->getPath();
                 banners += (banners.empty() ? "" : " ") + path.substr(path.find_last_of('/') + 1);
             }
-            if (!line->isInserting() && line->getAttractBalls().empty() && line->getRollbacks().empty()) return;
+            if (!line->isInserting() && line->getAttractBalls().empty() && line->getRollbacks().empty())
+                return;
         }
         ADD_FAILURE() << "the chain never came to rest";
     }

@@ -1,15 +1,16 @@
+#include "screens/RewardDialog.h"
+
 #include "StartTest.h"
+#include "progress/ModulesData.h"
+#include "progress/UserData.h"
+#include "screens/DialogOpeners.h"
+#include "screens/LevelUpDialog.h"
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/services/Clock.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "progress/ModulesData.h"
-#include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
-#include "screens/LevelUpDialog.h"
-#include "screens/RewardDialog.h"
 
 #include <string>
 
@@ -52,7 +53,8 @@ TEST_F(RewardDialogTest, TodayIsTheLoginDayRoundTheWeek) {
         int loginDay;
         int today;
     };
-    for (const Case& c : {Case{1, 1}, Case{3, 3}, Case{7, 7}, Case{8, 1}, Case{13, 6}, Case{14, 7}, Case{15, 1}}) {
+    for (const Case& c :
+         {Case{1, 1}, Case{3, 3}, Case{7, 7}, Case{8, 1}, Case{13, 6}, Case{14, 7}, Case{15, 1}}) {
         SCOPED_TRACE(c.loginDay);
         setLoginDay(c.loginDay);
         RewardDialog* dialog = open();
@@ -82,11 +84,13 @@ TEST_F(RewardDialogTest, DaysShowTheirRewardsInTwoRows) {
         const velk::Vec2 place = item->getParent()->convertToWorldSpace(item->getPosition()) - centre;
         EXPECT_NEAR(place.x, xs[day - 1], 0.01f);
         EXPECT_NEAR(place.y, day <= 4 ? 120.0f : -120.0f, 0.01f);
-        EXPECT_EQ(static_cast<velk::Text*>(item->getChildByPath("day/label"))->getString(), "Day " + std::to_string(day));
+        EXPECT_EQ(static_cast<velk::Text*>(item->getChildByPath("day/label"))->getString(),
+                  "Day " + std::to_string(day));
     }
     EXPECT_EQ(static_cast<velk::Text*>(dialog->getDayItem(1)->getChildByPath("day/num"))->getString(), "100");
-    EXPECT_EQ(static_cast<velk::ImageView*>(dialog->getDayItem(7)->getChildByPath("day/reward"))->getTextureName(),
-              "login_card.png");
+    EXPECT_EQ(
+        static_cast<velk::ImageView*>(dialog->getDayItem(7)->getChildByPath("day/reward"))->getTextureName(),
+        "login_card.png");
 }
 
 TEST_F(RewardDialogTest, GoldIsPaidOnceAndTheDialogClosesWhenTheLastCoinLands) {

@@ -1,14 +1,9 @@
-#include "StartTest.h"
+#include "screens/StartDialog.h"
 
+#include "StartTest.h"
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
-#include "engine/core/Scene.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/AudioRecorder.h"
-#include "engine/ui/CheckBox.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
 #include "game/GameScene.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/ModulesData.h"
@@ -21,7 +16,13 @@
 #include "screens/FreePropOffer.h"
 #include "screens/GameStarter.h"
 #include "screens/PropDialog.h"
-#include "screens/StartDialog.h"
+
+#include "engine/core/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/AudioRecorder.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ protected:
         ModulesData::CreateInstance()->setModulesUnlcok(1);
         UserData::CreateInstance()->setLevel3NeedTeach(false);
         UserData::CreateInstance()->setLevel6NeedTeach(false);
-        for (int level = 1; level <= 12; ++level) SectionData::CreateInstance()->setSectionUnlock(level, 0, 0);
+        for (int level = 1; level <= 12; ++level)
+            SectionData::CreateInstance()->setSectionUnlock(level, 0, 0);
         setLives(3);
     }
 
@@ -81,8 +83,8 @@ TEST_F(StartDialogTest, PropsAreChosenAgainstTheGoldHeldEitherWay) {
     EXPECT_EQ(text(dialog, "bg/propback/prop2/prideback/pride"), "150");
     EXPECT_FALSE(find(dialog, "bg/propback/prop1/lock")->isVisible());
 
-    tap(slot(dialog, 1));    // the slot itself
-    tap(box(dialog, 2));     // its check box
+    tap(slot(dialog, 1));  // the slot itself
+    tap(box(dialog, 2));   // its check box
     EXPECT_TRUE(box(dialog, 1)->isSelected());
     EXPECT_TRUE(box(dialog, 2)->isSelected());
     EXPECT_EQ(dialog->getTotalPrice(), 250);
@@ -162,8 +164,9 @@ TEST_F(StartDialogTest, TitleAimAndStarsFollowTheLevel) {
         const std::string aim = text(dialog, "bg/aims/des");
         EXPECT_NE(aim.find(std::to_string(c.number)), std::string::npos) << aim;
         EXPECT_EQ(aim.find('%'), std::string::npos) << aim;
-        EXPECT_LE(find(dialog, "bg/aims/des")->getContentSize().width * find(dialog, "bg/aims/des")->getScaleX(),
-                  550.5f);
+        EXPECT_LE(
+            find(dialog, "bg/aims/des")->getContentSize().width * find(dialog, "bg/aims/des")->getScaleX(),
+            550.5f);
         dialog->removeFromParent();
     }
 
@@ -287,7 +290,8 @@ TEST_F(StartDialogTest, PlayStartsTheLevelOrAsksForLives) {
         int lives;
         bool interstitial;
     };
-    for (const Case& c : {Case{"no life", 0, false}, Case{"a life", 1, false}, Case{"a life and an ad", 2, true}}) {
+    for (const Case& c :
+         {Case{"no life", 0, false}, Case{"a life", 1, false}, Case{"a life and an ad", 2, true}}) {
         SCOPED_TRACE(c.name);
         started.clear();
         host->clearCalls();
@@ -333,10 +337,11 @@ TEST_F(StartDialogTest, PlayStartsTheLevelOrAsksForLives) {
 
 TEST_F(StartDialogTest, OnlyTheStartTheDialogAskedForBeginsALevel) {
     std::vector<std::pair<int, std::vector<int>>> built;
-    NativeCallbacks::setLevelSceneFactory([&built](int level, const std::vector<int>& props, const std::vector<int>&) {
-        built.emplace_back(level, props);
-        return velk::Scene::create();
-    });
+    NativeCallbacks::setLevelSceneFactory(
+        [&built](int level, const std::vector<int>& props, const std::vector<int>&) {
+            built.emplace_back(level, props);
+            return velk::Scene::create();
+        });
     setGold(1000);
     setInterstitialLoaded(true);
     NativeCallbacks::StartAdvShowComplete(1, "1");  // before any request

@@ -1,6 +1,5 @@
 #include "StartTest.h"
 
-#include "engine/assets/ArmatureDataManager.h"
 #include "platform/AdvRequest.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/VideoRewardReceiver.h"
@@ -8,6 +7,8 @@
 #include "screens/BaseDialog.h"
 #include "screens/DialogOpeners.h"
 #include "screens/FreePropOffer.h"
+
+#include "engine/assets/ArmatureDataManager.h"
 
 StartMap* StartMap::create() { return velk::createWithInit<StartMap>(); }
 

@@ -5,10 +5,11 @@
 // test sets, the teaching and coin animations registered, a level map stand-in as
 // "SectionScene", and a scene factory that notes every level a dialog starts.
 
-#include "engine/core/Layer.h"
-#include "engine/ui/Widget.h"
 #include "screens/SectionRefresh.h"
 #include "tests/support/GameFixture.h"
+
+#include "engine/core/Layer.h"
+#include "engine/ui/Widget.h"
 
 #include <string>
 #include <vector>

@@ -1,14 +1,6 @@
 #include "tests/support/GameFixture.h"
 
 #include "config/swCsvMgr.h"
-#include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/LayoutReader.h"
-#include "engine/core/Scene.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/AudioRecorder.h"
-#include "engine/services/Device.h"
-#include "engine/services/UserDefault.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -19,6 +11,15 @@
 #include "screens/BaseDialog.h"
 #include "screens/DialogOpeners.h"
 #include "screens/GameStarter.h"
+
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/LayoutReader.h"
+#include "engine/core/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/AudioRecorder.h"
+#include "engine/services/Device.h"
+#include "engine/services/UserDefault.h"
 
 #include <cstdlib>
 #include <memory>
@@ -74,7 +75,9 @@ void GameFixture::recordStartedGames() {
         });
 }
 
-void GameFixture::setVideoLoaded(bool loaded) { host->setAnswer("AppActivity", "isRewardAdvLoad", "()Z", loaded); }
+void GameFixture::setVideoLoaded(bool loaded) {
+    host->setAnswer("AppActivity", "isRewardAdvLoad", "()Z", loaded);
+}
 
 void GameFixture::setInterstitialLoaded(bool loaded) {
     host->setAnswer("AdvertisementFactory", "isInterstitialAdvLoaded", "()Z", loaded);

@@ -5,9 +5,10 @@
 // and empty stores, a recording host on demand, and the tap/find helpers a player's hand needs.
 // Teardown puts the shared singletons back so the next test starts clean.
 
-#include "engine/services/HostBridge.h"
 #include "game/GameScene.h"
 #include "tests/support/EngineTest.h"
+
+#include "engine/services/HostBridge.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,9 @@
 #include "engine/assets/Armature.h"
 
+#include "tests/ui/DrawingTestSupport.h"
+
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/services/Log.h"
-#include "tests/ui/DrawingTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -58,7 +59,10 @@ TEST_F(ArmatureTest, CompleteFiresOnceForAMovementPlayedOnceAndNeverForALoopedOn
         {"once, forced", "once", 0, {Ev::START, Ev::COMPLETE}},
         {"once, by the file's own flag", "once", -1, {Ev::START, Ev::COMPLETE}},
         {"looping movement forced to play once", "spin", 0, {Ev::START, Ev::COMPLETE}},
-        {"looped by the file's own flag", "spin", -1, {Ev::START, Ev::LOOP_COMPLETE, Ev::LOOP_COMPLETE, Ev::LOOP_COMPLETE}},
+        {"looped by the file's own flag",
+         "spin",
+         -1,
+         {Ev::START, Ev::LOOP_COMPLETE, Ev::LOOP_COMPLETE, Ev::LOOP_COMPLETE}},
         {"once-movement forced to loop", "once", 1, {Ev::START, Ev::LOOP_COMPLETE}},
     };
     for (const Case& c : cases) {
@@ -71,11 +75,12 @@ TEST_F(ArmatureTest, RemovingTheArmatureInsideItsCompleteCallbackIsSafe) {
     Armature* armature = Armature::create("pulse");
     scene->addChild(armature);
     int completes = 0;
-    armature->getAnimation()->setMovementEventCallFunc([&completes](Armature* self, MovementEventType type, const std::string&) {
-        if (type != MovementEventType::COMPLETE) return;
-        ++completes;
-        self->removeFromParent();
-    });
+    armature->getAnimation()->setMovementEventCallFunc(
+        [&completes](Armature* self, MovementEventType type, const std::string&) {
+            if (type != MovementEventType::COMPLETE) return;
+            ++completes;
+            self->removeFromParent();
+        });
     armature->getAnimation()->play("once");
     engine.stepSeconds(1.0f);
     EXPECT_EQ(completes, 1);
@@ -138,7 +143,8 @@ TEST_F(ArmatureTest, UnknownNamesAndDamagedFilesAreLoggedAndSkipped) {
         {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "defined twice"},
         {R"({"bones": [{"name": "a", "x": "left"}]})", "\"x\" is not a number"},
         {R"({"bones": [{"name": "a"}], "movements": [{"name": "m", "duration": 0}]})", "positive number"},
-        {R"({"bones": [{"name": "a"}], "movements": [{"name": "m", "tracks": {"z": [{"t": 0}]}}]})", "unknown bone"},
+        {R"({"bones": [{"name": "a"}], "movements": [{"name": "m", "tracks": {"z": [{"t": 0}]}}]})",
+         "unknown bone"},
         {R"({"bones": [{"name": "a"}], "movements": [{"name": "m", "tracks": {"a": [{"t": 0.5}, {"t": 0.1}]}}]})",
          "not in time order"},
     };
@@ -160,10 +166,14 @@ TEST_F(ArmatureTest, TheContentPackArmaturesHaveTheirMovementsAndEndings) {
         bool loops;
     };
     const Case cases[] = {
-        {"animation/baozha.csb", "Animation1", false},      {"animation/NewAnimation.csb", "Animation1", false},
-        {"animation/teach_animation.csb", "Animation1", true}, {"animation/gift.csb", "stand", true},
-        {"animation/gift.csb", "open", false},              {"animation/jinbidiaoluo.csb", "Animation1", false},
-        {"animation/Icecubes.csb", "Animation1", false},    {"animation/1yunwu.csb", "Animation1", false},
+        {"animation/baozha.csb", "Animation1", false},
+        {"animation/NewAnimation.csb", "Animation1", false},
+        {"animation/teach_animation.csb", "Animation1", true},
+        {"animation/gift.csb", "stand", true},
+        {"animation/gift.csb", "open", false},
+        {"animation/jinbidiaoluo.csb", "Animation1", false},
+        {"animation/Icecubes.csb", "Animation1", false},
+        {"animation/1yunwu.csb", "Animation1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

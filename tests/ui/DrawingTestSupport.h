@@ -3,17 +3,17 @@
 // Fixture for drawing tests: a fresh headless engine, empty picture caches, and a scratch folder
 // of generated pictures searched before the content pack.
 
+#include "tests/support/EngineTest.h"
+
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/ui/FontMap.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"
-#include "tests/support/EngineTest.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,7 +91,8 @@ protected:
 };
 
 inline bool near(const Color4B& a, const Color4B& b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 }  // namespace velk

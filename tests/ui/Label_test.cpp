@@ -1,8 +1,9 @@
 #include "engine/ui/Label.h"
 
+#include "tests/ui/DrawingTestSupport.h"
+
 #include "engine/ui/FontMap.h"
 #include "engine/ui/LabelAtlas.h"
-#include "tests/ui/DrawingTestSupport.h"
 
 #include <SDL_ttf.h>
 
@@ -48,9 +49,10 @@ TEST_F(LabelTest, FontNamesResolveThroughTheMapToSystemFonts) {
 }
 
 TEST_F(LabelTest, AFixedBoxKeepsItsSizeAndWrapsTheText) {
-    Label* line = Label::createWithTTF("Crush thirty balls of one colour in a single level", "ARLRDBD_0.TTF", 24);
-    Label* boxed = Label::createWithTTF("Crush thirty balls of one colour in a single level", "ARLRDBD_0.TTF", 24,
-                                        Size(280, 80));
+    Label* line =
+        Label::createWithTTF("Crush thirty balls of one colour in a single level", "ARLRDBD_0.TTF", 24);
+    Label* boxed = Label::createWithTTF("Crush thirty balls of one colour in a single level", "ARLRDBD_0.TTF",
+                                        24, Size(280, 80));
     EXPECT_EQ(boxed->getContentSize(), Size(280, 80)) << "no adaptation to the content";
     EXPECT_GT(line->getContentSize().width, 280.0f);
     EXPECT_GT(boxed->getTextSize().height, line->getContentSize().height * 1.5f) << "wrapped onto more lines";

@@ -1,7 +1,8 @@
 #include "engine/assets/ParticleSystem.h"
 
-#include "engine/services/Log.h"
 #include "tests/ui/DrawingTestSupport.h"
+
+#include "engine/services/Log.h"
 
 namespace velk {
 namespace {
@@ -50,7 +51,8 @@ TEST_F(ParticleSystemTest, TheContentPackSystemsLoadWithTheRightDurations) {
         const char* file;
         bool finite;
     };
-    const Case cases[] = {{"particles/fire.plist", true}, {"particles/shengji_2.plist", true}, {"slow_dian.plist", false}};
+    const Case cases[] = {
+        {"particles/fire.plist", true}, {"particles/shengji_2.plist", true}, {"slow_dian.plist", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ParticleDescription d;

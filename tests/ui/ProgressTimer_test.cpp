@@ -1,7 +1,8 @@
 #include "engine/ui/ProgressTimer.h"
 
-#include "engine/ui/Texture2D.h"
 #include "tests/ui/DrawingTestSupport.h"
+
+#include "engine/ui/Texture2D.h"
 
 #include <cmath>
 #include <limits>
@@ -38,19 +39,33 @@ TEST_F(ProgressTimerTest, BarsFillFromTheMidpointSideUnderThePictureSpaceConvent
         std::vector<Vec2> litPoints, darkPoints;
     };
     const Case cases[] = {
-        {"star bar: from the left", {0, 0}, {1, 0}, {{200, 640}, {340, 500}, {340, 780}}, {{380, 640}, {540, 640}}},
-        {"skill bar: from the bottom", {0, 1}, {0, 1}, {{360, 460}, {200, 620}, {520, 620}}, {{360, 660}, {360, 820}}},
+        {"star bar: from the left",
+         {0, 0},
+         {1, 0},
+         {{200, 640}, {340, 500}, {340, 780}},
+         {{380, 640}, {540, 640}}},
+        {"skill bar: from the bottom",
+         {0, 1},
+         {0, 1},
+         {{360, 460}, {200, 620}, {520, 620}},
+         {{360, 660}, {360, 820}}},
         {"from the right", {1, 0}, {1, 0}, {{380, 640}, {540, 640}}, {{200, 640}, {340, 640}}},
         {"from the top", {0, 0}, {0, 1}, {{360, 660}, {360, 820}}, {{360, 460}, {360, 620}}},
-        {"from the middle out", {0.5f, 0}, {1, 0}, {{360, 640}, {270, 640}, {450, 640}}, {{180, 640}, {540, 640}}},
+        {"from the middle out",
+         {0.5f, 0},
+         {1, 0},
+         {{360, 640}, {270, 640}, {450, 640}},
+         {{180, 640}, {540, 640}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgressTimer* bar = addBar(c.midpoint, c.rate, 50);
         OffscreenRenderer picture(180, 320);
         drawScene(picture);
-        for (const Vec2& p : c.litPoints) EXPECT_TRUE(lit(picture, p)) << "(" << p.x << ", " << p.y << ") should be filled";
-        for (const Vec2& p : c.darkPoints) EXPECT_FALSE(lit(picture, p)) << "(" << p.x << ", " << p.y << ") should be empty";
+        for (const Vec2& p : c.litPoints)
+            EXPECT_TRUE(lit(picture, p)) << "(" << p.x << ", " << p.y << ") should be filled";
+        for (const Vec2& p : c.darkPoints)
+            EXPECT_FALSE(lit(picture, p)) << "(" << p.x << ", " << p.y << ") should be empty";
         bar->removeFromParent();
     }
 }
@@ -59,7 +74,9 @@ TEST_F(ProgressTimerTest, PercentageIsClampedAndNotANumberIsZero) {
     struct Case {
         float asked, kept;
     };
-    const Case cases[] = {{42.5f, 42.5f}, {150.0f, 100.0f}, {-20.0f, 0.0f},
+    const Case cases[] = {{42.5f, 42.5f},
+                          {150.0f, 100.0f},
+                          {-20.0f, 0.0f},
                           {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                           {std::numeric_limits<float>::infinity(), 0.0f}};
     ProgressTimer* bar = addBar({0, 0}, {1, 0}, 0);

@@ -1,8 +1,9 @@
 #include "engine/ui/Sprite.h"
 
+#include "tests/ui/DrawingTestSupport.h"
+
 #include "engine/services/Log.h"
 #include "engine/ui/SpriteFrameCache.h"
-#include "tests/ui/DrawingTestSupport.h"
 
 namespace velk {
 namespace {
@@ -12,11 +13,14 @@ protected:
     SpriteTest() {
         // 60 x 20: red, green and blue thirds.
         writePicture("atlas.png", 60, 20, [](int x, int) {
-            return x < 20 ? Color4B(255, 0, 0, 255) : x < 40 ? Color4B(0, 255, 0, 255) : Color4B(0, 0, 255, 255);
+            return x < 20   ? Color4B(255, 0, 0, 255)
+                   : x < 40 ? Color4B(0, 255, 0, 255)
+                            : Color4B(0, 0, 255, 255);
         });
         writePicture("loose.png", 30, 12, [](int, int) { return Color4B(255, 255, 0, 255); });
-        writeText("frames.json",
-                  R"({"texture": "atlas.png", "frames": {"red.png": [0, 0, 20, 20], "blue.png": [40, 0, 20, 20]}})");
+        writeText(
+            "frames.json",
+            R"({"texture": "atlas.png", "frames": {"red.png": [0, 0, 20, 20], "blue.png": [40, 0, 20, 20]}})");
     }
     SpriteFrameCache& frames() { return SpriteFrameCache::getInstance(); }
 };
@@ -29,10 +33,10 @@ TEST_F(SpriteTest, FrameNamesResolveThroughListsThenSameNamedImagesThenThePlaceh
         bool placeholder;
     };
     const Case cases[] = {
-        {"red.png", {20, 20}, false},    // from the list
-        {"blue.png", {20, 20}, false},   // from the list
-        {"loose.png", {30, 12}, false},  // no list names it: the image file of that name
-        {"nowhere.png", {32, 32}, true}, // found nowhere: the visible placeholder
+        {"red.png", {20, 20}, false},     // from the list
+        {"blue.png", {20, 20}, false},    // from the list
+        {"loose.png", {30, 12}, false},   // no list names it: the image file of that name
+        {"nowhere.png", {32, 32}, true},  // found nowhere: the visible placeholder
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,11 @@
+#include "tests/support/EngineTest.h"
+#include "tests/widgets/WidgetTestSupport.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "tests/support/EngineTest.h"
-#include "tests/widgets/WidgetTestSupport.h"
 
 #include <vector>
 
@@ -42,7 +43,7 @@ TEST_F(CheckBoxTest, TapTogglesThenReportsTheNewState) {
     engine.tap(Vec2(100, 100));
     EXPECT_FALSE(box->isSelected());
     EXPECT_EQ(events, (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED,
-                                                         CheckBox::EventType::UNSELECTED}));
+                                                        CheckBox::EventType::UNSELECTED}));
     // A press dragged off the box neither toggles nor reports.
     engine.touchBegan(0, Vec2(100, 100));
     engine.touchMoved(0, Vec2(400, 400));
@@ -114,8 +115,8 @@ TEST_F(CloneTest, DeepCopyIsIndependentAndCarriesHandlers) {
 }
 
 TEST_F(CloneTest, CheckBoxCloneKeepsItsOwnState) {
-    CheckBox* box = CheckBox::create(testing::solidFrame("box2.png", 40, 40), testing::solidFrame("tick2.png", 40, 40),
-                                     TextureResType::PLIST);
+    CheckBox* box = CheckBox::create(testing::solidFrame("box2.png", 40, 40),
+                                     testing::solidFrame("tick2.png", 40, 40), TextureResType::PLIST);
     RefPtr<Widget> copy(box->clone());
     auto* copiedBox = dynamic_cast<CheckBox*>(copy.get());
     ASSERT_TRUE(copiedBox);

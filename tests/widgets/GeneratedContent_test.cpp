@@ -24,8 +24,8 @@ std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
     for (int i = 0; i < 8; ++i)
         if (header[i] != signature[i]) return {0, 0};
     auto big = [&](int at) {
-        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
-               uint32_t(header[at + 3]);
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) |
+               (uint32_t(header[at + 2]) << 8) | uint32_t(header[at + 3]);
     };
     return {big(16), big(20)};
 }
@@ -35,13 +35,20 @@ TEST(GeneratedContentTest, PicturesHaveTheSizesTheCodeRelies) {
         const char* name;
         uint32_t width, height;
     } cases[] = {
-        {"ball1.png", 75, 75},       {"ball8.png", 75, 75},
-        {"scorenum.png", 220, 32},   {"tfont1.png", 352, 44},  // 10 cells of 22 x 32, 11 of 32 x 44
-        {"crosshair.png", 1280, 8},  {"ui/laser.png", 1480, 60},
-        {"niudan.jpg", 1024, 1728},  {"section/pass5_bk.jpg", 1024, 1728},
-        {"map/chapter01.png", 720, 1600}, {"map/chapter14.png", 720, 1600},
-        {"special/repeat.png", 75, 75}, {"special/bubblepackage.png", 75, 75},
-        {"ui/digits_white.png", 11 * 26, 36}, {"ui/digits_gold.png", 10 * 30, 42},
+        {"ball1.png", 75, 75},
+        {"ball8.png", 75, 75},
+        {"scorenum.png", 220, 32},
+        {"tfont1.png", 352, 44},  // 10 cells of 22 x 32, 11 of 32 x 44
+        {"crosshair.png", 1280, 8},
+        {"ui/laser.png", 1480, 60},
+        {"niudan.jpg", 1024, 1728},
+        {"section/pass5_bk.jpg", 1024, 1728},
+        {"map/chapter01.png", 720, 1600},
+        {"map/chapter14.png", 720, 1600},
+        {"special/repeat.png", 75, 75},
+        {"special/bubblepackage.png", 75, 75},
+        {"ui/digits_white.png", 11 * 26, 36},
+        {"ui/digits_gold.png", 10 * 30, 42},
     };
     for (const auto& c : cases) {
         auto [width, height] = pngSize(generatedDir() + "/" + c.name);
@@ -51,18 +58,20 @@ TEST(GeneratedContentTest, PicturesHaveTheSizesTheCodeRelies) {
 }
 
 TEST(GeneratedContentTest, EverySoundTheGamePlaysIsThere) {
-    const char* sounds[] = {"bgsound", "homepage", "burst", "collect", "collectend", "collision", "convert",
-                            "crush1", "crush2", "crush3", "crush4", "crush5", "crush6", "dropcoin",
-                            "ev_button_click", "fail", "gamestart", "laser", "levelup", "progressbar",
-                            "rollback", "shoot", "skillupgrade", "slot", "slotend", "slowdown", "star01",
-                            "star02", "star03", "switchball", "uselove", "wineffect"};
+    const char* sounds[] = {
+        "bgsound",         "homepage",     "burst",     "collect",  "collectend", "collision",   "convert",
+        "crush1",          "crush2",       "crush3",    "crush4",   "crush5",     "crush6",      "dropcoin",
+        "ev_button_click", "fail",         "gamestart", "laser",    "levelup",    "progressbar", "rollback",
+        "shoot",           "skillupgrade", "slot",      "slotend",  "slowdown",   "star01",      "star02",
+        "star03",          "switchball",   "uselove",   "wineffect"};
     EXPECT_EQ(sizeof sounds / sizeof sounds[0], 32u);
     for (const char* sound : sounds) {
         std::ifstream file(generatedDir() + "/sound/" + sound + ".mp3", std::ios::binary);
         unsigned char head[3] = {};
         ASSERT_TRUE(file.read(reinterpret_cast<char*>(head), 3)) << sound;
         // An ID3 tag or an MPEG frame sync.
-        bool mpeg = (head[0] == 'I' && head[1] == 'D' && head[2] == '3') || (head[0] == 0xff && (head[1] & 0xe0) == 0xe0);
+        bool mpeg = (head[0] == 'I' && head[1] == 'D' && head[2] == '3') ||
+                    (head[0] == 0xff && (head[1] & 0xe0) == 0xe0);
         EXPECT_TRUE(mpeg) << sound;
     }
 }

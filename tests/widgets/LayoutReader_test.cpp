@@ -1,5 +1,9 @@
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
+
+#include "tests/support/EngineTest.h"
+#include "tests/widgets/WidgetTestSupport.h"
+
+#include "engine/assets/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -9,8 +13,6 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "tests/support/EngineTest.h"
-#include "tests/widgets/WidgetTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +39,7 @@ protected:
         FileUtils::getInstance().setSearchPaths(saved);
         std::filesystem::remove_all(folder);
     }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(folder / name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
 
     std::filesystem::path folder;
     std::vector<std::string> saved;

@@ -22,7 +22,8 @@ public:
 
     Rect getViewRect() const override { return Rect(0, 0, 720, 1280); }
     void drawTexturedQuad(const Texture2D& texture, const Rect& source, const Rect& dest,
-                          const AffineTransform& transform, const Color4B& tint, bool, bool, BlendMode) override {
+                          const AffineTransform& transform, const Color4B& tint, bool, bool,
+                          BlendMode) override {
         quads.push_back({&texture, source, dest, transform, tint});
     }
     void drawTriangles(const Texture2D*, const RenderVertex* vertices, int count, const AffineTransform&,
@@ -33,7 +34,10 @@ public:
     void drawSolidQuad(const Rect& dest, const AffineTransform& transform, const Color4B& color) override {
         quads.push_back({nullptr, Rect(), dest, transform, color});
     }
-    void pushClip(const Rect& worldRect) override { clips.push_back(worldRect); ++depth; }
+    void pushClip(const Rect& worldRect) override {
+        clips.push_back(worldRect);
+        ++depth;
+    }
     void popClip() override { --depth; }
 
     std::vector<Quad> quads;

@@ -1,8 +1,9 @@
+#include "tests/support/EngineTest.h"
+#include "tests/widgets/WidgetTestSupport.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/TableView.h"
-#include "tests/support/EngineTest.h"
-#include "tests/widgets/WidgetTestSupport.h"
 
 #include <map>
 #include <set>
@@ -29,7 +30,9 @@ public:
         return cell;
     }
     ssize_t numberOfCellsInTableView(TableView*) override { return count; }
-    void tableCellWillRecycle(TableView*, TableViewCell* cell) override { recycled.push_back(cell->getIdx()); }
+    void tableCellWillRecycle(TableView*, TableViewCell* cell) override {
+        recycled.push_back(cell->getIdx());
+    }
     void tableCellTouched(TableView*, TableViewCell* cell) override { touched.push_back(cell->getIdx()); }
 
     ssize_t count;
@@ -255,7 +258,8 @@ TEST_F(ListViewTest, DragStartingOnAButtonScrollsAndCancelsTheButton) {
     scene->addChild(list);
     std::vector<Type> phases;
     for (int i = 0; i < 10; ++i) {
-        Button* button = Button::create(testing::solidFrame("row.png", 500, 100), "", "", TextureResType::PLIST);
+        Button* button =
+            Button::create(testing::solidFrame("row.png", 500, 100), "", "", TextureResType::PLIST);
         button->addTouchEventListener([&phases](Ref*, Type type) { phases.push_back(type); });
         list->pushBackCustomItem(button);
     }
@@ -284,7 +288,8 @@ TEST_F(ListViewTest, NonSwallowingItemStillKeepsTheTouchFromWhatLiesBelow) {
     scene->addChild(list, 1);
     int ended = 0;
     for (int i = 0; i < 10; ++i) {
-        Button* button = Button::create(testing::solidFrame("row.png", 500, 100), "", "", TextureResType::PLIST);
+        Button* button =
+            Button::create(testing::solidFrame("row.png", 500, 100), "", "", TextureResType::PLIST);
         button->setSwallowTouches(false);  // as the map's level buttons
         button->addTouchEventListener([&ended](Ref*, Type type) { ended += type == Type::ENDED; });
         list->pushBackCustomItem(button);
@@ -310,7 +315,8 @@ TEST_F(ListViewTest, NestedListWithTouchOffLeavesTheDragToTheOuterList) {
     inner->setContentSize(Size(400, 200));
     inner->setTouchEnabled(false);
     for (int i = 0; i < 4; ++i) {
-        Button* line = Button::create(testing::solidFrame("line.png", 400, 100), "", "", TextureResType::PLIST);
+        Button* line =
+            Button::create(testing::solidFrame("line.png", 400, 100), "", "", TextureResType::PLIST);
         inner->pushBackCustomItem(line);
     }
     outer->insertCustomItem(inner, 1);

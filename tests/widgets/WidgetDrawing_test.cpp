@@ -1,12 +1,13 @@
+#include "tests/support/EngineTest.h"
+#include "tests/widgets/RecordingRenderer.h"
+#include "tests/widgets/WidgetTestSupport.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
-#include "tests/support/EngineTest.h"
-#include "tests/widgets/RecordingRenderer.h"
-#include "tests/widgets/WidgetTestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -32,7 +33,8 @@ TEST_F(WidgetDrawingTest, PanelBackgroundAlphaIsItsOpacityTimesTheWidgetsAndStay
     backdrop->setBackGroundColor(Color3B::BLACK);
     backdrop->setBackGroundColorOpacity(180);
     backdrop->setOpacity(128);  // a fade half way
-    ImageView* content = ImageView::create(testing::solidFrame("content.png", 100, 100), TextureResType::PLIST);
+    ImageView* content =
+        ImageView::create(testing::solidFrame("content.png", 100, 100), TextureResType::PLIST);
     backdrop->addChild(content);
     testing::RecordingRenderer r = draw(backdrop);
     ASSERT_EQ(r.quads.size(), 2u);
@@ -64,7 +66,10 @@ TEST_F(WidgetDrawingTest, LoadingBarShowsItsClampedShare) {
     const struct {
         float asked;
         float percent;
-    } cases[] = {{40, 40}, {250, 100}, {-5, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+    } cases[] = {{40, 40},
+                 {250, 100},
+                 {-5, 0},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
                  {std::numeric_limits<float>::infinity(), 100}};
     for (const auto& c : cases) {
         bar->setPercent(c.asked);
@@ -114,7 +119,7 @@ TEST_F(WidgetDrawingTest, TextSizeIsKnownAtOnceAndAFixedAreaDoesNotAdapt) {
     des->setString("Collect three hundred gold coins in the endless mode to earn this");
     EXPECT_EQ(des->getContentSize().width, 280);
     EXPECT_EQ(des->getContentSize().height, 80);
-    EXPECT_LE(des->getAutoRenderSize().width, 280);       // wrapped inside the area
+    EXPECT_LE(des->getAutoRenderSize().width, 280);        // wrapped inside the area
     EXPECT_GT(des->getAutoRenderSize().height, 24 * 1.5);  // on more than one line
 }
 

@@ -1,9 +1,10 @@
+#include "tests/support/EngineTest.h"
+#include "tests/widgets/WidgetTestSupport.h"
+
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
-#include "tests/support/EngineTest.h"
-#include "tests/widgets/WidgetTestSupport.h"
 
 #include <string>
 #include <vector>

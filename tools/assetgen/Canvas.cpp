@@ -16,9 +16,7 @@ Rgb Rgb::lighter(double amount) const {
     return {r + (255 - r) * amount, g + (255 - g) * amount, b + (255 - b) * amount};
 }
 
-Rgb Rgb::darker(double amount) const {
-    return {r * (1 - amount), g * (1 - amount), b * (1 - amount)};
-}
+Rgb Rgb::darker(double amount) const { return {r * (1 - amount), g * (1 - amount), b * (1 - amount)}; }
 
 Canvas::Canvas(int width, int height)
     : _width(width),
@@ -59,8 +57,7 @@ void Canvas::roundedRect(double x, double y, double w, double h, double radius) 
     cairo_close_path(_cr);
 }
 
-void Canvas::starPath(double cx, double cy, double outer, double inner, int points,
-                      double rotation) const {
+void Canvas::starPath(double cx, double cy, double outer, double inner, int points, double rotation) const {
     cairo_new_sub_path(_cr);
     for (int i = 0; i < points * 2; ++i) {
         double radius = (i % 2 == 0) ? outer : inner;
@@ -108,8 +105,8 @@ void Canvas::glossyBall(double cx, double cy, double radius, const Rgb& base) co
     cairo_set_source_rgba(_cr, 0, 0, 0, 0.25);
     cairo_fill(_cr);
 
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4,
-                                                        radius * 0.1, cx, cy, radius);
+    cairo_pattern_t* body =
+        cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.1, cx, cy, radius);
     Rgb light = base.lighter(0.45);
     Rgb dark = base.darker(0.45);
     cairo_pattern_add_color_stop_rgb(body, 0, light.r / 255, light.g / 255, light.b / 255);
@@ -124,8 +121,7 @@ void Canvas::glossyBall(double cx, double cy, double radius, const Rgb& base) co
     cairo_stroke(_cr);
 
     cairo_pattern_t* shine = cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.45, 0,
-                                                         cx - radius * 0.3, cy - radius * 0.45,
-                                                         radius * 0.5);
+                                                         cx - radius * 0.3, cy - radius * 0.45, radius * 0.5);
     cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, 0.85);
     cairo_pattern_add_color_stop_rgba(shine, 1, 1, 1, 1, 0);
     cairo_save(_cr);
@@ -145,8 +141,7 @@ void Canvas::glossyPanel(double x, double y, double w, double h, double radius, 
     cairo_set_source_rgba(_cr, 0, 0, 0, 0.28);
     cairo_fill(_cr);
 
-    roundedRect(x + borderWidth / 2, y + borderWidth / 2, w - borderWidth, h - 4 - borderWidth,
-                radius);
+    roundedRect(x + borderWidth / 2, y + borderWidth / 2, w - borderWidth, h - 4 - borderWidth, radius);
     verticalGradient(face.lighter(0.25), face.darker(0.12), y, y + h);
     cairo_fill_preserve(_cr);
     setColor(border);
@@ -169,8 +164,7 @@ void Canvas::glossyStar(double cx, double cy, double outer, const Rgb& face) con
     cairo_set_source_rgba(_cr, 0, 0, 0, 0.25);
     cairo_fill(_cr);
     starPath(cx, cy, outer * 0.95, outer * 0.46, 5);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - outer * 0.2, cy - outer * 0.3, 0, cx,
-                                                        cy, outer);
+    cairo_pattern_t* body = cairo_pattern_create_radial(cx - outer * 0.2, cy - outer * 0.3, 0, cx, cy, outer);
     Rgb light = face.lighter(0.55);
     Rgb dark = face.darker(0.25);
     cairo_pattern_add_color_stop_rgb(body, 0, light.r / 255, light.g / 255, light.b / 255);
@@ -190,8 +184,8 @@ void Canvas::coin(double cx, double cy, double radius) const {
     setColor(gold.darker(0.45));
     cairo_fill(_cr);
     cairo_arc(_cr, cx, cy, radius * 0.96, 0, 2 * kPi);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.35,
-                                                        radius * 0.1, cx, cy, radius);
+    cairo_pattern_t* body =
+        cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.35, radius * 0.1, cx, cy, radius);
     cairo_pattern_add_color_stop_rgb(body, 0, 1.0, 0.95, 0.6);
     cairo_pattern_add_color_stop_rgb(body, 1, gold.r / 255 * 0.85, gold.g / 255 * 0.8, 0.05);
     cairo_set_source(_cr, body);

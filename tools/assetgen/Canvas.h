@@ -34,8 +34,7 @@ public:
     // Paint helpers
     void setColor(const Rgb& c, double alpha = 1.0) const;
     void roundedRect(double x, double y, double w, double h, double radius) const;
-    void starPath(double cx, double cy, double outer, double inner, int points,
-                  double rotation = 0.0) const;
+    void starPath(double cx, double cy, double outer, double inner, int points, double rotation = 0.0) const;
     void polygonPath(double cx, double cy, double radius, int sides, double rotation) const;
     void heartPath(double cx, double cy, double size) const;
     void verticalGradient(const Rgb& top, const Rgb& bottom, double y0, double y1) const;

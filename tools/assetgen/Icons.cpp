@@ -58,8 +58,8 @@ void arrowHead(const Canvas& c, double x, double y, double angle, double size, c
 }  // namespace
 
 Rgb ballColor(int type) {
-    static const Rgb colors[] = {{27, 235, 234}, {57, 104, 231},  {192, 44, 252}, {237, 55, 51},
-                                 {62, 226, 65},  {245, 127, 30},  {234, 228, 21}, {245, 245, 250}};
+    static const Rgb colors[] = {{27, 235, 234}, {57, 104, 231}, {192, 44, 252}, {237, 55, 51},
+                                 {62, 226, 65},  {245, 127, 30}, {234, 228, 21}, {245, 245, 250}};
     if (type < 1 || type > 8) return {128, 128, 128};
     return colors[type - 1];
 }
@@ -97,8 +97,8 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
         disc(c, cx - s * 0.05, cy + s * 0.08, s * 0.32, {50, 50, 60});
         disc(c, cx - s * 0.15, cy - s * 0.03, s * 0.09, {150, 150, 170}, 0.8);
         cairo_move_to(cr, cx + s * 0.15, cy - s * 0.18);
-        cairo_curve_to(cr, cx + s * 0.25, cy - s * 0.35, cx + s * 0.3, cy - s * 0.3,
-                       cx + s * 0.33, cy - s * 0.4);
+        cairo_curve_to(cr, cx + s * 0.25, cy - s * 0.35, cx + s * 0.3, cy - s * 0.3, cx + s * 0.33,
+                       cy - s * 0.4);
         strokeWith(c, {150, 100, 50}, s * 0.05);
         c.starPath(cx + s * 0.35, cy - s * 0.42, s * 0.12, s * 0.05, 6);
         fillWith(c, {255, 200, 40});
@@ -201,14 +201,12 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
     }
     case Icon::ShieldHeart: {
         cairo_move_to(cr, cx, cy - s * 0.44);
-        cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.34, cx + s * 0.38, cy - s * 0.34,
-                       cx + s * 0.4, cy - s * 0.3);
-        cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.1, cx + s * 0.2, cy + s * 0.35, cx,
-                       cy + s * 0.45);
-        cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.35, cx - s * 0.4, cy + s * 0.1,
-                       cx - s * 0.4, cy - s * 0.3);
-        cairo_curve_to(cr, cx - s * 0.38, cy - s * 0.34, cx - s * 0.2, cy - s * 0.34, cx,
-                       cy - s * 0.44);
+        cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.34, cx + s * 0.38, cy - s * 0.34, cx + s * 0.4,
+                       cy - s * 0.3);
+        cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.1, cx + s * 0.2, cy + s * 0.35, cx, cy + s * 0.45);
+        cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.35, cx - s * 0.4, cy + s * 0.1, cx - s * 0.4,
+                       cy - s * 0.3);
+        cairo_curve_to(cr, cx - s * 0.38, cy - s * 0.34, cx - s * 0.2, cy - s * 0.34, cx, cy - s * 0.44);
         c.verticalGradient({130, 220, 255}, {40, 110, 200}, cy - s * 0.45, cy + s * 0.45);
         cairo_fill_preserve(cr);
         strokeWith(c, {20, 60, 130}, s * 0.04);
@@ -264,8 +262,8 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
     case Icon::Balls:
         for (int i = 0; i < 3; ++i) {
             double a = -kPi / 2 + i * 2 * kPi / 3;
-            c.glossyBall(cx + std::cos(a) * s * 0.2, cy + std::sin(a) * s * 0.2 + s * 0.03,
-                         s * 0.2, ballColor(i * 2 + 2));
+            c.glossyBall(cx + std::cos(a) * s * 0.2, cy + std::sin(a) * s * 0.2 + s * 0.03, s * 0.2,
+                         ballColor(i * 2 + 2));
         }
         break;
     case Icon::Waves:
@@ -274,8 +272,7 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
             cairo_move_to(cr, cx - s * 0.4, y);
             for (int k = 0; k < 4; ++k) {
                 double x = cx - s * 0.4 + k * s * 0.2;
-                cairo_curve_to(cr, x + s * 0.05, y - s * 0.1, x + s * 0.15, y - s * 0.1,
-                               x + s * 0.2, y);
+                cairo_curve_to(cr, x + s * 0.05, y - s * 0.1, x + s * 0.15, y - s * 0.1, x + s * 0.2, y);
             }
             strokeWith(c, i == 1 ? Rgb{245, 127, 30} : Rgb{57, 150, 231}, s * 0.08);
         }
@@ -290,8 +287,7 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
     }
     case Icon::Plus10:
         clockFace(c, cx - s * 0.08, cy + s * 0.05, s * 0.8, {80, 160, 235});
-        c.caption("+10", cx + s * 0.18, cy - s * 0.3, s * 0.26, {255, 240, 80}, {120, 60, 10},
-                  s * 0.06);
+        c.caption("+10", cx + s * 0.18, cy - s * 0.3, s * 0.26, {255, 240, 80}, {120, 60, 10}, s * 0.06);
         break;
     case Icon::Crosshair:
         cairo_arc(cr, cx, cy, s * 0.3, 0, 2 * kPi);
@@ -324,8 +320,7 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
         cairo_move_to(cr, cx - s * 0.28, cy - s * 0.38);
         cairo_line_to(cr, cx + s * 0.28, cy - s * 0.38);
         cairo_curve_to(cr, cx + s * 0.28, cy, cx + s * 0.1, cy + s * 0.08, cx, cy + s * 0.1);
-        cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.08, cx - s * 0.28, cy, cx - s * 0.28,
-                       cy - s * 0.38);
+        cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.08, cx - s * 0.28, cy, cx - s * 0.28, cy - s * 0.38);
         c.verticalGradient({255, 235, 120}, {220, 150, 20}, cy - s * 0.4, cy + s * 0.1);
         cairo_fill(cr);
         cairo_arc(cr, cx - s * 0.3, cy - s * 0.22, s * 0.1, kPi / 2, 3 * kPi / 2);
@@ -353,11 +348,9 @@ void drawIcon(const Canvas& c, Icon icon, double cx, double cy, double s) {
     }
     case Icon::Infinity: {
         cairo_move_to(cr, cx, cy);
-        cairo_curve_to(cr, cx + s * 0.15, cy - s * 0.25, cx + s * 0.45, cy - s * 0.2,
-                       cx + s * 0.42, cy);
+        cairo_curve_to(cr, cx + s * 0.15, cy - s * 0.25, cx + s * 0.45, cy - s * 0.2, cx + s * 0.42, cy);
         cairo_curve_to(cr, cx + s * 0.45, cy + s * 0.2, cx + s * 0.15, cy + s * 0.25, cx, cy);
-        cairo_curve_to(cr, cx - s * 0.15, cy - s * 0.25, cx - s * 0.45, cy - s * 0.2,
-                       cx - s * 0.42, cy);
+        cairo_curve_to(cr, cx - s * 0.15, cy - s * 0.25, cx - s * 0.45, cy - s * 0.2, cx - s * 0.42, cy);
         cairo_curve_to(cr, cx - s * 0.45, cy + s * 0.2, cx - s * 0.15, cy + s * 0.25, cx, cy);
         strokeWith(c, {192, 44, 252}, s * 0.1);
         break;

@@ -8,9 +8,40 @@
 namespace assetgen {
 
 enum class Icon {
-    Clock, Bomb, Hourglass, Rewind, Swap, Laser, Snail, Exp, Heart, ShieldHeart, Token, Card,
-    Coin, CoinPile, Balls, Waves, Shots, Plus10, Crosshair, Gift, Trophy, Calendar, Infinity,
-    Lock, Tick, Music, MusicOff, Home, Replay, Pause, Play, Close, Info, Add
+    Clock,
+    Bomb,
+    Hourglass,
+    Rewind,
+    Swap,
+    Laser,
+    Snail,
+    Exp,
+    Heart,
+    ShieldHeart,
+    Token,
+    Card,
+    Coin,
+    CoinPile,
+    Balls,
+    Waves,
+    Shots,
+    Plus10,
+    Crosshair,
+    Gift,
+    Trophy,
+    Calendar,
+    Infinity,
+    Lock,
+    Tick,
+    Music,
+    MusicOff,
+    Home,
+    Replay,
+    Pause,
+    Play,
+    Close,
+    Info,
+    Add
 };
 
 void drawIcon(const Canvas& canvas, Icon icon, double cx, double cy, double size);

@@ -48,11 +48,11 @@ struct Scenery {
     Rgb top, bottom, accent;
 };
 const Scenery kSceneries[5] = {
-    {{140, 210, 250}, {190, 235, 160}, {90, 170, 70}},   // meadow
-    {{30, 80, 160}, {60, 180, 210}, {250, 220, 150}},    // lagoon
-    {{250, 200, 120}, {240, 150, 80}, {200, 110, 50}},   // desert
-    {{60, 30, 100}, {160, 80, 170}, {255, 220, 120}},    // dusk
-    {{200, 235, 255}, {240, 250, 255}, {120, 180, 230}}, // ice
+    {{140, 210, 250}, {190, 235, 160}, {90, 170, 70}},    // meadow
+    {{30, 80, 160}, {60, 180, 210}, {250, 220, 150}},     // lagoon
+    {{250, 200, 120}, {240, 150, 80}, {200, 110, 50}},    // desert
+    {{60, 30, 100}, {160, 80, 170}, {255, 220, 120}},     // dusk
+    {{200, 235, 255}, {240, 250, 255}, {120, 180, 230}},  // ice
 };
 
 int g_failures = 0;
@@ -237,8 +237,7 @@ void drawButton(const std::string& name, int w, int h, const Rgb& face, const st
                 double textSize) {
     Canvas c(w, h);
     c.glossyPanel(1, 1, w - 2, h - 2, h * 0.4, face, face.darker(0.45), 3);
-    if (!text.empty())
-        c.caption(text, w / 2.0, h / 2.0 - 2, textSize, kWhite, face.darker(0.55), 5);
+    if (!text.empty()) c.caption(text, w / 2.0, h / 2.0 - 2, textSize, kWhite, face.darker(0.55), 5);
     save(c, name);
 }
 
@@ -272,9 +271,8 @@ void drawButtons() {
     struct MapButton {
         const char* name;
         Rgb face;
-    } mapButtons[] = {{"unlockbutton.png", kOrange},
-                      {"clearancebutton.png", kGreen},
-                      {"notbutton.png", kGrey}};
+    } mapButtons[] = {
+        {"unlockbutton.png", kOrange}, {"clearancebutton.png", kGreen}, {"notbutton.png", kGrey}};
     for (const MapButton& b : mapButtons) {
         Canvas c(110, 110);
         c.glossyBall(55, 55, 50, b.face);
@@ -328,8 +326,7 @@ void drawButtons() {
     }
 }
 
-void drawPanel(const std::string& name, int w, int h, const Rgb& face, const Rgb& border,
-               double radius) {
+void drawPanel(const std::string& name, int w, int h, const Rgb& face, const Rgb& border, double radius) {
     Canvas c(w, h);
     c.glossyPanel(2, 2, w - 4, h - 4, radius, face, border, 6);
     save(c, name);
@@ -469,8 +466,7 @@ void drawLabelledIcon(const std::string& name, int size, Icon icon, const std::s
     Canvas c(size, size);
     c.glossyPanel(2, 2, size - 4, size - 4, size * 0.2, plate, plate.darker(0.5), 3);
     assetgen::drawIcon(c, icon, size / 2.0, size * 0.42, size * 0.62);
-    if (!label.empty())
-        c.caption(label, size / 2.0, size * 0.82, size * 0.17, kWhite, plate.darker(0.6), 4);
+    if (!label.empty()) c.caption(label, size / 2.0, size * 0.82, size * 0.17, kWhite, plate.darker(0.6), 4);
     save(c, name);
 }
 
@@ -501,7 +497,7 @@ void drawIcons() {
     }
 
     // Modules 1..6: props, gashapon, tasks, skills, achievements, endless.
-    const Icon modules[6] = {Icon::Gift, Icon::Token, Icon::Calendar,
+    const Icon modules[6] = {Icon::Gift, Icon::Token,  Icon::Calendar,
                              Icon::Bomb, Icon::Trophy, Icon::Infinity};
     for (int i = 0; i < 6; ++i)
         drawIconPicture("module" + std::to_string(i + 1) + ".png", 120, modules[i], &plate);
@@ -528,9 +524,9 @@ void drawIcons() {
         const char* name;
         Icon icon;
         const char* label;
-    } slots[] = {{"slot_gold300.png", Icon::Coin, "300"},     {"slot_gold500.png", Icon::CoinPile, "500"},
+    } slots[] = {{"slot_gold300.png", Icon::Coin, "300"},       {"slot_gold500.png", Icon::CoinPile, "500"},
                  {"slot_gold1000.png", Icon::CoinPile, "1000"}, {"slot_exp150.png", Icon::Exp, "150"},
-                 {"slot_exp300.png", Icon::Exp, "300"},       {"slot_token2.png", Icon::Token, "x2"},
+                 {"slot_exp300.png", Icon::Exp, "300"},         {"slot_token2.png", Icon::Token, "x2"},
                  {"slot_card1.png", Icon::Card, "x1"}};
     for (const SlotSymbol& s : slots) drawLabelledIcon(s.name, 110, s.icon, s.label, {255, 245, 225});
 
@@ -541,8 +537,7 @@ void drawIcons() {
     drawLabelledIcon("laserball.png", 110, Icon::Laser, "", {220, 190, 250});
 
     // Gashapon lights: 0 is the resting look, 1..4 brighter colours.
-    const Rgb lights[5] = {{200, 170, 120}, {255, 90, 90}, {255, 210, 60}, {90, 220, 90},
-                           {90, 170, 255}};
+    const Rgb lights[5] = {{200, 170, 120}, {255, 90, 90}, {255, 210, 60}, {90, 220, 90}, {90, 170, 255}};
     for (int i = 0; i < 5; ++i) {
         Canvas c(40, 40);
         if (i > 0) {
@@ -615,8 +610,8 @@ void drawBanners() {
 }
 
 // Glyph strips: every glyph centred in its own cell; "/" may be drawn as a times sign.
-void drawDigitStrip(const std::string& name, const std::string& glyphs, int cellW, int cellH,
-                    const Rgb& fill, const Rgb& outline, bool slashAsTimes) {
+void drawDigitStrip(const std::string& name, const std::string& glyphs, int cellW, int cellH, const Rgb& fill,
+                    const Rgb& outline, bool slashAsTimes) {
     Canvas c(cellW * static_cast<int>(glyphs.size()), cellH);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         std::string glyph(1, glyphs[i]);
@@ -647,8 +642,7 @@ void drawDigits() {
     drawDigitStrip("scorenum.png", "0123456789", 22, 32, {255, 240, 120}, {140, 60, 10}, false);
     drawDigitStrip("tfont1.png", "/0123456789", 32, 44, {255, 230, 80}, {130, 60, 10}, true);
     drawDigitStrip("ui/digits_white.png", "/0123456789", 26, 36, kWhite, {90, 50, 20}, true);
-    drawDigitStrip("ui/digits_gold.png", "0123456789", 30, 42, {255, 220, 70}, {120, 50, 10},
-                   false);
+    drawDigitStrip("ui/digits_gold.png", "0123456789", 30, 42, {255, 220, 70}, {120, 50, 10}, false);
     drawDigitStrip("ui/digits_small.png", "/0123456789", 20, 28, kWhite, {60, 40, 30}, true);
 }
 
@@ -751,7 +745,8 @@ Spots readLevelSpots(const std::string& path) {
     if (path.empty()) return spots;
     std::ifstream file(path);
     if (!file) {
-        std::fprintf(stderr, "assetgen: %s: cannot read the level table; roads are drawn freely\n", path.c_str());
+        std::fprintf(stderr, "assetgen: %s: cannot read the level table; roads are drawn freely\n",
+                     path.c_str());
         return spots;
     }
     std::string line;
@@ -767,7 +762,8 @@ Spots readLevelSpots(const std::string& path) {
         double x = 0, y = 0;
         if (fields.size() < 4 || std::sscanf(fields[1].c_str(), "%d", &chapter) != 1 ||
             std::sscanf(fields[3].c_str(), "%lf|%lf", &x, &y) != 2) {
-            std::fprintf(stderr, "assetgen: %s:%d: no chapter and position; row skipped\n", path.c_str(), lineNumber);
+            std::fprintf(stderr, "assetgen: %s:%d: no chapter and position; row skipped\n", path.c_str(),
+                         lineNumber);
             continue;
         }
         spots[chapter].emplace_back(x, y);
@@ -776,7 +772,8 @@ Spots readLevelSpots(const std::string& path) {
 }
 
 // The road as a polyline in picture coordinates (y down), through the spots or a free curve.
-std::vector<std::pair<double, double>> roadFor(const std::vector<std::pair<double, double>>& spots, int chapter) {
+std::vector<std::pair<double, double>> roadFor(const std::vector<std::pair<double, double>>& spots,
+                                               int chapter) {
     std::vector<std::pair<double, double>> anchors;
     if (spots.size() >= 2) {
         anchors.emplace_back(spots.front().first, 1640);
@@ -797,7 +794,8 @@ std::vector<std::pair<double, double>> roadFor(const std::vector<std::pair<doubl
             double t = k / 16.0;
             double t2 = t * t, t3 = t2 * t;
             auto blend = [&](double a, double b, double c, double d) {
-                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                              (-a + 3 * b - 3 * c + d) * t3);
             };
             road.emplace_back(blend(p0.first, p1.first, p2.first, p3.first),
                               blend(p0.second, p1.second, p2.second, p3.second));
@@ -823,8 +821,7 @@ void drawChapters(const Spots& spots) {
             Lcg rng{99};
             for (int i = 0; i < 60; ++i) {
                 cairo_new_path(cr);
-                cairo_arc(cr, rng.next() * 720, rng.next() * 1600, 60 + rng.next() * 90, 0,
-                          2 * kPi);
+                cairo_arc(cr, rng.next() * 720, rng.next() * 1600, 60 + rng.next() * 90, 0, 2 * kPi);
                 c.setColor(kWhite, 0.45);
                 cairo_fill(cr);
             }
@@ -835,7 +832,8 @@ void drawChapters(const Spots& spots) {
         int scenery = (chapter - 1) % 5;
         const Scenery& look = kSceneries[scenery];
         drawSceneryBackground(c, scenery, 300 + chapter * 7);
-        std::vector<std::pair<double, double>> road = roadFor(empty ? std::vector<std::pair<double, double>>{} : found->second, chapter);
+        std::vector<std::pair<double, double>> road =
+            roadFor(empty ? std::vector<std::pair<double, double>>{} : found->second, chapter);
         cairo_new_path(cr);
         for (size_t i = 0; i < road.size(); ++i) {
             if (i == 0) cairo_move_to(cr, road[i].first, road[i].second);
@@ -877,7 +875,10 @@ void drawChapters(const Spots& spots) {
             double size = 22 + rng.next() * 12;
             bool clear = true;
             for (const auto& [rx, ry] : road)
-                if ((rx - x) * (rx - x) + (ry - y) * (ry - y) < 95.0 * 95.0) { clear = false; break; }
+                if ((rx - x) * (rx - x) + (ry - y) * (ry - y) < 95.0 * 95.0) {
+                    clear = false;
+                    break;
+                }
             if (!clear) continue;
             ++planted;
             cairo_rectangle(cr, x - 5, y, 10, size + 8);

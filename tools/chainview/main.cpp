@@ -133,7 +133,8 @@ velk::Scene* buildScene(const Options& o) {
     scene->addChild(game);
     velk::Node* picture = velk::Sprite::create(o.track);
     if (picture == nullptr) {
-        velk::logWarning("chainview: no track picture %s; the chain runs on a bare background", o.track.c_str());
+        velk::logWarning("chainview: no track picture %s; the chain runs on a bare background",
+                         o.track.c_str());
         picture = velk::Node::create();
         picture->setContentSize(velk::Size(720.0f, 1280.0f));
         picture->setAnchorPoint(velk::Vec2::ANCHOR_MIDDLE);
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
             if (!picture.savePng(o.out + name)) return 3;
             ++written;
         }
-        std::printf("chainview: %d frames run, %d pictures written to %s\n", o.frames, written, o.out.c_str());
+        std::printf("chainview: %d frames run, %d pictures written to %s\n", o.frames, written,
+                    o.out.c_str());
         return 0;
     }
 

@@ -1,11 +1,11 @@
 #include "TrackBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <deque>
 #include <memory>
-#include <cmath>
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -120,8 +120,8 @@ public:
             int steps = std::max(8, static_cast<int>(std::ceil(chord / kFine)));
             for (int k = 1; k <= steps; ++k) {
                 double t = static_cast<double>(k) / steps, t2 = t * t, t3 = t2 * t;
-                put(q[i] * (2 * t3 - 3 * t2 + 1) + m[i] * (t3 - 2 * t2 + t) +
-                    q[i + 1] * (-2 * t3 + 3 * t2) + m[i + 1] * (t3 - t2));
+                put(q[i] * (2 * t3 - 3 * t2 + 1) + m[i] * (t3 - 2 * t2 + t) + q[i + 1] * (-2 * t3 + 3 * t2) +
+                    m[i + 1] * (t3 - t2));
             }
         }
         if (m[n - 1].length() > 0) _heading = std::atan2(m[n - 1].y, m[n - 1].x);
@@ -377,7 +377,8 @@ void TrackBuilder::check(const Track& track, std::vector<std::string>& errors,
             }
         }
         if (path.expectedLength > 0 && std::abs(n - path.expectedLength) > path.expectedLength * 15 / 100) {
-            warnings.push_back(format("%s: path %s has %d steps, %d wanted", t, name, n, path.expectedLength));
+            warnings.push_back(
+                format("%s: path %s has %d steps, %d wanted", t, name, n, path.expectedLength));
         }
         std::vector<bool> covered(static_cast<size_t>(n) + 1, false);
         for (const OverlapInfo& o : path.data.overlaps) {
@@ -407,8 +408,11 @@ void TrackBuilder::check(const Track& track, std::vector<std::string>& errors,
             if (p[i].x < 0 || p[i].x > 720 || p[i].y < 0 || p[i].y > 1280) ++outsideScreen;
             else if (p[i].x < 40 || p[i].x > 680 || p[i].y < 150 || p[i].y > 1110) ++outsideSafe;
         }
-        if (outsideScreen > 0) errors.push_back(format("%s: path %s: %d steps off the 720 x 1280 screen", t, name, outsideScreen));
-        if (outsideSafe > 0) warnings.push_back(format("%s: path %s: %d steps under the HUD margins", t, name, outsideSafe));
+        if (outsideScreen > 0)
+            errors.push_back(
+                format("%s: path %s: %d steps off the 720 x 1280 screen", t, name, outsideScreen));
+        if (outsideSafe > 0)
+            warnings.push_back(format("%s: path %s: %d steps under the HUD margins", t, name, outsideSafe));
         for (const velk::Vec2& s : track.shooters) {
             float nearest = 1e9f;
             int at = 0;
@@ -417,8 +421,8 @@ void TrackBuilder::check(const Track& track, std::vector<std::string>& errors,
                 if (d < nearest) nearest = d, at = i + 1;
             }
             if (nearest < 120) {
-                errors.push_back(format("%s: path %s: step %d is %.0f px from the shooter at (%.0f, %.0f)",
-                                        t, name, at, nearest, s.x, s.y));
+                errors.push_back(format("%s: path %s: step %d is %.0f px from the shooter at (%.0f, %.0f)", t,
+                                        name, at, nearest, s.x, s.y));
             }
         }
         float tightest = 1e9f;
@@ -431,7 +435,9 @@ void TrackBuilder::check(const Track& track, std::vector<std::string>& errors,
                 if (r < tightest) tightest = r, tightAt = i + 1;
             }
         }
-        if (tightest < 90) warnings.push_back(format("%s: path %s: radius %.0f px at step %d (90 wanted)", t, name, tightest, tightAt));
+        if (tightest < 90)
+            warnings.push_back(
+                format("%s: path %s: radius %.0f px at step %d (90 wanted)", t, name, tightest, tightAt));
     }
     // Lanes: parts of one path more than 150 steps apart, and parts of two paths, must not touch,
     // except where one of them is under an overlap.
@@ -454,7 +460,8 @@ void TrackBuilder::check(const Track& track, std::vector<std::string>& errors,
                 if (hideA[static_cast<size_t>(i)]) continue;
                 for (int j = (a == b ? i + 150 : 0); j < pb.data.length; ++j) {
                     if (hideB[static_cast<size_t>(j)]) continue;
-                    float d = pa.data.points[static_cast<size_t>(i)].distanceSquared(pb.data.points[static_cast<size_t>(j)]);
+                    float d = pa.data.points[static_cast<size_t>(i)].distanceSquared(
+                        pb.data.points[static_cast<size_t>(j)]);
                     if (d < closest) closest = d, ca = i + 1, cb = j + 1;
                 }
             }

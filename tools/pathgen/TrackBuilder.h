@@ -26,8 +26,8 @@
 #include <vector>
 
 struct TrackPath {
-    std::string name;        // "t11a": written as path/t11a.xml and path/t11a.dat
-    int expectedLength = 0;  // 0: not given
+    std::string name;                 // "t11a": written as path/t11a.xml and path/t11a.dat
+    int expectedLength = 0;           // 0: not given
     std::vector<velk::Vec2> outline;  // dense polyline before resampling
     PathData data;
 };

@@ -10,7 +10,9 @@ namespace {
 constexpr double kWidth = 720, kHeight = 1280;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Rgb { double r, g, b; };
+struct Rgb {
+    double r, g, b;
+};
 
 void set(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
@@ -19,7 +21,8 @@ void tracePath(cairo_t* cr, const std::vector<velk::Vec2>& points) {
     cairo_new_path(cr);
     for (size_t i = 0; i < points.size(); i += 2) {
         double x = points[i].x, y = kHeight - points[i].y;
-        if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (i == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
     }
     cairo_line_to(cr, points.back().x, kHeight - points.back().y);
 }
@@ -165,13 +168,17 @@ bool TrackPainter::paintTrack(const Track& track, const std::string& root, std::
     cairo_t* cr = cairo_create(surface);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    struct Layer { double width; Rgb colour; double alpha; };
+    struct Layer {
+        double width;
+        Rgb colour;
+        double alpha;
+    };
     const Layer layers[] = {
-        {96, {0, 0, 0}, 0.22},           // soft shadow on the scenery
-        {86, {0.20, 0.14, 0.09}, 1},     // outer rim
-        {78, {0.66, 0.53, 0.36}, 1},     // sunlit wall
-        {64, {0.31, 0.22, 0.14}, 1},     // groove bed
-        {46, {0.39, 0.29, 0.19}, 1},     // worn middle
+        {96, {0, 0, 0}, 0.22},        // soft shadow on the scenery
+        {86, {0.20, 0.14, 0.09}, 1},  // outer rim
+        {78, {0.66, 0.53, 0.36}, 1},  // sunlit wall
+        {64, {0.31, 0.22, 0.14}, 1},  // groove bed
+        {46, {0.39, 0.29, 0.19}, 1},  // worn middle
     };
     // Layer by layer over every path, so crossing grooves merge.
     for (const Layer& layer : layers) {

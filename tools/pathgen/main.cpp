@@ -16,7 +16,6 @@
 
 #include "TrackBuilder.h"
 #include "TrackPainter.h"
-
 #include "level/PathWriter.h"
 
 #include <cstdio>
@@ -69,7 +68,8 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         Track track;
         std::vector<std::string> errors, warnings;
-        if (TrackBuilder::build(text.str(), file, track, errors)) TrackBuilder::check(track, errors, warnings);
+        if (TrackBuilder::build(text.str(), file, track, errors))
+            TrackBuilder::check(track, errors, warnings);
         for (const std::string& w : warnings) std::fprintf(stderr, "pathgen: warning: %s\n", w.c_str());
         for (const std::string& e : errors) std::fprintf(stderr, "pathgen: error: %s\n", e.c_str());
         if (!errors.empty()) {

@@ -16,15 +16,15 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
 struct Voice {
     Wave wave = Wave::Sine;
-    double start = 0;         // seconds
-    double duration = 0.2;    // seconds, including the release
-    double freq = 440;        // Hz at the start
-    double freqEnd = 0;       // Hz at the end (0: no sweep)
+    double start = 0;       // seconds
+    double duration = 0.2;  // seconds, including the release
+    double freq = 440;      // Hz at the start
+    double freqEnd = 0;     // Hz at the end (0: no sweep)
     double gain = 0.5;
-    double attack = 0.005;    // seconds
-    double release = 0.1;     // seconds of exponential-ish fade at the end
-    double vibrato = 0;       // depth in semitones
-    double duty = 0.5;        // square waves
+    double attack = 0.005;  // seconds
+    double release = 0.1;   // seconds of exponential-ish fade at the end
+    double vibrato = 0;     // depth in semitones
+    double duty = 0.5;      // square waves
 };
 
 class Buffer {

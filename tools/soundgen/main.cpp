@@ -28,8 +28,8 @@ using soundgen::Wave;
 
 namespace {
 
-Voice tone(Wave wave, double start, double duration, double freq, double gain,
-           double release = 0.08, double freqEnd = 0) {
+Voice tone(Wave wave, double start, double duration, double freq, double gain, double release = 0.08,
+           double freqEnd = 0) {
     Voice v;
     v.wave = wave;
     v.start = start;
@@ -69,18 +69,17 @@ Buffer music(bool game) {
     double bpm = game ? 120 : 96;
     double beat = 60.0 / bpm;
     Buffer b(beat * 32, true);
-    std::vector<std::vector<int>> chords = game
-        ? std::vector<std::vector<int>>{{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}
-        : std::vector<std::vector<int>>{{48, 52, 55}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    std::vector<std::vector<int>> chords =
+        game ? std::vector<std::vector<int>>{{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}
+             : std::vector<std::vector<int>>{{48, 52, 55}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     for (int bar = 0; bar < 8; ++bar) {
         const std::vector<int>& chord = chords[bar % 4];
         double barStart = bar * 4 * beat;
         // Pad and bass.
-        for (int note : chord)
-            b.add(tone(Wave::Triangle, barStart, 4 * beat, noteHz(note), 0.08, beat));
+        for (int note : chord) b.add(tone(Wave::Triangle, barStart, 4 * beat, noteHz(note), 0.08, beat));
         for (int q = 0; q < 4; ++q) {
-            Voice bass = tone(Wave::Square, barStart + q * beat, beat * 0.9, noteHz(chord[0] - 12),
-                              0.12, beat * 0.5);
+            Voice bass =
+                tone(Wave::Square, barStart + q * beat, beat * 0.9, noteHz(chord[0] - 12), 0.12, beat * 0.5);
             bass.duty = 0.3;
             b.add(bass);
         }
@@ -113,164 +112,173 @@ std::vector<Sound> sounds() {
     list.push_back({"bgsound", [] { return music(true); }});
     list.push_back({"homepage", [] { return music(false); }});
     list.push_back({"burst", [] {
-        Buffer b(0.9);
-        b.add(tone(Wave::Noise, 0, 0.8, 3000, 0.8, 0.7));
-        b.add(tone(Wave::Sine, 0, 0.6, 110, 0.8, 0.5, 35));
-        b.lowPass(2500);
-        return b;
-    }});
+                        Buffer b(0.9);
+                        b.add(tone(Wave::Noise, 0, 0.8, 3000, 0.8, 0.7));
+                        b.add(tone(Wave::Sine, 0, 0.6, 110, 0.8, 0.5, 35));
+                        b.lowPass(2500);
+                        return b;
+                    }});
     list.push_back({"collect", [] {
-        Buffer b(0.7);
-        arpeggio(b, 0, {72, 76, 79, 84, 88}, 0.06, 0.3);
-        b.echo(0.1, 0.3, 0.3);
-        return b;
-    }});
+                        Buffer b(0.7);
+                        arpeggio(b, 0, {72, 76, 79, 84, 88}, 0.06, 0.3);
+                        b.echo(0.1, 0.3, 0.3);
+                        return b;
+                    }});
     list.push_back({"collectend", [] {
-        Buffer b(0.6);
-        bell(b, 0, 84, 0.5, 0.4);
-        bell(b, 0.05, 91, 0.45, 0.25);
-        return b;
-    }});
+                        Buffer b(0.6);
+                        bell(b, 0, 84, 0.5, 0.4);
+                        bell(b, 0.05, 91, 0.45, 0.25);
+                        return b;
+                    }});
     list.push_back({"collision", [] {
-        Buffer b(0.2);
-        b.add(tone(Wave::Sine, 0, 0.12, 520, 0.6, 0.1, 260));
-        b.add(tone(Wave::Noise, 0, 0.04, 5000, 0.25, 0.03));
-        return b;
-    }});
+                        Buffer b(0.2);
+                        b.add(tone(Wave::Sine, 0, 0.12, 520, 0.6, 0.1, 260));
+                        b.add(tone(Wave::Noise, 0, 0.04, 5000, 0.25, 0.03));
+                        return b;
+                    }});
     list.push_back({"convert", [] {
-        Buffer b(0.5);
-        Voice v = tone(Wave::Triangle, 0, 0.4, 300, 0.4, 0.2, 900);
-        v.vibrato = 0.8;
-        b.add(v);
-        return b;
-    }});
+                        Buffer b(0.5);
+                        Voice v = tone(Wave::Triangle, 0, 0.4, 300, 0.4, 0.2, 900);
+                        v.vibrato = 0.8;
+                        b.add(v);
+                        return b;
+                    }});
     for (int level = 1; level <= 6; ++level) {
         static const char* names[] = {"crush1", "crush2", "crush3", "crush4", "crush5", "crush6"};
         list.push_back({names[level - 1], [level] { return crush(level); }});
     }
     list.push_back({"dropcoin", [] {
-        Buffer b(1.2);
-        for (int i = 0; i < 10; ++i) {
-            double t = i * 0.09 + (i % 3) * 0.013;
-            b.add(tone(Wave::Square, t, 0.07, noteHz(88 + (i * 5) % 7), 0.12, 0.06));
-            b.add(tone(Wave::Sine, t, 0.15, noteHz(100 + (i * 3) % 5), 0.15, 0.12));
-        }
-        return b;
-    }});
+                        Buffer b(1.2);
+                        for (int i = 0; i < 10; ++i) {
+                            double t = i * 0.09 + (i % 3) * 0.013;
+                            b.add(tone(Wave::Square, t, 0.07, noteHz(88 + (i * 5) % 7), 0.12, 0.06));
+                            b.add(tone(Wave::Sine, t, 0.15, noteHz(100 + (i * 3) % 5), 0.15, 0.12));
+                        }
+                        return b;
+                    }});
     list.push_back({"ev_button_click", [] {
-        Buffer b(0.08);
-        b.add(tone(Wave::Sine, 0, 0.06, 1400, 0.6, 0.05, 700));
-        return b;
-    }});
+                        Buffer b(0.08);
+                        b.add(tone(Wave::Sine, 0, 0.06, 1400, 0.6, 0.05, 700));
+                        return b;
+                    }});
     list.push_back({"fail", [] {
-        Buffer b(1.3);
-        std::vector<int> notes{67, 66, 65, 62};
-        for (size_t i = 0; i < notes.size(); ++i) {
-            Voice v = tone(Wave::Saw, i * 0.25, i == 3 ? 0.8 : 0.24, noteHz(notes[i]), 0.25, 0.1);
-            v.vibrato = i == 3 ? 0.4 : 0;
-            b.add(v);
-        }
-        b.lowPass(2500);
-        return b;
-    }});
+                        Buffer b(1.3);
+                        std::vector<int> notes{67, 66, 65, 62};
+                        for (size_t i = 0; i < notes.size(); ++i) {
+                            Voice v =
+                                tone(Wave::Saw, i * 0.25, i == 3 ? 0.8 : 0.24, noteHz(notes[i]), 0.25, 0.1);
+                            v.vibrato = i == 3 ? 0.4 : 0;
+                            b.add(v);
+                        }
+                        b.lowPass(2500);
+                        return b;
+                    }});
     list.push_back({"gamestart", [] {
-        Buffer b(1.0);
-        arpeggio(b, 0, {60, 64, 67, 72}, 0.1, 0.3);
-        bell(b, 0.4, 79, 0.6, 0.35);
-        b.echo(0.12, 0.3, 0.3);
-        return b;
-    }});
+                        Buffer b(1.0);
+                        arpeggio(b, 0, {60, 64, 67, 72}, 0.1, 0.3);
+                        bell(b, 0.4, 79, 0.6, 0.35);
+                        b.echo(0.12, 0.3, 0.3);
+                        return b;
+                    }});
     list.push_back({"laser", [] {
-        Buffer b(0.6);
-        Voice v = tone(Wave::Saw, 0, 0.5, 1800, 0.35, 0.3, 200);
-        v.vibrato = 1.5;
-        b.add(v);
-        b.lowPass(5000);
-        return b;
-    }});
+                        Buffer b(0.6);
+                        Voice v = tone(Wave::Saw, 0, 0.5, 1800, 0.35, 0.3, 200);
+                        v.vibrato = 1.5;
+                        b.add(v);
+                        b.lowPass(5000);
+                        return b;
+                    }});
     list.push_back({"levelup", [] {
-        Buffer b(1.4);
-        arpeggio(b, 0, {60, 64, 67, 72, 76, 79, 84}, 0.08, 0.28);
-        bell(b, 0.6, 84, 0.8, 0.3);
-        b.echo(0.15, 0.35, 0.3);
-        return b;
-    }});
+                        Buffer b(1.4);
+                        arpeggio(b, 0, {60, 64, 67, 72, 76, 79, 84}, 0.08, 0.28);
+                        bell(b, 0.6, 84, 0.8, 0.3);
+                        b.echo(0.15, 0.35, 0.3);
+                        return b;
+                    }});
     list.push_back({"progressbar", [] {
-        Buffer b(0.5);
-        b.add(tone(Wave::Triangle, 0, 0.45, 400, 0.35, 0.1, 1200));
-        return b;
-    }});
+                        Buffer b(0.5);
+                        b.add(tone(Wave::Triangle, 0, 0.45, 400, 0.35, 0.1, 1200));
+                        return b;
+                    }});
     list.push_back({"rollback", [] {
-        Buffer b(0.7);
-        Voice v = tone(Wave::Triangle, 0, 0.6, 900, 0.4, 0.2, 220);
-        v.vibrato = 0.6;
-        b.add(v);
-        b.echo(0.08, 0.3, 0.3);
-        return b;
-    }});
+                        Buffer b(0.7);
+                        Voice v = tone(Wave::Triangle, 0, 0.6, 900, 0.4, 0.2, 220);
+                        v.vibrato = 0.6;
+                        b.add(v);
+                        b.echo(0.08, 0.3, 0.3);
+                        return b;
+                    }});
     list.push_back({"shoot", [] {
-        Buffer b(0.2);
-        b.add(tone(Wave::Noise, 0, 0.08, 8000, 0.3, 0.07));
-        b.add(tone(Wave::Sine, 0, 0.15, 700, 0.5, 0.12, 1500));
-        return b;
-    }});
+                        Buffer b(0.2);
+                        b.add(tone(Wave::Noise, 0, 0.08, 8000, 0.3, 0.07));
+                        b.add(tone(Wave::Sine, 0, 0.15, 700, 0.5, 0.12, 1500));
+                        return b;
+                    }});
     list.push_back({"skillupgrade", [] {
-        Buffer b(0.8);
-        arpeggio(b, 0, {67, 71, 74, 79, 83}, 0.06, 0.3);
-        b.add(tone(Wave::Noise, 0, 0.4, 12000, 0.05, 0.3));
-        return b;
-    }});
+                        Buffer b(0.8);
+                        arpeggio(b, 0, {67, 71, 74, 79, 83}, 0.06, 0.3);
+                        b.add(tone(Wave::Noise, 0, 0.4, 12000, 0.05, 0.3));
+                        return b;
+                    }});
     list.push_back({"slot", [] {
-        // A short ratchet that loops cleanly (played looped at double pitch).
-        Buffer b(0.4, true);
-        for (int i = 0; i < 4; ++i) {
-            b.add(tone(Wave::Square, i * 0.1, 0.03, 900, 0.2, 0.02));
-            b.add(tone(Wave::Noise, i * 0.1, 0.02, 6000, 0.1, 0.015));
-        }
-        return b;
-    }});
+                        // A short ratchet that loops cleanly (played looped at double pitch).
+                        Buffer b(0.4, true);
+                        for (int i = 0; i < 4; ++i) {
+                            b.add(tone(Wave::Square, i * 0.1, 0.03, 900, 0.2, 0.02));
+                            b.add(tone(Wave::Noise, i * 0.1, 0.02, 6000, 0.1, 0.015));
+                        }
+                        return b;
+                    }});
     list.push_back({"slotend", [] {
-        Buffer b(0.7);
-        b.add(tone(Wave::Square, 0, 0.05, 600, 0.25, 0.03));
-        bell(b, 0.06, 79, 0.55, 0.35);
-        return b;
-    }});
+                        Buffer b(0.7);
+                        b.add(tone(Wave::Square, 0, 0.05, 600, 0.25, 0.03));
+                        bell(b, 0.06, 79, 0.55, 0.35);
+                        return b;
+                    }});
     list.push_back({"slowdown", [] {
-        Buffer b(1.0);
-        Voice v = tone(Wave::Sine, 0, 0.9, 880, 0.45, 0.3, 180);
-        v.vibrato = 0.3;
-        b.add(v);
-        b.echo(0.18, 0.4, 0.35);
-        return b;
-    }});
-    list.push_back({"star01", [] { Buffer b(0.7); bell(b, 0, 76, 0.6, 0.4); return b; }});
-    list.push_back({"star02", [] { Buffer b(0.7); bell(b, 0, 79, 0.6, 0.4); return b; }});
+                        Buffer b(1.0);
+                        Voice v = tone(Wave::Sine, 0, 0.9, 880, 0.45, 0.3, 180);
+                        v.vibrato = 0.3;
+                        b.add(v);
+                        b.echo(0.18, 0.4, 0.35);
+                        return b;
+                    }});
+    list.push_back({"star01", [] {
+                        Buffer b(0.7);
+                        bell(b, 0, 76, 0.6, 0.4);
+                        return b;
+                    }});
+    list.push_back({"star02", [] {
+                        Buffer b(0.7);
+                        bell(b, 0, 79, 0.6, 0.4);
+                        return b;
+                    }});
     list.push_back({"star03", [] {
-        Buffer b(0.9);
-        bell(b, 0, 84, 0.8, 0.4);
-        bell(b, 0.08, 88, 0.7, 0.2);
-        return b;
-    }});
+                        Buffer b(0.9);
+                        bell(b, 0, 84, 0.8, 0.4);
+                        bell(b, 0.08, 88, 0.7, 0.2);
+                        return b;
+                    }});
     list.push_back({"switchball", [] {
-        Buffer b(0.18);
-        b.add(tone(Wave::Triangle, 0, 0.07, 600, 0.4, 0.05, 900));
-        b.add(tone(Wave::Triangle, 0.07, 0.08, 900, 0.4, 0.06, 600));
-        return b;
-    }});
+                        Buffer b(0.18);
+                        b.add(tone(Wave::Triangle, 0, 0.07, 600, 0.4, 0.05, 900));
+                        b.add(tone(Wave::Triangle, 0.07, 0.08, 900, 0.4, 0.06, 600));
+                        return b;
+                    }});
     list.push_back({"uselove", [] {
-        Buffer b(0.5);
-        bell(b, 0, 72, 0.4, 0.35);
-        bell(b, 0.1, 67, 0.35, 0.3);
-        return b;
-    }});
+                        Buffer b(0.5);
+                        bell(b, 0, 72, 0.4, 0.35);
+                        bell(b, 0.1, 67, 0.35, 0.3);
+                        return b;
+                    }});
     list.push_back({"wineffect", [] {
-        Buffer b(1.6);
-        arpeggio(b, 0, {72, 76, 79, 84}, 0.1, 0.3);
-        arpeggio(b, 0.45, {74, 77, 81, 86}, 0.1, 0.3);
-        bell(b, 0.9, 88, 0.7, 0.35);
-        b.echo(0.13, 0.35, 0.3);
-        return b;
-    }});
+                        Buffer b(1.6);
+                        arpeggio(b, 0, {72, 76, 79, 84}, 0.1, 0.3);
+                        arpeggio(b, 0.45, {74, 77, 81, 86}, 0.1, 0.3);
+                        bell(b, 0.9, 88, 0.7, 0.35);
+                        b.echo(0.13, 0.35, 0.3);
+                        return b;
+                    }});
     return list;
 }
 

@@ -116,8 +116,8 @@ bool PackGenerator::readTracks(const std::string& folder, std::vector<PackTrack>
                 words >> track.lengths.back();
             }
         }
-        const bool lengthsKnown = std::all_of(track.lengths.begin(), track.lengths.end(),
-                                              [](int length) { return length > 0; });
+        const bool lengthsKnown =
+            std::all_of(track.lengths.begin(), track.lengths.end(), [](int length) { return length > 0; });
         if (track.name.empty() || track.paths.empty() || track.paths.size() > 2 || !lengthsKnown ||
             track.shooters.empty() || track.shooters.size() > 4) {
             error = file + ": needs a track name, 1 or 2 paths with lengths and 1 or 2 shooters";
@@ -141,9 +141,7 @@ std::vector<std::string> PackGenerator::pathFiles(const Track& track) {
     return files;
 }
 
-std::string PackGenerator::trackPicture(const Track& track) {
-    return "track/" + track.name + ".png";
-}
+std::string PackGenerator::trackPicture(const Track& track) { return "track/" + track.name + ".png"; }
 
 int PackGenerator::chapterOf(int n) const {
     for (size_t c = 0; c < _chapterEnds.size(); ++c) {
@@ -198,10 +196,8 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     level.track = &trackForLevel(n);
     level.backfileid = (level.chapter - 1) % 5 + 1;
     const int lines = static_cast<int>(level.track->lengths.size());
-    const int totalLength =
-        std::accumulate(level.track->lengths.begin(), level.track->lengths.end(), 0);
-    const int shortest =
-        *std::min_element(level.track->lengths.begin(), level.track->lengths.end());
+    const int totalLength = std::accumulate(level.track->lengths.begin(), level.track->lengths.end(), 0);
+    const int shortest = *std::min_element(level.track->lengths.begin(), level.track->lengths.end());
 
     // Button position: a winding route up the chapter picture.
     const int start = chapterStart(level.chapter);
@@ -210,14 +206,10 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     level.x = 360 + (index % 2 == 0 ? -220 : 220);
     level.y = count > 1 ? 120 + static_cast<int>(std::lround(index * 1360.0 / (count - 1))) : 120;
 
-    if (n <= 10)
-        level.typenum = 3;
-    else if (n <= 55)
-        level.typenum = 4;
-    else if (n <= 119)
-        level.typenum = 5;
-    else
-        level.typenum = 6;
+    if (n <= 10) level.typenum = 3;
+    else if (n <= 55) level.typenum = 4;
+    else if (n <= 119) level.typenum = 5;
+    else level.typenum = 6;
     if (n == 170 || n == 175 || n == 180) level.typenum = 7;
 
     if (n <= 15) {
@@ -237,14 +229,10 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     if (level.typenum == 7) level.speed -= 8;
     level.rollball = std::min(10 + n / 15, static_cast<int>(std::floor(0.4 * shortest / 60.0)));
 
-    if (n <= 20)
-        level.pro = {0, 20, 40, 40};
-    else if (n <= 74)
-        level.pro = {5, 35, 40, 20};
-    else if (n <= 145)
-        level.pro = {15, 40, 30, 15};
-    else
-        level.pro = {25, 40, 25, 10};
+    if (n <= 20) level.pro = {0, 20, 40, 40};
+    else if (n <= 74) level.pro = {5, 35, 40, 20};
+    else if (n <= 145) level.pro = {15, 40, 30, 15};
+    else level.pro = {25, 40, 25, 10};
     level.pro.resize(10, 0);
     double weighted = 0;
     double weights = 0;
@@ -254,24 +242,17 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     }
     const double meanRun = weighted / weights;
 
-    if (n <= 3)
-        level.specialball = {0, 0, 0, 0};
-    else if (n <= 9)
-        level.specialball = {0, 0, 2, 0};
-    else if (n <= 20)
-        level.specialball = {0, 1, 2, 0};
-    else if (n <= 74)
-        level.specialball = {2, 1, 2, 0};
-    else if (n <= 145)
-        level.specialball = {3, 2, 3, 0};
-    else
-        level.specialball = {4, 2, 3, 0};
+    if (n <= 3) level.specialball = {0, 0, 0, 0};
+    else if (n <= 9) level.specialball = {0, 0, 2, 0};
+    else if (n <= 20) level.specialball = {0, 1, 2, 0};
+    else if (n <= 74) level.specialball = {2, 1, 2, 0};
+    else if (n <= 145) level.specialball = {3, 2, 3, 0};
+    else level.specialball = {4, 2, 3, 0};
 
     const double length = totalLength;
     if (level.wintype <= 7) {
         level.attacks = 1;
-        level.countball =
-            static_cast<int>(std::lround((35 + 0.45 * (n - 1)) * (lines == 2 ? 0.6 : 1.0)));
+        level.countball = static_cast<int>(std::lround((35 + 0.45 * (n - 1)) * (lines == 2 ? 0.6 : 1.0)));
         const double supply = 0.6 * level.countball * lines;
         if (level.wintype == 0) {
             level.winnum = static_cast<int>(std::lround(supply));
@@ -293,8 +274,7 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
         double limit = 0;
         if (level.wintype == 11) {
             const double slack = n <= 35 ? 20 : n <= 106 ? 10 : 5;
-            const double entry =
-                (level.countball - level.rollball) * level.attacks * 60.0 / level.speed;
+            const double entry = (level.countball - level.rollball) * level.attacks * 60.0 / level.speed;
             level.winnum = static_cast<int>(std::ceil((entry + 15 + slack) / 5.0)) * 5;
             limit = level.winnum;
         } else if (level.wintype == 12) {
@@ -310,14 +290,10 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
         if (level.stars[i] <= level.stars[i - 1]) level.stars[i] = level.stars[i - 1] + 50;
     }
 
-    if (level.wintype == 11)
-        level.effects = {3, 5, 6};
-    else if (level.wintype == 12)
-        level.effects = {3, 4, 6};
-    else if (n <= 10 || n % 2 == 0)
-        level.effects = {1, 3, 6};
-    else
-        level.effects = {2, 3, 6};
+    if (level.wintype == 11) level.effects = {3, 5, 6};
+    else if (level.wintype == 12) level.effects = {3, 4, 6};
+    else if (n <= 10 || n % 2 == 0) level.effects = {1, 3, 6};
+    else level.effects = {2, 3, 6};
     return level;
 }
 
@@ -338,9 +314,8 @@ std::string PackGenerator::sectionTable() const {
             std::vector<std::string>{
                 str(l.id), str(l.chapter), str(l.nextid), str(l.x) + "|" + str(l.y),
                 joined(pathFiles(*l.track)), joined(l.track->shooters), str(l.backfileid),
-                trackPicture(*l.track), str(l.countball), str(l.typenum), str(l.attacks),
-                str(l.wintype), str(l.winnum), str(l.des), str(l.rollball), str(l.speed),
-                joined(l.stars), joined(l.effects)},
+                trackPicture(*l.track), str(l.countball), str(l.typenum), str(l.attacks), str(l.wintype),
+                str(l.winnum), str(l.des), str(l.rollball), str(l.speed), joined(l.stars), joined(l.effects)},
             ",");
         for (int weight : l.pro) line += "," + str(weight);
         line += ",1," + formatted("level_%03d", n) + "," + joined(l.specialball) + "\n";
@@ -350,8 +325,8 @@ std::string PackGenerator::sectionTable() const {
 }
 
 std::string PackGenerator::chapterTable() const {
-    std::string out = header("chapter,picture,first level,last level", "id,tex,startid,endid",
-                             "int,text,int,int");
+    std::string out =
+        header("chapter,picture,first level,last level", "id,tex,startid,endid", "int,text,int,int");
     for (int c = 1; c <= 13; ++c) {
         out += row({str(c), formatted("map/chapter%02d.png", c), str(chapterStart(c)),
                     str(_chapterEnds[static_cast<size_t>(c) - 1])});
@@ -362,8 +337,8 @@ std::string PackGenerator::chapterTable() const {
 }
 
 std::string PackGenerator::sectionRandomTable() const {
-    std::string out = header("stage,speed,target score,specials", "id,speed,winscore,specialball",
-                             "int,int,int,intlist");
+    std::string out =
+        header("stage,speed,target score,specials", "id,speed,winscore,specialball", "int,int,int,intlist");
     for (int k = 1; k <= 30; ++k) {
         const std::string specials = k <= 4 ? "0|0|1|0" : k <= 14 ? "1|1|1|0" : "2|1|2|0";
         out += row({str(k), str(35 + static_cast<int>(std::lround(40.0 * (k - 1) / 29))),
@@ -374,8 +349,8 @@ std::string PackGenerator::sectionRandomTable() const {
 
 std::string PackGenerator::lineTable() const {
     std::string out =
-        header("layout,paths,shooters,track,roll-in,label",
-               "id,datafile,emitter,linefile,rollnum,ymeng", "int,textlist,intlist,text,int,text");
+        header("layout,paths,shooters,track,roll-in,label", "id,datafile,emitter,linefile,rollnum,ymeng",
+               "int,textlist,intlist,text,int,text");
     // Endless stages always roll in 20 balls (1200 steps) and need room to play after that.
     std::vector<const Track*> longTracks;
     for (int number = 3; number <= kTrackCount; ++number) {
@@ -395,8 +370,7 @@ std::string PackGenerator::lineTable() const {
 std::string PackGenerator::effectTable() {
     std::string out =
         header("prop,text,strength,icon,price", "id,des,num,icon,pride", "int,int,int,text,int");
-    const int rows[6][3] = {{50, 100, 0}, {5, 150, 0},  {10, 150, 0},
-                            {5, 120, 0},  {10, 100, 0}, {1, 250, 0}};
+    const int rows[6][3] = {{50, 100, 0}, {5, 150, 0}, {10, 150, 0}, {5, 120, 0}, {10, 100, 0}, {1, 250, 0}};
     for (int id = 1; id <= 6; ++id) {
         out += row({str(id), str(500 + id), str(rows[id - 1][0]), formatted("prop%d.png", id),
                     str(rows[id - 1][1])});
@@ -424,69 +398,65 @@ std::string PackGenerator::skillTable() {
     };
     for (int id = 1; id <= 5; ++id) {
         const Skill& s = skills[id - 1];
-        out +=
-            row({str(id), str(600 + id), str(610 + id), joined(s.effect), joined(s.cooldown),
-                 "100|200|400|800", formatted("skill%d_gray.png", id), formatted("skill%d.png", id),
-                 str(620 + id), str(s.unlockLevel), formatted("skillball%d.png", id)});
+        out += row({str(id), str(600 + id), str(610 + id), joined(s.effect), joined(s.cooldown),
+                    "100|200|400|800", formatted("skill%d_gray.png", id), formatted("skill%d.png", id),
+                    str(620 + id), str(s.unlockLevel), formatted("skillball%d.png", id)});
     }
     return out;
 }
 
 std::string PackGenerator::levelTable() {
-    std::string out =
-        header("player level,experience to next,reward types,reward amounts,unlocks",
-               "Level,Exp,rewardType,rewardNum,unlock", "int,int,intlist,intlist,int");
+    std::string out = header("player level,experience to next,reward types,reward amounts,unlocks",
+                             "Level,Exp,rewardType,rewardNum,unlock", "int,int,intlist,intlist,int");
     for (int level = 1; level <= 40; ++level) {
         const int exp = std::min(100 + 50 * (level - 1), 1000);
         std::vector<int> types;
         std::vector<int> amounts;
         int unlock = 0;
         switch (level) {
-            case 1:
-                unlock = 1;
-                break;
-            case 2:
-                types = {1};
-                amounts = {100};
-                break;
-            case 3:
-                types = {1, 2};
-                amounts = {100, 2};
-                unlock = 2;
-                break;
-            case 4:
-                types = {1};
-                amounts = {150};
-                unlock = 3;
-                break;
-            case 5:
-                types = {1};
-                amounts = {300};
-                unlock = 4;
-                break;
-            case 6:
-                types = {1, 2};
-                amounts = {200, 1};
-                unlock = 5;
-                break;
-            case 7:
-                types = {1, 3};
-                amounts = {300, 1};
-                unlock = 6;
-                break;
-            default:
-                types = {1};
-                amounts = {100 + 20 * level};
-                // Tokens only beside another reward: the dialog refreshes their badge only then.
-                if (level % 3 == 0) {
-                    types.push_back(2);
-                    amounts.push_back(1);
-                }
-                if (level % 5 == 0) {
-                    types.push_back(3);
-                    amounts.push_back(1);
-                }
-                break;
+        case 1: unlock = 1; break;
+        case 2:
+            types = {1};
+            amounts = {100};
+            break;
+        case 3:
+            types = {1, 2};
+            amounts = {100, 2};
+            unlock = 2;
+            break;
+        case 4:
+            types = {1};
+            amounts = {150};
+            unlock = 3;
+            break;
+        case 5:
+            types = {1};
+            amounts = {300};
+            unlock = 4;
+            break;
+        case 6:
+            types = {1, 2};
+            amounts = {200, 1};
+            unlock = 5;
+            break;
+        case 7:
+            types = {1, 3};
+            amounts = {300, 1};
+            unlock = 6;
+            break;
+        default:
+            types = {1};
+            amounts = {100 + 20 * level};
+            // Tokens only beside another reward: the dialog refreshes their badge only then.
+            if (level % 3 == 0) {
+                types.push_back(2);
+                amounts.push_back(1);
+            }
+            if (level % 5 == 0) {
+                types.push_back(3);
+                amounts.push_back(1);
+            }
+            break;
         }
         out += row({str(level), str(exp), joined(types), joined(amounts), str(unlock)});
     }
@@ -494,8 +464,8 @@ std::string PackGenerator::levelTable() {
 }
 
 std::string PackGenerator::loginTable() {
-    std::string out = header("day,reward type,amount,picture", "day,reward_type,reward_num,file",
-                             "int,int,int,text");
+    std::string out =
+        header("day,reward type,amount,picture", "day,reward_type,reward_num,file", "int,int,int,text");
     const std::vector<std::vector<std::string>> rows = {
         {"1", "1", "100", "login_gold.png"}, {"2", "2", "1", "login_token.png"},
         {"3", "1", "200", "login_gold.png"}, {"4", "4", "150", "login_exp.png"},
@@ -506,16 +476,15 @@ std::string PackGenerator::loginTable() {
 }
 
 std::string PackGenerator::slotTable() {
-    std::string out = header("slot,reward type,amount,picture,caption",
-                             "id,reward_type,reward_num,file,des", "int,int,int,text,text");
-    const std::vector<std::vector<std::string>> rows = {
-        {"1", "1", "300", "slot_gold300.png", "300 Gold"},
-        {"2", "1", "500", "slot_gold500.png", "500 Gold"},
-        {"3", "1", "1000", "slot_gold1000.png", "1000 Gold"},
-        {"4", "4", "150", "slot_exp150.png", "150 EXP"},
-        {"5", "4", "300", "slot_exp300.png", "300 EXP"},
-        {"6", "2", "2", "slot_token2.png", "2 Tokens"},
-        {"7", "3", "1", "slot_card1.png", "1 Card"}};
+    std::string out = header("slot,reward type,amount,picture,caption", "id,reward_type,reward_num,file,des",
+                             "int,int,int,text,text");
+    const std::vector<std::vector<std::string>> rows = {{"1", "1", "300", "slot_gold300.png", "300 Gold"},
+                                                        {"2", "1", "500", "slot_gold500.png", "500 Gold"},
+                                                        {"3", "1", "1000", "slot_gold1000.png", "1000 Gold"},
+                                                        {"4", "4", "150", "slot_exp150.png", "150 EXP"},
+                                                        {"5", "4", "300", "slot_exp300.png", "300 EXP"},
+                                                        {"6", "2", "2", "slot_token2.png", "2 Tokens"},
+                                                        {"7", "3", "1", "slot_card1.png", "1 Card"}};
     for (const auto& r : rows) out += joined(r, ",") + "\n";
     return out;
 }
@@ -567,8 +536,8 @@ std::string PackGenerator::achievementTable() {
 }
 
 std::string PackGenerator::languageTable() const {
-    std::string out = header("text,tag,simplified,english,traditional", "id,des,CH,EN,TW",
-                             "int,text,text,text,text");
+    std::string out =
+        header("text,tag,simplified,english,traditional", "id,des,CH,EN,TW", "int,text,text,text,text");
     struct Text {
         int id;
         const char* tag;
@@ -582,8 +551,7 @@ std::string PackGenerator::languageTable() const {
         {60, "unlock_prefix", "%d级解锁：", "Level %d unlocks ", "%d級解鎖："},
         {70, "skill_cd_line", "%d级：冷却%d秒", "Lv%d: cooldown %d s", "%d級：冷卻%d秒"},
         {100, "goal_heading", "关卡目标", "Goal", "關卡目標"},
-        {101, "aim_any", "消除%d个任意颜色的球", "Crush %d balls of any colour",
-         "消除%d個任意顏色的球"},
+        {101, "aim_any", "消除%d个任意颜色的球", "Crush %d balls of any colour", "消除%d個任意顏色的球"},
         {102, "aim_cyan", "消除%d个青色球", "Crush %d cyan balls", "消除%d個青色球"},
         {103, "aim_blue", "消除%d个蓝色球", "Crush %d blue balls", "消除%d個藍色球"},
         {104, "aim_purple", "消除%d个紫色球", "Crush %d purple balls", "消除%d個紫色球"},
@@ -605,11 +573,9 @@ std::string PackGenerator::languageTable() const {
          "them from the gashapon and achievements.",
          "升級卡可以把技能從5級升到6級（1張）或從6級升到7級（2張）。扭蛋和成就都能獲得升級卡。"},
         {200, "tip_swap", "点击发射器可以交换当前球和下一个球。",
-         "Tap the shooter to swap the current and next ball.",
-         "點擊發射器可以交換當前球和下一個球。"},
+         "Tap the shooter to swap the current and next ball.", "點擊發射器可以交換當前球和下一個球。"},
         {201, "tip_match", "三个或更多同色球相连就会被消除。",
-         "Three or more touching balls of one colour are crushed.",
-         "三個或更多同色球相連就會被消除。"},
+         "Three or more touching balls of one colour are crushed.", "三個或更多同色球相連就會被消除。"},
         {202, "tip_gap", "缺口两侧颜色相同时会自动合拢并再次消除。",
          "When both sides of a gap share a colour the gap closes and may crush again.",
          "缺口兩側顏色相同時會自動合攏並再次消除。"},
@@ -618,8 +584,8 @@ std::string PackGenerator::languageTable() const {
         {204, "tip_hole", "球链接近终点时速度减半，还有机会！",
          "Near the hole the chain moves at half speed. There is still time!",
          "球鏈接近終點時速度減半，還有機會！"},
-        {205, "tip_gift", "消除礼包球可以在过关后获得金币。",
-         "Crush gift balls to earn gold when you win.", "消除禮包球可以在過關後獲得金幣。"},
+        {205, "tip_gift", "消除礼包球可以在过关后获得金币。", "Crush gift balls to earn gold when you win.",
+         "消除禮包球可以在過關後獲得金幣。"},
         {206, "tip_ice", "冰冻球需要先匹配一次破冰才能被消除。",
          "An iced ball needs one match to break its ice before it can be crushed.",
          "冰凍球需要先匹配一次破冰才能被消除。"},
@@ -631,8 +597,7 @@ std::string PackGenerator::languageTable() const {
         {301, "task_3star", "三星通关%d次", "Win %d levels with three stars", "三星通關%d次"},
         {302, "task_complete", "完成%d个关卡", "Complete %d levels", "完成%d個關卡"},
         {303, "task_skills", "使用技能%d次", "Use skills %d times", "使用技能%d次"},
-        {304, "task_props", "带着道具开始一次关卡", "Start a level with a prop",
-         "帶著道具開始一次關卡"},
+        {304, "task_props", "带着道具开始一次关卡", "Start a level with a prop", "帶著道具開始一次關卡"},
         {305, "task_gashapon", "玩一次扭蛋", "Play the gashapon once", "玩一次扭蛋"},
         {306, "task_all", "完成%d个每日任务", "Finish %d daily tasks", "完成%d個每日任務"},
         {401, "achv_pass", "通过第%d关", "Pass level %d", "通過第%d關"},
@@ -640,26 +605,21 @@ std::string PackGenerator::languageTable() const {
         {403, "achv_games", "进行%d局游戏", "Play %d games", "進行%d局遊戲"},
         {404, "achv_props", "使用%d个道具", "Use %d props", "使用%d個道具"},
         {405, "achv_skills", "使用技能%d次", "Use skills %d times", "使用技能%d次"},
-        {406, "achv_endless", "无尽模式到达第%d关", "Reach stage %d in endless mode",
-         "無盡模式到達第%d關"},
+        {406, "achv_endless", "无尽模式到达第%d关", "Reach stage %d in endless mode", "無盡模式到達第%d關"},
         {408, "achv_fails", "失败%d次也不放弃", "Fail %d times and keep going", "失敗%d次也不放棄"},
         {409, "achv_crush", "累计消除%d个球", "Crush %d balls", "累計消除%d個球"},
         {412, "achv_slot", "玩扭蛋%d次", "Play the gashapon %d times", "玩扭蛋%d次"},
         {413, "achv_gifts", "收集%d个礼包", "Collect %d gifts", "收集%d個禮包"},
-        {414, "achv_skill_sum", "技能总等级达到%d", "Reach %d skill levels in total",
-         "技能總等級達到%d"},
-        {415, "achv_skill_max", "把一个技能升到%d级", "Raise a skill to level %d",
-         "把一個技能升到%d級"},
-        {501, "prop_exp", "过关额外获得50经验", "A win gives 50 extra experience",
-         "過關額外獲得50經驗"},
+        {414, "achv_skill_sum", "技能总等级达到%d", "Reach %d skill levels in total", "技能總等級達到%d"},
+        {415, "achv_skill_max", "把一个技能升到%d级", "Raise a skill to level %d", "把一個技能升到%d級"},
+        {501, "prop_exp", "过关额外获得50经验", "A win gives 50 extra experience", "過關額外獲得50經驗"},
         {502, "prop_cooldown", "所有技能冷却时间减少5秒", "Every skill cools down 5 seconds faster",
          "所有技能冷卻時間減少5秒"},
         {503, "prop_slow", "球链移动速度降低", "The chains move slower", "球鏈移動速度降低"},
-        {504, "prop_shots", "限步关卡多5次射击", "5 extra shots on shot-limited levels",
-         "限步關卡多5次射擊"},
+        {504, "prop_shots", "限步关卡多5次射击", "5 extra shots on shot-limited levels", "限步關卡多5次射擊"},
         {505, "prop_time", "限时关卡多10秒", "10 extra seconds on timed levels", "限時關卡多10秒"},
-        {506, "prop_revive", "球到达终点时免费复活一次",
-         "One free revive when a ball reaches the hole", "球到達終點時免費復活一次"},
+        {506, "prop_revive", "球到达终点时免费复活一次", "One free revive when a ball reaches the hole",
+         "球到達終點時免費復活一次"},
         {601, "skill1_name", "炸弹", "Bomb", "炸彈"},
         {602, "skill2_name", "减速", "Slow-down", "減速"},
         {603, "skill3_name", "回退", "Rollback", "回退"},
@@ -667,19 +627,17 @@ std::string PackGenerator::languageTable() const {
         {605, "skill5_name", "激光", "Laser", "雷射"},
         {611, "skill1_eff", "%d级：爆炸半径%d", "Lv%d: blast radius %d", "%d級：爆炸半徑%d"},
         {612, "skill2_eff", "%d级：减速%d秒", "Lv%d: slow for %d s", "%d級：減速%d秒"},
-        {613, "skill3_eff", "%d级：推回%d个球的距离", "Lv%d: push back %d balls",
-         "%d級：推回%d個球的距離"},
+        {613, "skill3_eff", "%d级：推回%d个球的距离", "Lv%d: push back %d balls", "%d級：推回%d個球的距離"},
         {614, "skill4_eff", "%d级：每侧变色%d个球", "Lv%d: recolour %d balls each side",
          "%d級：每側變色%d個球"},
         {615, "skill5_eff", "%d级：激光宽度%d", "Lv%d: beam half-width %d", "%d級：雷射寬度%d"},
-        {621, "skill1_des", "发射炸弹球，炸掉周围所有球",
-         "Shoot a bomb that crushes every ball around it", "發射炸彈球，炸掉周圍所有球"},
-        {622, "skill2_des", "所有球链减速一段时间", "Slows every chain for a while",
-         "所有球鏈減速一段時間"},
+        {621, "skill1_des", "发射炸弹球，炸掉周围所有球", "Shoot a bomb that crushes every ball around it",
+         "發射炸彈球，炸掉周圍所有球"},
+        {622, "skill2_des", "所有球链减速一段时间", "Slows every chain for a while", "所有球鏈減速一段時間"},
         {623, "skill3_des", "把所有球链推回起点方向", "Pushes every chain back towards the start",
          "把所有球鏈推回起點方向"},
-        {624, "skill4_des", "射入的球把两侧各3个球变成同色",
-         "The shot ball recolours 3 balls on each side", "射入的球把兩側各3個球變成同色"},
+        {624, "skill4_des", "射入的球把两侧各3个球变成同色", "The shot ball recolours 3 balls on each side",
+         "射入的球把兩側各3個球變成同色"},
         {625, "skill5_des", "发射激光，消除直线上的所有球",
          "Fire a laser that crushes every ball in its path", "發射雷射，消除直線上的所有球"},
         {701, "mod_props", "道具——开局前购买辅助道具", "Props - helpers to buy before a level",
@@ -702,8 +660,8 @@ std::string PackGenerator::languageTable() const {
     }
     // Filler rows for load tests of large packs; never referenced by the game.
     for (int id = 10001; rows < _options.texts; ++id, ++rows) {
-        out += row({str(id), "filler", "填充文本" + str(id), "Filler text number " + str(id),
-                    "填充文字" + str(id)});
+        out += row(
+            {str(id), "filler", "填充文本" + str(id), "Filler text number " + str(id), "填充文字" + str(id)});
     }
     return out;
 }

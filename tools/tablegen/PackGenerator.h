@@ -21,8 +21,8 @@ struct PackTrack {
 };
 
 struct PackOptions {
-    int levels = 180;  // level-map levels; the last chapter grows or shrinks (at least 173)
-    int texts = 0;     // pad the language table with filler texts up to this many rows
+    int levels = 180;               // level-map levels; the last chapter grows or shrinks (at least 173)
+    int texts = 0;                  // pad the language table with filler texts up to this many rows
     std::vector<PackTrack> tracks;  // t01..t16, from readTracks
 };
 
@@ -37,8 +37,7 @@ public:
     static constexpr int kMinimumLevels = 173;
     static constexpr int kTrackCount = 16;
     // Reads t01..t16 from the description folder; false with a reason when one is unusable.
-    static bool readTracks(const std::string& folder, std::vector<PackTrack>& tracks,
-                           std::string& error);
+    static bool readTracks(const std::string& folder, std::vector<PackTrack>& tracks, std::string& error);
 
 private:
     using Track = PackTrack;

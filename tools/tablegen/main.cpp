@@ -25,8 +25,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: tablegen [--levels N] [--texts N] [--tracks DIR] [--check] --out DIR\n");
+    std::fprintf(stderr, "usage: tablegen [--levels N] [--texts N] [--tracks DIR] [--check] --out DIR\n");
     return 2;
 }
 
@@ -65,8 +64,7 @@ int main(int argc, char** argv) {
     }
     if (outFolder.empty()) return usage();
     if (options.levels < PackGenerator::kMinimumLevels) {
-        std::fprintf(stderr, "tablegen: --levels must be at least %d\n",
-                     PackGenerator::kMinimumLevels);
+        std::fprintf(stderr, "tablegen: --levels must be at least %d\n", PackGenerator::kMinimumLevels);
         return 2;
     }
 
@@ -85,8 +83,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path path = std::filesystem::path(outFolder) / name;
         if (check) {
             std::ifstream in(path, std::ios::binary);
-            const std::string current((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
+            const std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (current != text) {
                 std::fprintf(stderr, "tablegen: %s is out of date\n", path.c_str());
                 ++failures;

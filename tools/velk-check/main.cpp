@@ -3,9 +3,9 @@
 // Loads, through the game's and the engine's own loaders: every table; every path file the
 // section and endless tables name (with its overlap pictures and end hole); every track picture
 // and every other picture the tables name; every layout in UI/ (with every picture it names);
-// every particle document and every animation (with its pictures); and checks that every sound the loading screen preloads
-// exists. Every warning or error the loaders log counts as a fault and is printed as
-// "file: what", the file being the one that was loading.
+// every particle document and every animation (with its pictures); and checks that every sound the loading
+// screen preloads exists. Every warning or error the loaders log counts as a fault and is printed as "file:
+// what", the file being the one that was loading.
 //
 // Usage: velk-check [--generated DIR] [--content DIR]
 //   --generated DIR  the generated content folder, searched first
@@ -83,10 +83,12 @@ private:
 };
 
 // Base names of the files with that extension directly in content/<folder>, sorted.
-std::vector<std::string> documentsIn(const std::string& contentDir, const std::string& folder, const char* extension) {
+std::vector<std::string> documentsIn(const std::string& contentDir, const std::string& folder,
+                                     const char* extension) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / folder, error)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(contentDir) / folder, error)) {
         if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
@@ -94,31 +96,39 @@ std::vector<std::string> documentsIn(const std::string& contentDir, const std::s
 }
 
 void checkTables(FaultLog& log) {
-    log.check("csv/", [] {
-        swCsvMgr* tables = swCsvMgr::CreateInstance();
-        return tables->GetCsvsection()->GetCount() > 0 && tables->GetCsvline()->GetCount() > 0;
-    }, "the level tables are empty");
+    log.check(
+        "csv/",
+        [] {
+            swCsvMgr* tables = swCsvMgr::CreateInstance();
+            return tables->GetCsvsection()->GetCount() > 0 && tables->GetCsvline()->GetCount() > 0;
+        },
+        "the level tables are empty");
 }
 
 // One path file as a line of the game loads it (overlap pictures and end hole included).
 void checkPath(FaultLog& log, const std::string& file, int levelId, Game_Mode mode) {
-    log.check(file, [&] {
-        velk::RefPtr<GameLine> line(GameLine::create(file, static_cast<unsigned>(levelId), 10, 5, 30.0f, mode));
-        return line != nullptr;
-    }, "gives no line");
+    log.check(
+        file,
+        [&] {
+            velk::RefPtr<GameLine> line(
+                GameLine::create(file, static_cast<unsigned>(levelId), 10, 5, 30.0f, mode));
+            return line != nullptr;
+        },
+        "gives no line");
 }
 
 void checkPicture(FaultLog& log, const std::string& file) {
-    log.check(file, [&] { return velk::TextureCache::getInstance().addImage(file) != nullptr; },
-              "picture cannot be loaded");
+    log.check(
+        file, [&] { return velk::TextureCache::getInstance().addImage(file) != nullptr; },
+        "picture cannot be loaded");
 }
 
 void checkTracks(FaultLog& log) {
     swCsvMgr* tables = swCsvMgr::CreateInstance();
     std::set<std::pair<std::string, int>> paths;  // path file and end hole picture already checked
     std::set<std::string> pictures;
-    auto use = [&](const std::string& owner, const std::vector<std::string>& datafile, const std::string& linefile,
-                   int levelId, int hole, Game_Mode mode) {
+    auto use = [&](const std::string& owner, const std::vector<std::string>& datafile,
+                   const std::string& linefile, int levelId, int hole, Game_Mode mode) {
         if (datafile.empty()) log.report(owner, "names no path file");
         for (const std::string& path : datafile) {
             if (paths.insert({path, hole}).second) checkPath(log, path, levelId, mode);
@@ -137,7 +147,8 @@ void checkTracks(FaultLog& log) {
     int endless = stages.empty() ? 1 : stages.front();
     for (int id : lines->GetIDs()) {
         const csvline_s* row = lines->GetByID(id);
-        use("csv/line.csv: layout " + std::to_string(id), row->datafile, row->linefile, endless, -1, MODE_ENDLESS);
+        use("csv/line.csv: layout " + std::to_string(id), row->datafile, row->linefile, endless, -1,
+            MODE_ENDLESS);
     }
 }
 
@@ -150,9 +161,12 @@ void checkTablePictures(FaultLog& log, const Table& table, const char* tableFile
         for (std::string Record::*column : columns) {
             const std::string& picture = row->*column;
             if (picture.empty() || !seen.insert(picture).second) continue;
-            log.check(std::string(tableFile) + ": row " + std::to_string(id) + ": " + picture, [&] {
-                return velk::SpriteFrameCache::getInstance().getSpriteFrameByName(picture) != nullptr;
-            }, "picture not found");
+            log.check(
+                std::string(tableFile) + ": row " + std::to_string(id) + ": " + picture,
+                [&] {
+                    return velk::SpriteFrameCache::getInstance().getSpriteFrameByName(picture) != nullptr;
+                },
+                "picture not found");
         }
     }
 }
@@ -160,57 +174,76 @@ void checkTablePictures(FaultLog& log, const Table& table, const char* tableFile
 void checkPicturesOfTables(FaultLog& log) {
     swCsvMgr* tables = swCsvMgr::CreateInstance();
     std::set<std::string> seen;
-    checkTablePictures<swCsvchapter, csvchapter_s>(log, *tables->GetCsvchapter(), "csv/chapter.csv", {&csvchapter_s::tex}, seen);
-    checkTablePictures<swCsveffect, csveffect_s>(log, *tables->GetCsveffect(), "csv/effect.csv", {&csveffect_s::icon}, seen);
-    checkTablePictures<swCsvlogin, csvlogin_s>(log, *tables->GetCsvlogin(), "csv/login.csv", {&csvlogin_s::file}, seen);
-    checkTablePictures<swCsvmodules, csvmodules_s>(log, *tables->GetCsvmodules(), "csv/modules.csv", {&csvmodules_s::icon}, seen);
-    checkTablePictures<swCsvskill, csvskill_s>(log, *tables->GetCsvskill(), "csv/skill.csv",
-                                               {&csvskill_s::graytex, &csvskill_s::img_path, &csvskill_s::ball_img}, seen);
-    checkTablePictures<swCsvslot, csvslot_s>(log, *tables->GetCsvslot(), "csv/slot.csv", {&csvslot_s::file}, seen);
+    checkTablePictures<swCsvchapter, csvchapter_s>(log, *tables->GetCsvchapter(), "csv/chapter.csv",
+                                                   {&csvchapter_s::tex}, seen);
+    checkTablePictures<swCsveffect, csveffect_s>(log, *tables->GetCsveffect(), "csv/effect.csv",
+                                                 {&csveffect_s::icon}, seen);
+    checkTablePictures<swCsvlogin, csvlogin_s>(log, *tables->GetCsvlogin(), "csv/login.csv",
+                                               {&csvlogin_s::file}, seen);
+    checkTablePictures<swCsvmodules, csvmodules_s>(log, *tables->GetCsvmodules(), "csv/modules.csv",
+                                                   {&csvmodules_s::icon}, seen);
+    checkTablePictures<swCsvskill, csvskill_s>(
+        log, *tables->GetCsvskill(), "csv/skill.csv",
+        {&csvskill_s::graytex, &csvskill_s::img_path, &csvskill_s::ball_img}, seen);
+    checkTablePictures<swCsvslot, csvslot_s>(log, *tables->GetCsvslot(), "csv/slot.csv", {&csvslot_s::file},
+                                             seen);
 }
 
 void checkLayouts(FaultLog& log, const std::string& contentDir) {
     std::set<std::string> names;
-    for (const std::string& stem : documentsIn(contentDir, "UI", ".json")) names.insert("UI/" + stem + ".csb");
+    for (const std::string& stem : documentsIn(contentDir, "UI", ".json"))
+        names.insert("UI/" + stem + ".csb");
     for (const std::string& name : LoadingScene::layoutFiles()) names.insert(name);
     for (const std::string& name : names) {
-        log.check(name, [&] {
-            velk::RefPtr<velk::Node> root(velk::LayoutReader::load(name));
-            return root != nullptr;
-        }, "layout gives no tree");
+        log.check(
+            name,
+            [&] {
+                velk::RefPtr<velk::Node> root(velk::LayoutReader::load(name));
+                return root != nullptr;
+            },
+            "layout gives no tree");
     }
 }
 
 void checkParticles(FaultLog& log, const std::string& contentDir) {
     std::set<std::string> names;
-    for (const std::string& stem : documentsIn(contentDir, "particles", ".plist")) names.insert("particles/" + stem + ".plist");
+    for (const std::string& stem : documentsIn(contentDir, "particles", ".plist"))
+        names.insert("particles/" + stem + ".plist");
     for (const std::string& stem : documentsIn(contentDir, ".", ".plist")) names.insert(stem + ".plist");
     for (const std::string& name : names) {
-        log.check(name, [&] {
-            velk::RefPtr<velk::ParticleSystem> particles(velk::ParticleSystem::create(name));
-            return particles != nullptr;
-        }, "particle document gives no emitter");
+        log.check(
+            name,
+            [&] {
+                velk::RefPtr<velk::ParticleSystem> particles(velk::ParticleSystem::create(name));
+                return particles != nullptr;
+            },
+            "particle document gives no emitter");
     }
 }
 
 void checkAnimations(FaultLog& log, const std::string& contentDir) {
     std::set<std::string> names;
-    for (const std::string& stem : documentsIn(contentDir, "animation", ".json")) names.insert("animation/" + stem + ".csb");
+    for (const std::string& stem : documentsIn(contentDir, "animation", ".json"))
+        names.insert("animation/" + stem + ".csb");
     for (const std::string& name : LoadingScene::animationFiles()) names.insert(name);
     for (const std::string& name : names) {
-        log.check(name, [&] {
-            if (!velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name)) return false;
-            std::string armature = std::filesystem::path(name).stem().string();
-            velk::RefPtr<velk::Armature> built(velk::Armature::create(armature));
-            return built != nullptr;
-        }, "animation cannot be built");
+        log.check(
+            name,
+            [&] {
+                if (!velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name)) return false;
+                std::string armature = std::filesystem::path(name).stem().string();
+                velk::RefPtr<velk::Armature> built(velk::Armature::create(armature));
+                return built != nullptr;
+            },
+            "animation cannot be built");
     }
 }
 
 void checkSounds(FaultLog& log) {
     for (const std::string& name : LoadingScene::soundFiles()) {
-        log.check(name, [&] { return !velk::FileUtils::getInstance().getDataFromFile(name).empty(); },
-                  "sound missing or empty");
+        log.check(
+            name, [&] { return !velk::FileUtils::getInstance().getDataFromFile(name).empty(); },
+            "sound missing or empty");
     }
 }
 

@@ -38,8 +38,7 @@ std::vector<ResetHook>& resetHooks() {
 HeadlessEngine::HeadlessEngine(const Size& designSize, ResolutionPolicy policy)
     : HeadlessEngine(designSize, designSize, policy) {}
 
-HeadlessEngine::HeadlessEngine(const Size& frameSize, const Size& designSize,
-                               ResolutionPolicy policy) {
+HeadlessEngine::HeadlessEngine(const Size& frameSize, const Size& designSize, ResolutionPolicy policy) {
     resetEngine();
     Director& director = getDirector();
     director.setFrameSize(frameSize.width, frameSize.height);
@@ -72,8 +71,7 @@ void HeadlessEngine::resetServices() {
 
     // The content pack the test environment names (generated pictures first), nothing else.
     std::vector<std::string> paths;
-    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR"))
-        paths.push_back(generated);
+    if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
     if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
     FileUtils::getInstance().setSearchPaths(paths);
     FileUtils::getInstance().setWritablePath("");
@@ -134,8 +132,7 @@ void HeadlessEngine::touchEnded(int id, const Vec2& location) {
 }
 
 void HeadlessEngine::touchCancelled(int id, const Vec2& location) {
-    getDirector().getEventDispatcher().dispatchTouch(EventTouch::EventCode::CANCELLED, id,
-                                                     location);
+    getDirector().getEventDispatcher().dispatchTouch(EventTouch::EventCode::CANCELLED, id, location);
 }
 
 void HeadlessEngine::tap(const Vec2& location, int id) {
@@ -143,12 +140,8 @@ void HeadlessEngine::tap(const Vec2& location, int id) {
     touchEnded(id, location);
 }
 
-void HeadlessEngine::keyPressed(KeyCode key) {
-    getDirector().getEventDispatcher().dispatchKey(key, true);
-}
+void HeadlessEngine::keyPressed(KeyCode key) { getDirector().getEventDispatcher().dispatchKey(key, true); }
 
-void HeadlessEngine::keyReleased(KeyCode key) {
-    getDirector().getEventDispatcher().dispatchKey(key, false);
-}
+void HeadlessEngine::keyReleased(KeyCode key) { getDirector().getEventDispatcher().dispatchKey(key, false); }
 
 }  // namespace velk

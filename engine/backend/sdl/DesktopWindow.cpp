@@ -38,7 +38,8 @@ KeyCode keyFor(SDL_Scancode code) {
 }
 
 double nowSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -66,7 +67,8 @@ bool DesktopWindow::open() {
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                _options.pixelWidth, _options.pixelHeight, SDL_WINDOW_SHOWN);
     if (_window == nullptr) {
-        logError("window: cannot open a %dx%d window: %s", _options.pixelWidth, _options.pixelHeight, SDL_GetError());
+        logError("window: cannot open a %dx%d window: %s", _options.pixelWidth, _options.pixelHeight,
+                 SDL_GetError());
         return false;
     }
     _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -155,7 +157,8 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
         // Only minimising counts: windows are hidden and shown again while renderers are set up.
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             enterBackground();
-        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                   event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
             enterForeground();
         }
         break;
@@ -185,7 +188,8 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
         // Wheel away from the user shows what lies above.
         if (Scene* scene = Director::getInstance()->getRunningScene()) {
-            ScrollView::dispatchMouseWheel(scene, windowPointToWorld(static_cast<float>(x), static_cast<float>(y)), -notches);
+            ScrollView::dispatchMouseWheel(
+                scene, windowPointToWorld(static_cast<float>(x), static_cast<float>(y)), -notches);
         }
         break;
     }
@@ -207,7 +211,8 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
         if (event.key.repeat != 0) break;
         KeyCode key = keyFor(event.key.keysym.scancode);
-        if (key != KeyCode::KEY_NONE) Director::getInstance()->getEventDispatcher().dispatchKey(key, event.type == SDL_KEYDOWN);
+        if (key != KeyCode::KEY_NONE)
+            Director::getInstance()->getEventDispatcher().dispatchKey(key, event.type == SDL_KEYDOWN);
         break;
     }
     default: break;
@@ -232,7 +237,8 @@ bool DesktopWindow::saveScreenshot(const std::string& path) {
     SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return false;
-    bool ok = SDL_RenderReadPixels(_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                   surface->pitch) == 0 &&
               IMG_SavePNG(surface, path.c_str()) == 0;
     if (!ok) logError("%s: cannot write the screenshot: %s", path.c_str(), SDL_GetError());
     SDL_FreeSurface(surface);

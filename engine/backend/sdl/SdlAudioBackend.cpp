@@ -96,7 +96,8 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& file, float pitch) {
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
     chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
-        if (!_reported[file]) logError("%s: cannot load sound: %s", file.c_str(), path.empty() ? "not found" : Mix_GetError());
+        if (!_reported[file])
+            logError("%s: cannot load sound: %s", file.c_str(), path.empty() ? "not found" : Mix_GetError());
         _reported[file] = true;
         return nullptr;
     }
@@ -110,7 +111,8 @@ Mix_Music* SdlAudioBackend::musicFor(const std::string& file) {
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
     Mix_Music* music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
     if (music == nullptr) {
-        if (!_reported[file]) logError("%s: cannot load music: %s", file.c_str(), path.empty() ? "not found" : Mix_GetError());
+        if (!_reported[file])
+            logError("%s: cannot load music: %s", file.c_str(), path.empty() ? "not found" : Mix_GetError());
         _reported[file] = true;
         return nullptr;
     }
@@ -161,7 +163,8 @@ void SdlAudioBackend::unloadEffect(const std::string& file) {
             continue;
         }
         bool inUse = false;
-        for (int c = 0; c < kChannels; ++c) inUse = inUse || (Mix_Playing(c) != 0 && Mix_GetChunk(c) == it->second);
+        for (int c = 0; c < kChannels; ++c)
+            inUse = inUse || (Mix_Playing(c) != 0 && Mix_GetChunk(c) == it->second);
         if (inUse) return;
         Mix_FreeChunk(it->second);
         it = _chunks.erase(it);
@@ -199,7 +202,9 @@ void SdlAudioBackend::playEffect(unsigned id, const std::string& file, bool loop
 std::pair<uint8_t, uint8_t> SdlAudioBackend::panningFor(float pan) {
     if (!std::isfinite(pan)) pan = 0.0f;
     pan = std::clamp(pan, -1.0f, 1.0f);
-    auto side = [](float level) { return static_cast<uint8_t>(std::lround(255.0f * std::clamp(level, 0.0f, 1.0f))); };
+    auto side = [](float level) {
+        return static_cast<uint8_t>(std::lround(255.0f * std::clamp(level, 0.0f, 1.0f)));
+    };
     return {side(1.0f - pan), side(1.0f + pan)};
 }
 

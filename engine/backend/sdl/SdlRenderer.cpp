@@ -33,8 +33,7 @@ inline Uint8 multiply(Uint8 x, Uint8 m) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight)
-    : _renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) : _renderer(renderer) {
     setPixelSize(pixelWidth, pixelHeight);
     SDL_RendererInfo info{};
     _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -57,16 +56,21 @@ void SdlRenderer::forgetTextures() {
 
 size_t SdlRenderer::TintKeyHash::operator()(const TintKey& key) const {
     uint64_t h = key.serial * 0x9E3779B97F4A7C15ull;
-    for (uint64_t part : {static_cast<uint64_t>(key.tint), static_cast<uint64_t>(static_cast<uint32_t>(key.x)) << 32 |
-                                                               static_cast<uint32_t>(key.y),
-                          static_cast<uint64_t>(static_cast<uint32_t>(key.w)) << 32 | static_cast<uint32_t>(key.h)}) {
+    for (uint64_t part :
+         {static_cast<uint64_t>(key.tint),
+          static_cast<uint64_t>(static_cast<uint32_t>(key.x)) << 32 | static_cast<uint32_t>(key.y),
+          static_cast<uint64_t>(static_cast<uint32_t>(key.w)) << 32 | static_cast<uint32_t>(key.h)}) {
         h ^= part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     }
     return static_cast<size_t>(h);
 }
 
 SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& region, const Color4B& tint) {
-    TintKey key{texture.getSerial(), region.x, region.y, region.w, region.h,
+    TintKey key{texture.getSerial(),
+                region.x,
+                region.y,
+                region.w,
+                region.h,
                 static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
                     static_cast<uint32_t>(tint.b) << 8 | tint.a};
     auto found = _tinted.find(key);
@@ -88,7 +92,8 @@ SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& 
         return nullptr;
     }
     for (int y = 0; y < region.h; ++y) {
-        const auto* in = static_cast<const Uint8*>(surface->pixels) + (region.y + y) * surface->pitch + region.x * 4;
+        const auto* in =
+            static_cast<const Uint8*>(surface->pixels) + (region.y + y) * surface->pitch + region.x * 4;
         auto* out = static_cast<Uint8*>(target) + y * pitch;
         for (int x = 0; x < region.w * 4; x += 4) {
             out[x] = multiply(in[x], tint.r);
@@ -135,7 +140,8 @@ bool SdlRenderer::isOffTarget(const SDL_Vertex* points, int count) const {
         minY = std::min(minY, points[i].position.y);
         maxY = std::max(maxY, points[i].position.y);
     }
-    float left = 0.0f, top = 0.0f, right = static_cast<float>(_pixelWidth), bottom = static_cast<float>(_pixelHeight);
+    float left = 0.0f, top = 0.0f, right = static_cast<float>(_pixelWidth),
+          bottom = static_cast<float>(_pixelHeight);
     if (!_clips.empty()) {
         const PixelRect& clip = _clips.back();
         if (clip.w <= 0 || clip.h <= 0) return true;
@@ -218,11 +224,14 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
         PixelRect region;
         region.x = std::clamp(static_cast<int>(std::floor(source.getMinX())), 0, texture.getPixelsWide());
         region.y = std::clamp(static_cast<int>(std::floor(source.getMinY())), 0, texture.getPixelsHigh());
-        region.w = std::clamp(static_cast<int>(std::ceil(source.getMaxX())), 0, texture.getPixelsWide()) - region.x;
-        region.h = std::clamp(static_cast<int>(std::ceil(source.getMaxY())), 0, texture.getPixelsHigh()) - region.y;
+        region.w =
+            std::clamp(static_cast<int>(std::ceil(source.getMaxX())), 0, texture.getPixelsWide()) - region.x;
+        region.h =
+            std::clamp(static_cast<int>(std::ceil(source.getMaxY())), 0, texture.getPixelsHigh()) - region.y;
         if (region.w > 0 && region.h > 0) gpu = tintedCopy(texture, region, tint);
         if (gpu != nullptr) {
-            from = Rect(source.getMinX() - region.x, source.getMinY() - region.y, source.size.width, source.size.height);
+            from = Rect(source.getMinX() - region.x, source.getMinY() - region.y, source.size.width,
+                        source.size.height);
             tw = static_cast<float>(region.w);
             th = static_cast<float>(region.h);
             for (SDL_Vertex& corner : corners) corner.color = SDL_Color{255, 255, 255, 255};
@@ -247,8 +256,9 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
         float top = std::min(corners[0].position.y, corners[2].position.y);
         SDL_FRect to{left, top, std::fabs(corners[2].position.x - corners[0].position.x),
                      std::fabs(corners[2].position.y - corners[0].position.y)};
-        SDL_Rect fromPixels{static_cast<int>(std::lround(from.getMinX())), static_cast<int>(std::lround(from.getMinY())),
-                            static_cast<int>(std::lround(from.size.width)), static_cast<int>(std::lround(from.size.height))};
+        SDL_Rect fromPixels{
+            static_cast<int>(std::lround(from.getMinX())), static_cast<int>(std::lround(from.getMinY())),
+            static_cast<int>(std::lround(from.size.width)), static_cast<int>(std::lround(from.size.height))};
         // Mirroring by a negative scale counts as a flip.
         bool mirrorX = flipX != (transform.a < 0.0f);
         bool mirrorY = flipY != (transform.d < 0.0f);
@@ -261,7 +271,8 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
             // The plain copy skips the rotate-and-copy stage the software renderer runs for Ex.
             SDL_RenderCopyF(_renderer, gpu, &fromPixels, &to);
         } else {
-            SDL_RenderCopyExF(_renderer, gpu, &fromPixels, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(_renderer, gpu, &fromPixels, &to, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         }
         if (!tinted) {
             SDL_SetTextureColorMod(gpu, 255, 255, 255);
@@ -291,8 +302,10 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
         if (w > 0 && h > 0 && std::fabs(across.dot(down)) <= kFlat * w * h && (upright || unscaled)) {
             Vec2 centre = topLeft + (across + down) * 0.5f;
             SDL_FRect to{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-            SDL_Rect fromPixels{static_cast<int>(std::lround(from.getMinX())), static_cast<int>(std::lround(from.getMinY())),
-                                static_cast<int>(std::lround(from.size.width)), static_cast<int>(std::lround(from.size.height))};
+            SDL_Rect fromPixels{static_cast<int>(std::lround(from.getMinX())),
+                                static_cast<int>(std::lround(from.getMinY())),
+                                static_cast<int>(std::lround(from.size.width)),
+                                static_cast<int>(std::lround(from.size.height))};
             double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979323846;
             if (upright) angle = std::round(angle / 90.0) * 90.0;
             bool mirrored = across.x * down.y - across.y * down.x < 0.0f;
@@ -300,7 +313,8 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
                 SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(gpu, tint.a);
             }
-            SDL_RenderCopyExF(_renderer, gpu, &fromPixels, &to, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            SDL_RenderCopyExF(_renderer, gpu, &fromPixels, &to, angle, nullptr,
+                              mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
             if (!tinted) {
                 SDL_SetTextureColorMod(gpu, 255, 255, 255);
                 SDL_SetTextureAlphaMod(gpu, 255);
@@ -315,9 +329,12 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
     // ones. The mapping is affine, so the pieces meet exactly.
     int cells = 1;
     if (_software) {
-        float area = std::fabs((corners[1].position.x - corners[0].position.x) * (corners[3].position.y - corners[0].position.y) -
-                               (corners[1].position.y - corners[0].position.y) * (corners[3].position.x - corners[0].position.x));
-        float limit = kSoftwareAreaBudget / static_cast<float>(std::max(texture.getPixelsWide(), texture.getPixelsHigh()));
+        float area = std::fabs((corners[1].position.x - corners[0].position.x) *
+                                   (corners[3].position.y - corners[0].position.y) -
+                               (corners[1].position.y - corners[0].position.y) *
+                                   (corners[3].position.x - corners[0].position.x));
+        float limit = kSoftwareAreaBudget /
+                      static_cast<float>(std::max(texture.getPixelsWide(), texture.getPixelsHigh()));
         while (cells < 64 && area / static_cast<float>(cells * cells) > limit) cells *= 2;
     }
     if (cells == 1) {
@@ -328,16 +345,18 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
     auto at = [&](float s, float t) {
         // Bilinear over the corners (exact for a parallelogram).
         auto mix = [&](float a0, float a1, float a3) { return a0 + (a1 - a0) * s + (a3 - a0) * t; };
-        return SDL_Vertex{SDL_FPoint{mix(corners[0].position.x, corners[1].position.x, corners[3].position.x),
-                                     mix(corners[0].position.y, corners[1].position.y, corners[3].position.y)},
-                          corners[0].color,
-                          SDL_FPoint{mix(corners[0].tex_coord.x, corners[1].tex_coord.x, corners[3].tex_coord.x),
-                                     mix(corners[0].tex_coord.y, corners[1].tex_coord.y, corners[3].tex_coord.y)}};
+        return SDL_Vertex{
+            SDL_FPoint{mix(corners[0].position.x, corners[1].position.x, corners[3].position.x),
+                       mix(corners[0].position.y, corners[1].position.y, corners[3].position.y)},
+            corners[0].color,
+            SDL_FPoint{mix(corners[0].tex_coord.x, corners[1].tex_coord.x, corners[3].tex_coord.x),
+                       mix(corners[0].tex_coord.y, corners[1].tex_coord.y, corners[3].tex_coord.y)}};
     };
     _scratch.clear();
     _scratchIndices.clear();
     for (int j = 0; j <= cells; ++j) {
-        for (int i = 0; i <= cells; ++i) _scratch.push_back(at(static_cast<float>(i) / cells, static_cast<float>(j) / cells));
+        for (int i = 0; i <= cells; ++i)
+            _scratch.push_back(at(static_cast<float>(i) / cells, static_cast<float>(j) / cells));
     }
     for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
@@ -345,8 +364,8 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
             _scratchIndices.insert(_scratchIndices.end(), {a, b, c, c, d, a});
         }
     }
-    SDL_RenderGeometry(_renderer, gpu, _scratch.data(), static_cast<int>(_scratch.size()), _scratchIndices.data(),
-                       static_cast<int>(_scratchIndices.size()));
+    SDL_RenderGeometry(_renderer, gpu, _scratch.data(), static_cast<int>(_scratch.size()),
+                       _scratchIndices.data(), static_cast<int>(_scratchIndices.size()));
     ++_drawCalls;
 }
 
@@ -359,7 +378,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const RenderVertex* ve
     std::vector<SDL_Vertex> converted;
     converted.reserve(static_cast<size_t>(vertexCount));
     float limit = texture != nullptr && _software
-                      ? kSoftwareAreaBudget / static_cast<float>(std::max(texture->getPixelsWide(), texture->getPixelsHigh()))
+                      ? kSoftwareAreaBudget /
+                            static_cast<float>(std::max(texture->getPixelsWide(), texture->getPixelsHigh()))
                       : 0.0f;
     for (int i = 0; i < vertexCount; i += 3) {
         SDL_Vertex corner[3];
@@ -385,8 +405,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const RenderVertex* ve
 
 // The software rasteriser's limit again (see drawTexturedQuad): a textured triangle too large
 // for it is cut into four at its edge midpoints until the pieces fit.
-void SdlRenderer::splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit, int depth,
-                                std::vector<SDL_Vertex>& out) {
+void SdlRenderer::splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit,
+                                int depth, std::vector<SDL_Vertex>& out) {
     float area = std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
                            (b.position.y - a.position.y) * (c.position.x - a.position.x));
     if (area <= limit || depth >= 6) {
@@ -395,10 +415,11 @@ void SdlRenderer::splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const 
     }
     auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
         auto half = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y) / 2); };
-        return SDL_Vertex{SDL_FPoint{(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
-                          SDL_Color{half(p.color.r, q.color.r), half(p.color.g, q.color.g), half(p.color.b, q.color.b),
-                                    half(p.color.a, q.color.a)},
-                          SDL_FPoint{(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
+        return SDL_Vertex{
+            SDL_FPoint{(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
+            SDL_Color{half(p.color.r, q.color.r), half(p.color.g, q.color.g), half(p.color.b, q.color.b),
+                      half(p.color.a, q.color.a)},
+            SDL_FPoint{(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
     };
     SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
     splitTriangle(a, ab, ca, limit, depth + 1, out);
@@ -460,8 +481,7 @@ void SdlRenderer::applyClip() {
     const PixelRect& top = _clips.back();
     // An empty clip must hide everything; a 0-size SDL clip rectangle can read as "no clip", so
     // an off-target rectangle stands in for it.
-    SDL_Rect rect = top.w > 0 && top.h > 0 ? SDL_Rect{top.x, top.y, top.w, top.h}
-                                           : SDL_Rect{-10, -10, 1, 1};
+    SDL_Rect rect = top.w > 0 && top.h > 0 ? SDL_Rect{top.x, top.y, top.w, top.h} : SDL_Rect{-10, -10, 1, 1};
     SDL_RenderSetClipRect(_renderer, &rect);
 }
 

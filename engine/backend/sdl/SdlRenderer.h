@@ -61,8 +61,8 @@ private:
     SDL_Texture* upload(const Texture2D& texture);
     Vec2 toPixels(const Vec2& world) const;
     void applyClip();
-    static void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit, int depth,
-                              std::vector<SDL_Vertex>& out);
+    static void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit,
+                              int depth, std::vector<SDL_Vertex>& out);
     void forgetTextures();
     // Pixel-space bounding box of [points] misses the target or the current clip.
     bool isOffTarget(const SDL_Vertex* points, int count) const;
