@@ -67,7 +67,11 @@ bool GameApp::onLaunch() {
         return false;
     }
 
-    velk::Random::srand(seedFor(velk::Clock::getInstance().nowMicros()));
+    // Both generators start from the clock, so every launch plays different balls; the
+    // program's --seed seeds them again after the launch.
+    const unsigned seed = seedFor(velk::Clock::getInstance().nowMicros());
+    velk::Random::srand(seed);
+    velk::Random::seed(seed);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60.0f);
 

@@ -69,6 +69,12 @@ velk::Scene* GameScene::createScene(int levelId, Game_Mode mode, const std::vect
     return scene;
 }
 
+bool GameScene::hasTableRow(int levelId, Game_Mode mode) {
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    if (mode == MODE_ENDLESS) return tables->GetCsvsectionrandom()->GetByID(levelId) != nullptr;
+    return tables->GetCsvsection()->GetByID(levelId) != nullptr;
+}
+
 bool GameScene::init() {
     if (!velk::Layer::init()) return false;
     setName("GameScene");
@@ -87,6 +93,13 @@ void GameScene::setLabel(velk::Node* label, const std::string& text) {
 bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<int>& effectsValue,
                      const std::vector<int>& skillsValue) {
     if (!velk::Layer::init()) return false;
+    // A level the tables do not know would be a black screen that never ends.
+    if (!hasTableRow(levelIdValue, modeValue)) {
+        velk::logError("%s %d is not in %s; not started",
+                       modeValue == MODE_ENDLESS ? "endless stage" : "level", levelIdValue,
+                       modeValue == MODE_ENDLESS ? "csv/sectionrandom.csv" : "csv/section.csv");
+        return false;
+    }
     // The layout is checked before anything is paid or counted: a level that cannot be shown
     // must not cost the player its props.
     velk::Node* layout = velk::LayoutReader::load(kLayout);

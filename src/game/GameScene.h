@@ -59,6 +59,9 @@ public:
                                     const std::vector<int>& skills);
     static GameScene* create(int levelId, Game_Mode mode, const std::vector<int>& effects,
                              const std::vector<int>& skills);
+    // Whether the tables have the row a level (csv/section.csv) or endless stage
+    // (csv/sectionrandom.csv) is played from; a game is never built without it.
+    static bool hasTableRow(int levelId, Game_Mode mode);
     bool init() override;
     bool init(int levelId, Game_Mode mode, const std::vector<int>& effects, const std::vector<int>& skills);
     // Track image, lines and emitters of a level or endless stage.

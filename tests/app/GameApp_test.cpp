@@ -82,11 +82,15 @@ TEST_F(AppTest, LaunchSetsUpTheScreenSeedsAndShowsTheLoadingScreen) {
     EXPECT_FALSE(director.isDisplayStats());
     EXPECT_FLOAT_EQ(director.getAnimationInterval(), 1.0f / 60.0f);
 
-    // rand() continues from the clock's milliseconds.
-    std::vector<int> drawn;
+    // rand() and the engine generator both continue from the clock's milliseconds, so two
+    // launches play different balls.
+    std::vector<int> drawn, engineDrawn;
     for (int i = 0; i < 4; ++i) drawn.push_back(velk::Random::rand());
+    for (int i = 0; i < 4; ++i) engineDrawn.push_back(velk::Random::uniform(1, 1000000));
     velk::Random::srand(GameApp::seedFor(1'766'000'000'987'654));
+    velk::Random::seed(GameApp::seedFor(1'766'000'000'987'654));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(drawn[i], velk::Random::rand());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(engineDrawn[i], velk::Random::uniform(1, 1000000));
 
     // The two music tracks are preloaded as effects, game music first.
     std::vector<std::string> preloaded;

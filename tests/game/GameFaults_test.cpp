@@ -3,6 +3,8 @@
 // shot-limited tally with more shots spent than allowed.
 
 #include "GameTest.h"
+#include "config/swCsvMgr.h"
+#include "progress/AchvData.h"
 #include "progress/UserData.h"
 
 #include "engine/assets/LayoutReader.h"
@@ -12,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 class GameFaultsTest : public GameTest {
 protected:
@@ -32,6 +35,20 @@ TEST_F(GameFaultsTest, ALevelWithoutItsLayoutIsNotBuiltAndCostsNothing) {
     EXPECT_EQ(user->getGold(), 1000);
     EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::Event, "Specialeffect"), 0u);
     EXPECT_TRUE(log.contains("UI/GameScene.csb"));
+}
+
+TEST_F(GameFaultsTest, ALevelOrStageTheTablesDoNotHaveIsNotBuiltAndCostsNothing) {
+    UserData* user = UserData::CreateInstance();
+    user->addGold(1000);
+    const int stages = static_cast<int>(swCsvMgr::CreateInstance()->GetCsvsectionrandom()->GetCount());
+    for (auto [level, mode] : {std::pair{9, MODE_LEVEL}, std::pair{0, MODE_LEVEL},
+                               std::pair{9999, MODE_LEVEL}, std::pair{stages + 1, MODE_ENDLESS}}) {
+        velk::LogCapture log;
+        EXPECT_EQ(GameScene::createScene(level, mode, {1}, {0, 0}), nullptr) << level;
+        EXPECT_TRUE(log.contains("not started")) << level;
+    }
+    EXPECT_EQ(user->getGold(), 1000);
+    EXPECT_EQ(AchvData::CreateInstance()->getGameTimes(), 0);
 }
 
 TEST_F(GameFaultsTest, WithoutTheAimCardTheLinesStartAtOnce) {
