@@ -124,8 +124,10 @@ bool readMovement(const json& node, const ArmatureData& armature, MovementData& 
         return false;
     }
     for (auto& [boneName, keys] : node["tracks"].items()) {
+        // A named copy: lambdas cannot capture structured bindings on every compiler we build with.
+        const std::string& wanted = boneName;
         auto bone = std::find_if(armature.bones.begin(), armature.bones.end(),
-                                 [&](const BoneData& b) { return b.name == boneName; });
+                                 [&](const BoneData& b) { return b.name == wanted; });
         if (bone == armature.bones.end()) {
             fault = where + "track for unknown bone \"" + boneName + "\"";
             return false;

@@ -1,6 +1,7 @@
 #include "engine/assets/PropertyList.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/NumberText.h"
 #include "engine/services/Log.h"
 
 #include <tinyxml2.h>
@@ -149,8 +150,7 @@ bool parseValue(const XMLElement* element, int depth, Value& out, Fault& fault) 
         const char* first = number.data() + (!number.empty() && number[0] == '+' ? 1 : 0);
         const char* last = number.data() + number.size();
         double parsed = 0.0;
-        const auto result = std::from_chars(first, last, parsed);
-        if (number.empty() || result.ec != std::errc() || result.ptr != last) {
+        if (number.empty() || parseDouble(first, last, parsed) != last) {
             return fail(fault, element, "bad real '" + number + "'");
         }
         out = Value(parsed);

@@ -1,9 +1,9 @@
 #include "engine/assets/Value.h"
 
-#include <charconv>
+#include "engine/assets/NumberText.h"
+
 #include <climits>
 #include <cmath>
-#include <system_error>
 
 namespace velk {
 namespace {
@@ -31,8 +31,7 @@ double numberFromText(const std::string& text) {
     if (start == std::string::npos) return 0.0;
     if (text[start] == '+') ++start;
     double value = 0.0;
-    const auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0.0;
+    return parseDouble(text.data() + start, text.data() + text.size(), value) != nullptr ? value : 0.0;
 }
 
 }  // namespace
@@ -115,9 +114,7 @@ std::string Value::asString() const {
     case Type::Bool: return std::get<bool>(_data) ? "true" : "false";
     case Type::Integer: return std::to_string(std::get<int>(_data));
     case Type::Double: {
-        char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(_data));
-        return std::string(buffer, result.ptr);
+        return formatDouble(std::get<double>(_data));
     }
     case Type::String: return std::get<std::string>(_data);
     default: return {};
