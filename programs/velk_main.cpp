@@ -7,12 +7,12 @@
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
 #include "config/swCsvMgr.h"
+#include "dialog/GameStarter.h"
 #include "game/AutoPlayer.h"
 #include "game/GameScene.h"
 #include "platform/DesktopHost.h"
 #include "programs/VelkOptions.h"
 #include "programs/velk_showcase.h"
-#include "screens/GameStarter.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"

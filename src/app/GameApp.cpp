@@ -1,13 +1,14 @@
 #include "app/GameApp.h"
 
 #include "app/LoadingScene.h"
+#include "dialog/GameStarter.h"
+#include "dialog/SectionRefresh.h"
 #include "game/GameScene.h"
 #include "platform/AdvUtil.h"
 #include "platform/NativeCallbacks.h"
 #include "screens/GashaponDialog.h"
 #include "screens/InfoDialog.h"
 #include "screens/RewardDialog.h"
-#include "screens/SectionRefresh.h"
 #include "screens/SectionScene.h"
 #include "screens/StartDialog.h"
 
@@ -137,6 +138,7 @@ void GameApp::connectHost() {
     RewardDialog::registerOpener();
     InfoDialog::registerOpener();
     GashaponDialog::registerOpener();
+    GameStarter::setSceneFactory(&GameScene::createScene);
     NativeCallbacks::registerNativeMethods();
     NativeCallbacks::setSectionSceneFactory(&SectionScene::createScene);
     NativeCallbacks::setLevelSceneFactory(

@@ -1,9 +1,9 @@
 #include "chain/Ball.h"
 
+#include "chain/ChainReports.h"
 #include "chain/GameLine.h"
 #include "chain/ScorePopup.h"
 #include "config/swCsvMgr.h"
-#include "game/GameScene.h"
 #include "level/CurveInfo.h"
 
 #include "engine/assets/ParticleSystem.h"
@@ -126,7 +126,7 @@ void Ball::crush(bool withScore, bool withFire) {
     }
     if (withScore) {
         ScorePopup::show(10, getPosition(), parent, 0.8f, 0.9f, 0.8f);
-        if (GameScene* scene = GameScene::getRunning()) scene->addScore(10);
+        if (ChainReports* scene = ChainReports::running()) scene->addScore(10);
     }
     cascadeOpacity(this);
     runAction(velk::Sequence::create(velk::FadeOut::create(0.2f), velk::RemoveSelf::create()));

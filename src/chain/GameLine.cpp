@@ -213,7 +213,7 @@ void GameLine::start() {
     startCursor = 0;
     winCursor = 0;
     state = LINE_STARTING;
-    if (GameScene* s = scene()) s->notifyStartRollIn();
+    if (ChainReports* s = scene()) s->notifyStartRollIn();
     schedule(&GameLine::startEffect, 0.007f);
 }
 
@@ -267,7 +267,7 @@ void GameLine::startRollInBall(float) {
     if (isFinished()) return;
     state = LINE_PUSHING;
     schedule(&GameLine::pushInBall);
-    if (GameScene* s = scene()) s->notifyPushing();
+    if (ChainReports* s = scene()) s->notifyPushing();
 }
 
 void GameLine::rollInBall(float) {
@@ -299,7 +299,7 @@ Ball* GameLine::addBall() {
     ball->setStep(0, true);
     // Step 0 has no point: a new ball waits off-screen until it is pushed onto the path.
     ball->setPosition(-100.0f, -100.0f);
-    if (GameScene* s = scene()) s->addBallNum(1);
+    if (ChainReports* s = scene()) s->addBallNum(1);
     return ball;
 }
 
@@ -344,7 +344,7 @@ void GameLine::rollBallToEnd(float) {
     if (balls.empty()) {
         state = LINE_OVER;
         unschedule(&GameLine::rollBallToEnd);
-        if (GameScene* s = scene()) s->notifyFail();
+        if (ChainReports* s = scene()) s->notifyFail();
         return;
     }
     float increment;
@@ -448,7 +448,7 @@ void GameLine::pushBallMove(Ball* ball, int n) {
     if (inserting > 0) return;
     int length = curve->getLenght();
     if (state != LINE_FAILING && !balls.empty() && balls.front()->getStep() > length) {
-        if (GameScene* s = scene()) s->notifyFailing(false, nullptr);
+        if (ChainReports* s = scene()) s->notifyFailing(false, nullptr);
     }
     if (state != LINE_FAILING) return;
     for (Ball* b : moved) {
@@ -480,12 +480,13 @@ void GameLine::addBallToRollback(Ball* ball, int kind) {
     int distance = kind == 1 ? 120 : kind == 2 ? 60 : kind == 3 ? 1200 : 0;
     if (kind == 3) {
         relifeUsed = true;
-        if (GameScene* s = scene()) {
+        velk::Node* layer = scene() != nullptr ? ChainReports::runningNode() : nullptr;
+        if (layer != nullptr) {
             if (velk::Sprite* banner = velk::Sprite::createWithSpriteFrameName("failureprotection.png")) {
                 velk::Size win = velk::Director::getInstance()->getWinSize();
                 banner->setScale(0.4f);
                 banner->setPosition(win.width / 2, win.height / 2);
-                s->addChild(banner);
+                layer->addChild(banner);
                 banner->runAction(velk::Sequence::create(
                     velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f), velk::FadeIn::create(1.0f)),
                     velk::DelayTime::create(0.2f), velk::RemoveSelf::create()));
@@ -526,7 +527,7 @@ void GameLine::hitRollback(float) {
     if (!balls.empty() && balls.front()->getStep() <= 0) rollbacks.clear();
     if (!rollbacks.empty()) return;
     if (relifeUsed) {
-        if (GameScene* s = scene()) s->setRelife(false);
+        if (ChainReports* s = scene()) s->setRelife(false);
     }
     unschedule(&GameLine::hitRollback);
     if (!paused && !isFinished()) schedule(&GameLine::pushInBall);

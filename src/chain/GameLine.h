@@ -11,10 +11,11 @@
 // A ball leaves the list only through removeFromChain, which also drops its pending records.
 
 #include "chain/Ball.h"
+#include "chain/ChainReports.h"
 #include "chain/Shoot_ball.h"
 #include "chain/rand_range.h"
 #include "chain/rand_rer.h"
-#include "game/GameScene.h"
+#include "context/GameMode.h"
 #include "level/CurveInfo.h"
 #include "level/PathData.h"
 
@@ -25,7 +26,6 @@
 #include <vector>
 
 class OverlapRect;
-class GameScene;
 struct csvsection_s;
 
 enum LineState : int {
@@ -184,7 +184,6 @@ public:
 
     // ---- Skills, clearing and the win sequence (GameLineSkill.cpp) ----
     // Skill strength from the skill table at the skill's level (past the end: the last entry).
-    static int skillEntryAt(const std::vector<int>& list, int index);
     static int skillStrength(int skill);
     void skillBurst(Ball* shot);
     void skillLaster(const velk::Vec2& from, const velk::Vec2& to);
@@ -214,7 +213,7 @@ protected:
     // One frame of a fast roll-in; false when it has nothing left to roll in.
     bool rollStep();
     bool isFinished() const { return state == LINE_FAILING || state == LINE_OVER; }
-    static GameScene* scene() { return GameScene::getRunning(); }
+    static ChainReports* scene() { return ChainReports::running(); }
 
     velk::RefPtr<CurveInfo> curve;
     std::list<Ball*> balls;

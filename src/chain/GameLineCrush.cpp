@@ -2,9 +2,9 @@
 // gifts, points and combos, the gap closures that follow, and the chain-reaction banners.
 
 #include "chain/Ball.h"
+#include "chain/ChainReports.h"
 #include "chain/GameLine.h"
 #include "chain/ScorePopup.h"
-#include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 
@@ -143,7 +143,7 @@ bool GameLine::crush(Ball* ball, bool doCrush, bool doubleHit) {
     if (found && doCrush) crushGroup(group, ahead, behind, doubleHit);
 
     if (doCrush && attractBalls.empty()) {
-        if (GameScene* game = scene()) game->notifyInsertComplete();
+        if (ChainReports* game = scene()) game->notifyInsertComplete();
         checkRollInBall();
     }
     return found;
@@ -152,7 +152,7 @@ bool GameLine::crush(Ball* ball, bool doCrush, bool doubleHit) {
 void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* behind, bool doubleHit) {
     // Handles keep every member alive through the call-outs below.
     std::vector<velk::RefPtr<Ball>> group(members.begin(), members.end());
-    GameScene* game = scene();
+    ChainReports* game = scene();
 
     if (ahead && behind && ahead != behind && std::abs(ahead->getStep() - behind->getStep()) > 61 &&
         ahead->getType() == behind->getType())
@@ -274,7 +274,7 @@ void GameLine::attract(float) {
 void GameLine::addDoubleHit(const velk::Vec2& p) {
     lineScore += (doubleHitCount + 1) * 10;
     ++doubleHitCount;
-    if (GameScene* game = scene()) game->addScore(doubleHitCount * 10);
+    if (ChainReports* game = scene()) game->addScore(doubleHitCount * 10);
     addDoubleHitEffect(doubleHitCount, convertToWorldSpace(p));
 }
 

@@ -2,8 +2,8 @@
 // neighbours making room, and the linking of the shot into the chain.
 
 #include "chain/Ball.h"
+#include "chain/ChainReports.h"
 #include "chain/GameLine.h"
-#include "game/GameScene.h"
 #include "level/CurveInfo.h"
 #include "level/OverlapRect.h"
 #include "platform/AudioUtil.h"
@@ -91,7 +91,7 @@ velk::Vec2 GameLine::getNearPos(const velk::Vec2& from, const velk::Vec2& to) {
 }
 
 bool GameLine::updataShootBall(const Shoot_ball& s) {
-    GameScene* game = scene();
+    ChainReports* game = scene();
     if (!game || !s.ball) return false;
     auto hitIt = checkCollision(s.ball);
     if (hitIt == balls.end()) return false;
@@ -240,7 +240,7 @@ void GameLine::insertCompelet(Ball* shot, Ball* hit, insert_type side) {
 
     if (shot->getSkill() == SKILL_CONVERT) {
         skillConvert(shot);
-        if (GameScene* game = scene()) game->notifyInsertComplete();
+        if (ChainReports* game = scene()) game->notifyInsertComplete();
     } else if (!crush(shot, true, false)) {
         comboCount = 0;
     }

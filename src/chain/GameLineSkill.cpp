@@ -27,16 +27,9 @@ float distanceToSegment(const velk::Vec2& p, const velk::Vec2& a, const velk::Ve
 
 }  // namespace
 
-int GameLine::skillEntryAt(const std::vector<int>& list, int index) {
-    if (list.empty()) return 0;
-    if (index < 0) return list.front();
-    if (index >= static_cast<int>(list.size())) return list.back();
-    return list[static_cast<size_t>(index)];
-}
-
 int GameLine::skillStrength(int skill) {
     std::vector<int> list = swCsvMgr::CreateInstance()->GetCsvskill()->Geteffect(skill);
-    return skillEntryAt(list, SkillData::CreateInstance()->getSkillLevel(skill));
+    return swCsvskill::entryAt(list, SkillData::CreateInstance()->getSkillLevel(skill));
 }
 
 void GameLine::crushBySkill(Ball* c) {
@@ -44,7 +37,7 @@ void GameLine::crushBySkill(Ball* c) {
     // The ball leaves the chain first: its crush reports score, and nothing may meet it again.
     velk::RefPtr<Ball> hold(c);
     removeFromChain(c);
-    GameScene* game = scene();
+    ChainReports* game = scene();
     if (c->getEffectType() == EFFECT_GIFT && game != nullptr) {
         game->addGiftNum(1);
         giftNum = game->getGiftNum();
@@ -78,7 +71,7 @@ void GameLine::skillLaster(const velk::Vec2& from, const velk::Vec2& to) {
         if (halfWidth > distanceToSegment(c->getWorldPosition(), from, to)) victims.push_back(c);
     }
     crushVictims(victims);
-    if (GameScene* game = scene()) game->checkPass();
+    if (ChainReports* game = scene()) game->checkPass();
 }
 
 void GameLine::skillSlowDown() {
@@ -131,9 +124,9 @@ void GameLine::winEffect(float) {
         ScorePopup::show(30, curve->getPos(std::max(winCursor, 0)), this, 0.9f, 0.8f, 0.3f);
         lineScore += 30;
         winCursor += 60;
-        if (GameScene* game = scene()) game->addScore(30);
+        if (ChainReports* game = scene()) game->addScore(30);
         return;
     }
     unschedule(&GameLine::winEffect);
-    if (GameScene* game = scene()) game->notifyWinEnd();
+    if (ChainReports* game = scene()) game->notifyWinEnd();
 }

@@ -1,6 +1,6 @@
 #include "chain/ScorePopup.h"
 
-#include "game/GameScene.h"
+#include "chain/ChainReports.h"
 
 #include "engine/core/DelayTime.h"
 #include "engine/core/FadeIn.h"
@@ -29,7 +29,7 @@ void rise(velk::Node* node, float riseTime, float fadeTime) {
 
 void ScorePopup::show(int points, const velk::Vec2& position, const velk::Node* from, float scale,
                       float riseTime, float fadeTime) {
-    GameScene* scene = GameScene::getRunning();
+    ChainReports* scene = ChainReports::running();
     velk::Node* bg = scene != nullptr ? scene->getBg() : nullptr;
     if (bg == nullptr) return;
     velk::LabelAtlas* label = velk::LabelAtlas::create(std::to_string(points), "scorenum.png", 22, 32, '0');

@@ -35,3 +35,10 @@ std::string swCsvskill::Getimg_path(int id) const { return valueOf(id, &csvskill
 int swCsvskill::Getdes(int id) const { return valueOf(id, &csvskill_s::des); }
 int swCsvskill::GetunlockLevel(int id) const { return valueOf(id, &csvskill_s::unlockLevel); }
 std::string swCsvskill::Getball_img(int id) const { return valueOf(id, &csvskill_s::ball_img); }
+
+int swCsvskill::entryAt(const std::vector<int>& list, int level) {
+    if (list.empty()) return 0;
+    if (level < 0) return list.front();
+    if (level >= static_cast<int>(list.size())) return list.back();
+    return list[static_cast<size_t>(level)];
+}

@@ -40,4 +40,8 @@ public:
     int Getdes(int id) const;
     int GetunlockLevel(int id) const;
     std::string Getball_img(int id) const;
+
+    // The entry of a per-level column (effect, cooldown, gold) at a skill level: the first
+    // below 0, the last past the end, 0 for an empty list.
+    static int entryAt(const std::vector<int>& list, int level);
 };

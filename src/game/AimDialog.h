@@ -4,8 +4,8 @@
 // chapter level, or the target score of an endless stage. It has no buttons; the game's intro
 // takes the aim image out of it and closes it.
 
+#include "dialog/BaseDialog.h"
 #include "game/GameScene.h"
-#include "screens/BaseDialog.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
+#include "dialog/BaseDialog.h"
 #include "game/GameScene.h"
-#include "screens/BaseDialog.h"
 #include "shooter/Emitter.h"
 
 #include "engine/core/Director.h"

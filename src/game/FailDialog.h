@@ -5,7 +5,7 @@
 // checked against the gold held), shows a tip, and leads back to the map or into a retry. On
 // the second failure in a row of a level never passed, a teaching overlay points at a prop.
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 #include "engine/core/Ref.h"
 

@@ -3,11 +3,11 @@
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
+#include "game/FreePropOffer.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/FreePropOffer.h"
 #include "shooter/Emitter.h"
 
 #include "engine/assets/LayoutReader.h"

@@ -6,6 +6,11 @@
 // stars and the aim, runs the level from its delayed start to a win or a loss, and drives the
 // skill bar. The set-up, input, score, flow and skill parts live in GameScene*.cpp.
 
+#include "chain/ChainReports.h"
+#include "context/GameMode.h"
+#include "game/GameSceneState.h"
+#include "shooter/EmitterFeed.h"
+
 #include "engine/core/KeyCode.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -31,21 +36,7 @@ class Emitter;
 class GameLine;
 struct Shoot_ball;
 
-enum Game_Mode : int {
-    MODE_LEVEL = 0,
-    MODE_ENDLESS = 1,
-};
-
-enum GameSceneState : int {
-    STATE_NONE = 0,
-    STATE_PREPARED = 1,
-    STATE_PLAYING = 3,
-    STATE_FAILING = 4,
-    STATE_OVER = 5,
-    STATE_STAGE_UP = 6,
-};
-
-class GameScene : public velk::Layer {
+class GameScene : public velk::Layer, public ChainReports, public EmitterFeed {
 public:
     // Shot ball speed, off-screen margin and laser reach, in design pixels.
     static constexpr float kShotSpeed = 2000.0f;
@@ -72,32 +63,32 @@ public:
     static GameScene* getRunning();
 
     // The background widget "bg" that popups are added to; null until the layout provides it.
-    velk::Node* getBg() const { return bg; }
+    velk::Node* getBg() const override { return bg; }
     void setBg(velk::Node* node) { bg = node; }
 
     // Reports from the chains.
-    virtual void addScore(int points);
-    virtual void addBallNum(int count);
-    virtual void notifyStartRollIn();
-    virtual void notifyPushing();
-    virtual void notifyFailing(bool fromCheck, GameLine* line);
-    virtual void notifyFail();
-    virtual void setRelife(bool armed);
-    virtual void notifyWinEnd();
+    void addScore(int points) override;
+    void addBallNum(int count) override;
+    void notifyStartRollIn() override;
+    void notifyPushing() override;
+    void notifyFailing(bool fromCheck, GameLine* line) override;
+    void notifyFail() override;
+    void setRelife(bool armed) override;
+    void notifyWinEnd() override;
 
     // ---- Shots, crushes and shooters: what insertion, matching and the emitters call ----
-    virtual void notifyAddCrushBall(Ball* ball);
-    virtual void addGiftNum(int n);
-    virtual int getGiftNum() const { return giftNum; }
-    virtual void showPackage(int n);
-    virtual void showComboTimes(int n);
-    virtual void changeEmitterBallType();
-    virtual void notifyInsertComplete();
-    virtual void burst(Ball* ball);
+    void notifyAddCrushBall(Ball* ball) override;
+    void addGiftNum(int n) override;
+    int getGiftNum() const override { return giftNum; }
+    void showPackage(int n) override;
+    void showComboTimes(int n) override;
+    void changeEmitterBallType() override;
+    void notifyInsertComplete() override;
+    void burst(Ball* ball) override;
     // The nearest chain ball on the aim segment over every line, (0, 0) for none.
-    virtual velk::Vec2 getNearPos(const velk::Vec2& from, const velk::Vec2& to);
-    virtual bool canEmitterCreateBall();
-    virtual Ball* getRandomEmitterBall();
+    velk::Vec2 getNearPos(const velk::Vec2& from, const velk::Vec2& to) override;
+    bool canEmitterCreateBall() override;
+    Ball* getRandomEmitterBall() override;
     bool isNeedAssignShootBall() const;
     bool isAllBallCreate() const { return isNeedAssignShootBall(); }
     std::vector<int> getTypes() const;
@@ -136,7 +127,7 @@ public:
     void showAims();
     void updataAims();
     // 0 when the level has just been lost, 1 when just won, 2 otherwise.
-    int checkPass();
+    int checkPass() override;
     velk::Vec2 getEndPos() const;
     void updataTargetScore();
     void levelUp();

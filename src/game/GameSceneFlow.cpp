@@ -3,13 +3,13 @@
 
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
+#include "dialog/LevelUpDialog.h"
 #include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
-#include "screens/LevelUpDialog.h"
 #include "shooter/Emitter.h"
 
 #include "engine/core/CallFuncN.h"

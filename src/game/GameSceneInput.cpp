@@ -2,10 +2,10 @@
 
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
+#include "dialog/BaseDialog.h"
 #include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/SkillData.h"
-#include "screens/BaseDialog.h"
 #include "shooter/Emitter.h"
 
 #include "engine/assets/LayoutReader.h"

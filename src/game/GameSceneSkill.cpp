@@ -44,8 +44,7 @@ velk::Armature* makeArmature(const char* name) {
 }  // namespace
 
 float GameScene::effectiveCooldown(int s) const {
-    int cd =
-        GameLine::skillEntryAt(skillTable()->Getcooldown(s), SkillData::CreateInstance()->getSkillLevel(s));
+    int cd = swCsvskill::entryAt(skillTable()->Getcooldown(s), SkillData::CreateInstance()->getSkillLevel(s));
     if (hasEffect(2)) cd -= swCsvMgr::CreateInstance()->GetCsveffect()->Getnum(2);
     return static_cast<float>(std::max(0, cd));
 }

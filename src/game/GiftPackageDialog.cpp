@@ -1,8 +1,8 @@
 #include "game/GiftPackageDialog.h"
 
+#include "dialog/GoldRain.h"
 #include "platform/AdvUtil.h"
 #include "progress/UserData.h"
-#include "screens/GoldRain.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/core/Director.h"

@@ -8,8 +8,8 @@
 // Overlay steps: not opened -> shown (tap) -> opening -> reward shown -> collected (removed).
 // A video pays only while the reward is shown and only when this dialog asked for it, once.
 
+#include "dialog/BaseDialog.h"
 #include "platform/VideoRewardReceiver.h"
-#include "screens/BaseDialog.h"
 
 #include "engine/assets/ArmatureAnimation.h"
 #include "engine/core/Ref.h"

@@ -1,12 +1,12 @@
 #include "game/LoseDialog.h"
 
+#include "dialog/AddLoveDialog.h"
+#include "dialog/GameStarter.h"
 #include "game/GameScene.h"
 #include "platform/AdvUtil.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 #include "progress/UserData.h"
-#include "screens/AddLoveDialog.h"
-#include "screens/GameStarter.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

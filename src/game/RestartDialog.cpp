@@ -4,10 +4,10 @@
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
 #include "config/swCsvsection.h"
+#include "dialog/AddLoveDialog.h"
+#include "dialog/GameStarter.h"
 #include "platform/AudioUtil.h"
 #include "progress/UserData.h"
-#include "screens/AddLoveDialog.h"
-#include "screens/GameStarter.h"
 
 #include "engine/core/CallFuncN.h"
 #include "engine/core/DelayTime.h"

@@ -5,8 +5,8 @@
 // every case: a chapter level goes back to the map, which reopens the level's start dialog;
 // an endless run starts anew, or, without two lives, the map opens the buy-lives dialog.
 
+#include "dialog/BaseDialog.h"
 #include "game/GameScene.h"
-#include "screens/BaseDialog.h"
 
 class RestartDialog : public BaseDialog {
 public:

@@ -1,8 +1,8 @@
 #include "screens/CardDialog.h"
 
 #include "config/getLanguageText.h"
-#include "screens/DialogLayout.h"
-#include "screens/LayoutLookup.h"
+#include "dialog/DialogLayout.h"
+#include "dialog/LayoutLookup.h"
 
 #include "engine/ui/Text.h"
 

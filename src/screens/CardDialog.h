@@ -2,7 +2,7 @@
 
 // A short note on upgrade cards, opened from the skill tab's card panel; closed with "btn_ok".
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 class CardDialog : public BaseDialog {
 public:

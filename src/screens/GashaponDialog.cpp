@@ -1,6 +1,9 @@
 #include "screens/GashaponDialog.h"
 
 #include "config/swCsvMgr.h"
+#include "dialog/GoldRain.h"
+#include "dialog/LevelUpDialog.h"
+#include "dialog/SectionRefresh.h"
 #include "platform/AdvUtil.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
@@ -9,9 +12,6 @@
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "screens/DialogOpeners.h"
-#include "screens/GoldRain.h"
-#include "screens/LevelUpDialog.h"
-#include "screens/SectionRefresh.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/assets/ParticleSystem.h"

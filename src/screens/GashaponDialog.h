@@ -6,10 +6,10 @@
 // move; they spin for at least 3 s and stop on it, and only then is the reward paid. While the
 // reels spin nothing closes the dialog: the token is already spent and the reward not yet paid.
 
+#include "dialog/BackKeyGuard.h"
+#include "dialog/BaseDialog.h"
+#include "dialog/GashaponRefresh.h"
 #include "platform/VideoRewardReceiver.h"
-#include "screens/BackKeyGuard.h"
-#include "screens/BaseDialog.h"
-#include "screens/GashaponRefresh.h"
 
 #include "engine/core/Ref.h"
 

@@ -2,11 +2,11 @@
 
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "dialog/DialogLayout.h"
+#include "dialog/LayoutLookup.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
-#include "screens/DialogLayout.h"
 #include "screens/DialogOpeners.h"
-#include "screens/LayoutLookup.h"
 #include "screens/ModeDialog.h"
 
 #include "engine/core/Director.h"

@@ -4,7 +4,7 @@
 // with the level each unlocks at. A usable feature's "go" button opens its screen; the list
 // starts at the first feature still locked.
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 namespace velk {
 class ListView;

@@ -1,9 +1,11 @@
 #include "screens/InfoDialog.h"
 
-#include "chain/GameLine.h"
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "dialog/DialogLayout.h"
+#include "dialog/LayoutLookup.h"
+#include "dialog/SectionRefresh.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -12,10 +14,7 @@
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "screens/CardDialog.h"
-#include "screens/DialogLayout.h"
 #include "screens/DialogOpeners.h"
-#include "screens/LayoutLookup.h"
-#include "screens/SectionRefresh.h"
 #include "screens/SkillInfoDialog.h"
 
 #include "engine/core/CallFunc.h"
@@ -101,7 +100,7 @@ bool goldPrice(int id, int level, int& price) {
     const std::vector<int> prices = skills()->Getgold(id);
     const int index = level - 1;
     if (index < 0 || index >= static_cast<int>(prices.size())) return false;
-    price = GameLine::skillEntryAt(prices, index);
+    price = swCsvskill::entryAt(prices, index);
     return price >= 0;
 }
 
@@ -996,8 +995,8 @@ void InfoDialog::skillIconTouch(velk::Ref* sender, velk::Widget::TouchEventType 
     for (int i = 1; i <= kMaxSkillLevel; ++i) {
         const bool effectLine = i <= 5 && id != 4;
         const std::string text =
-            effectLine ? formatTableText(effectText, {i, GameLine::skillEntryAt(effect, i - 1)})
-                       : formatTableText(cooldownText, {i, GameLine::skillEntryAt(cooldown, i - 1)});
+            effectLine ? formatTableText(effectText, {i, swCsvskill::entryAt(effect, i - 1)})
+                       : formatTableText(cooldownText, {i, swCsvskill::entryAt(cooldown, i - 1)});
         velk::Text* line = velk::Text::create(text, "", 24);
         line->setTextColor(level < i ? velk::Color4B(128, 128, 128, 255) : velk::Color4B(77, 71, 41, 255));
         lines->pushBackCustomItem(line);

@@ -5,7 +5,7 @@
 // the ones ready to collect first, pays their rewards with a flight of coins to the map's gold
 // counter, and on the skill tab upgrades skills for gold or cards and equips two of them for play.
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 #include "engine/core/Ref.h"
 #include "engine/ui/CheckBox.h"

@@ -1,11 +1,11 @@
 #include "screens/ModeDialog.h"
 
+#include "dialog/AddLoveDialog.h"
+#include "dialog/DialogLayout.h"
+#include "dialog/GameStarter.h"
+#include "dialog/LayoutLookup.h"
 #include "platform/AudioUtil.h"
 #include "progress/UserData.h"
-#include "screens/AddLoveDialog.h"
-#include "screens/DialogLayout.h"
-#include "screens/GameStarter.h"
-#include "screens/LayoutLookup.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

@@ -3,7 +3,7 @@
 // The endless-mode entry: the player's best stage and a play button that spends 2 lives and
 // starts an endless run, or opens the lives dialog when fewer lives are left.
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 class ModeDialog : public BaseDialog {
 public:

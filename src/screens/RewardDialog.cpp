@@ -3,11 +3,11 @@
 #include "config/swCsvMgr.h"
 #include "config/swCsvlogin.h"
 #include "config/swCsvmodules.h"
+#include "dialog/LevelUpDialog.h"
+#include "dialog/SectionRefresh.h"
 #include "progress/ModulesData.h"
 #include "progress/UserData.h"
 #include "screens/DialogOpeners.h"
-#include "screens/LevelUpDialog.h"
-#include "screens/SectionRefresh.h"
 
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/CallFunc.h"

@@ -6,7 +6,7 @@
 // rewards close it after half a second. A tap on the backdrop closes it without taking the
 // reward, which then waits for the next time the map is built.
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 class RewardDialog : public BaseDialog {
 public:

@@ -6,8 +6,8 @@
 // back key for the dialogs opened over it. One map layer lives under every pushed game scene;
 // dialogs and host callbacks find it as the running scene's child "SectionScene".
 
+#include "dialog/SectionRefresh.h"
 #include "platform/BannerReceiver.h"
-#include "screens/SectionRefresh.h"
 
 #include "engine/core/KeyCode.h"
 #include "engine/core/Layer.h"

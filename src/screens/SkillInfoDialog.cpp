@@ -1,8 +1,8 @@
 #include "screens/SkillInfoDialog.h"
 
 #include "config/swCsvMgr.h"
-#include "screens/DialogLayout.h"
-#include "screens/LayoutLookup.h"
+#include "dialog/DialogLayout.h"
+#include "dialog/LayoutLookup.h"
 
 #include "engine/services/Device.h"
 #include "engine/ui/Widget.h"

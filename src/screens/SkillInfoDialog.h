@@ -3,7 +3,7 @@
 // The list of skills with their icons and descriptions, one item per row of the skill table,
 // in the prop list's layout. Opened from the skill tab's information button.
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 class SkillInfoDialog : public BaseDialog {
 public:

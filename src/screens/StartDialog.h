@@ -9,7 +9,7 @@
 // The teaching overlay lies on the running scene above the dialog; it shows a copy of one
 // control, whose touch acts for the real one, and swallows every other touch.
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 #include "engine/core/Ref.h"
 #include "engine/ui/CheckBox.h"

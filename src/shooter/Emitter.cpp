@@ -1,7 +1,7 @@
 #include "shooter/Emitter.h"
 
-#include "game/GameScene.h"
 #include "platform/AudioUtil.h"
+#include "shooter/EmitterFeed.h"
 
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/CallFunc.h"
@@ -90,7 +90,7 @@ void Emitter::lockFor(bool Emitter::*flag) {
                                      velk::CallFunc::create([this, flag] { this->*flag = false; }), nullptr));
 }
 
-GameScene* Emitter::findGameScene() { return GameScene::getRunning(); }
+EmitterFeed* Emitter::findFeed() { return EmitterFeed::running(); }
 
 Ball* Emitter::getBall(bool) {
     // Both locks only refuse before the level has started; afterwards a shot right after a
@@ -105,7 +105,7 @@ Ball* Emitter::getBall(bool) {
         b1 = b2;
         b2 = nullptr;
     }
-    GameScene* scene = findGameScene();
+    EmitterFeed* scene = findFeed();
     if (threeBalls) {
         if (b3) {
             moveToSlot(b3, "b2");
@@ -222,7 +222,7 @@ void Emitter::updataSubLine() {
     if (!aimLine) return;
     velk::Vec2 p = getEmitterWorldPos();
     velk::Vec2 q = p + direction * kAimReach;
-    GameScene* scene = findGameScene();
+    EmitterFeed* scene = findFeed();
     velk::Vec2 h = scene ? scene->getNearPos(p, q) : velk::Vec2::ZERO;
     if (h == velk::Vec2::ZERO) {
         resetSubLineLenght();
@@ -284,7 +284,7 @@ void Emitter::resetEmitter() {
         if (*slot) (*slot)->removeFromParent();
         *slot = nullptr;
     }
-    GameScene* scene = findGameScene();
+    EmitterFeed* scene = findFeed();
     if (!scene) return;
     if (scene->canEmitterCreateBall()) {
         b1 = scene->getRandomEmitterBall();

@@ -16,7 +16,7 @@ namespace velk {
 class Sprite;
 }
 
-class GameScene;
+class EmitterFeed;
 
 class Emitter : public velk::Layer {
 public:
@@ -84,7 +84,7 @@ private:
     void moveToSlot(Ball* ball, const char* slotName);
     void lockFor(bool Emitter::*flag);
     velk::Vec2 lineEndInRoot() const;
-    static GameScene* findGameScene();
+    static EmitterFeed* findFeed();
 
     // The balls are children of their slots; the counted handles only keep a ball that was
     // taken out of its slot by someone else from dangling here.

@@ -1,6 +1,6 @@
 #include "AppTest.h"
+#include "dialog/SectionRefresh.h"
 #include "platform/AdvUtil.h"
-#include "screens/SectionRefresh.h"
 #include "screens/SectionScene.h"
 
 #include "engine/core/Director.h"

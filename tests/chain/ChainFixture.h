@@ -4,14 +4,14 @@
 // tables, straight test paths and tiny pictures, a recording game scene named "GameScene",
 // and a line subclass that lets a test lay out balls on chosen steps.
 
+#include "chain/ChainReports.h"
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
-#include "game/GameScene.h"
 #include "level/PathWriter.h"
-#include "shooter/Emitter.h"
 #include "tests/support/EngineTest.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/core/Layer.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 
@@ -20,16 +20,19 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Counts every report a line sends; optionally answers a failure the way the level does.
-class RecordingScene : public GameScene {
+// A game layer named "GameScene" that counts every report a line sends; optionally answers a
+// failure the way the level does. The reports a test does not count do nothing.
+class RecordingScene : public velk::Layer, public ChainReports {
 public:
     static RecordingScene* create() {
         auto* scene = new RecordingScene();
         scene->init();
+        scene->setName(kNodeName);
         scene->autorelease();
         return scene;
     }
@@ -46,10 +49,24 @@ public:
         ++relifeReports;
         relifeArmed = armed;
     }
+    void notifyWinEnd() override {}
+    int checkPass() override { return 2; }
+    void notifyAddCrushBall(Ball*) override {}
+    void addGiftNum(int n) override { giftNum += n; }
+    int getGiftNum() const override { return giftNum; }
+    void showPackage(int) override {}
+    void showComboTimes(int) override {}
+    void changeEmitterBallType() override {}
+    void notifyInsertComplete() override {}
+    void burst(Ball*) override {}
+    velk::Node* getBg() const override { return bg; }
+    void setBg(velk::Node* node) { bg = node; }
 
     int score = 0, ballNum = 0, startRollIn = 0, pushing = 0, failing = 0, fail = 0, relifeReports = 0;
+    int giftNum = 0;
     bool relifeArmed = true;
     std::function<void()> onFailing;
+    velk::Node* bg = nullptr;  // a child of the layer
 };
 
 // Opens the line's state to the tests.

@@ -1,9 +1,9 @@
-#include "screens/AddGoldDialog.h"
+#include "dialog/AddGoldDialog.h"
 
 #include "DialogTest.h"
+#include "dialog/LevelUpDialog.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/UserData.h"
-#include "screens/LevelUpDialog.h"
 
 #include "engine/assets/Armature.h"
 

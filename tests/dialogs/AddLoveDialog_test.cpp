@@ -1,4 +1,4 @@
-#include "screens/AddLoveDialog.h"
+#include "dialog/AddLoveDialog.h"
 
 #include "DialogTest.h"
 #include "progress/SkillData.h"

@@ -5,7 +5,7 @@
 // a recording host whose video availability a test sets, the coin rain animation registered,
 // and a scene factory that notes every game a dialog starts instead of building it.
 
-#include "screens/SectionRefresh.h"
+#include "dialog/SectionRefresh.h"
 #include "tests/support/GameFixture.h"
 
 #include "engine/core/Layer.h"

@@ -1,10 +1,10 @@
 #include "DialogTest.h"
 #include "config/getLanguageText.h"
+#include "dialog/PropDialog.h"
+#include "dialog/UnlockDialog.h"
 #include "screens/CardDialog.h"
 #include "screens/GradeDialog.h"
-#include "screens/PropDialog.h"
 #include "screens/SkillInfoDialog.h"
-#include "screens/UnlockDialog.h"
 
 #include "engine/services/AudioEngine.h"
 #include "engine/services/AudioRecorder.h"

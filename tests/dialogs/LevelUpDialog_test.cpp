@@ -1,11 +1,11 @@
-#include "screens/LevelUpDialog.h"
+#include "dialog/LevelUpDialog.h"
 
 #include "DialogTest.h"
 #include "config/swCsvMgr.h"
+#include "dialog/UnlockDialog.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/SkillData.h"
 #include "progress/UserData.h"
-#include "screens/UnlockDialog.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"

@@ -1,9 +1,9 @@
 #include "screens/ModeDialog.h"
 
 #include "DialogTest.h"
+#include "dialog/AddLoveDialog.h"
 #include "progress/SkillData.h"
 #include "progress/UserData.h"
-#include "screens/AddLoveDialog.h"
 
 #include "engine/services/AudioRecorder.h"
 #include "engine/ui/Text.h"

@@ -59,7 +59,7 @@ TEST(GameRulesTest, SkillListEntriesClampToTheList) {
     };
     for (const Case& c : {Case{{}, 1, 0}, Case{{5}, -1, 5}, Case{{5}, 9, 5}, Case{{1, 2, 3}, 0, 1},
                           Case{{1, 2, 3}, 1, 2}, Case{{1, 2, 3}, 4, 3}, Case{{1, 2, 3}, -1, 1}}) {
-        EXPECT_EQ(GameLine::skillEntryAt(c.list, c.index), c.value) << c.index;
+        EXPECT_EQ(swCsvskill::entryAt(c.list, c.index), c.value) << c.index;
     }
 }
 

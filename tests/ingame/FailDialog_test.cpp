@@ -2,15 +2,15 @@
 
 #include "IngameTest.h"
 #include "config/getLanguageText.h"
+#include "dialog/AddGoldDialog.h"
+#include "dialog/AddLoveDialog.h"
+#include "dialog/PropDialog.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/SkillData.h"
 #include "progress/UserData.h"
-#include "screens/AddGoldDialog.h"
-#include "screens/AddLoveDialog.h"
-#include "screens/PropDialog.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/assets/FileUtils.h"

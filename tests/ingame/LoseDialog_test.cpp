@@ -1,10 +1,10 @@
 #include "game/LoseDialog.h"
 
 #include "IngameTest.h"
+#include "dialog/AddLoveDialog.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/UserData.h"
-#include "screens/AddLoveDialog.h"
 
 #include "engine/ui/Text.h"
 

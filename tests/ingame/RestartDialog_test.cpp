@@ -3,9 +3,9 @@
 #include "IngameTest.h"
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
+#include "dialog/AddLoveDialog.h"
 #include "platform/AudioUtil.h"
 #include "progress/UserData.h"
-#include "screens/AddLoveDialog.h"
 
 #include "engine/ui/Text.h"
 

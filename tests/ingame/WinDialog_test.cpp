@@ -2,6 +2,7 @@
 
 #include "IngameTest.h"
 #include "config/getLanguageText.h"
+#include "dialog/LevelUpDialog.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -9,7 +10,6 @@
 #include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/LevelUpDialog.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/Scene.h"

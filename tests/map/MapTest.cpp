@@ -1,12 +1,12 @@
 #include "MapTest.h"
 
+#include "dialog/GameStarter.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/GameStarter.h"
 
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"

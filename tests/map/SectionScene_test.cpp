@@ -1,10 +1,10 @@
 #include "MapTest.h"
+#include "dialog/BackKeyGuard.h"
+#include "dialog/BaseDialog.h"
+#include "dialog/SectionRefresh.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
-#include "screens/BackKeyGuard.h"
-#include "screens/BaseDialog.h"
-#include "screens/SectionRefresh.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/assets/FileUtils.h"

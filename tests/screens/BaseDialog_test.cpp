@@ -1,4 +1,4 @@
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 #include "progress/UserData.h"
 #include "tests/support/EngineTest.h"

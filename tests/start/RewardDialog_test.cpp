@@ -1,10 +1,10 @@
 #include "screens/RewardDialog.h"
 
 #include "StartTest.h"
+#include "dialog/LevelUpDialog.h"
 #include "progress/ModulesData.h"
 #include "progress/UserData.h"
 #include "screens/DialogOpeners.h"
-#include "screens/LevelUpDialog.h"
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"

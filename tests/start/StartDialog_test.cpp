@@ -4,18 +4,18 @@
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "dialog/AddGoldDialog.h"
+#include "dialog/AddLoveDialog.h"
+#include "dialog/GameStarter.h"
+#include "dialog/PropDialog.h"
+#include "game/FreePropOffer.h"
 #include "game/GameScene.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/SkillData.h"
 #include "progress/UserData.h"
-#include "screens/AddGoldDialog.h"
-#include "screens/AddLoveDialog.h"
 #include "screens/DialogOpeners.h"
-#include "screens/FreePropOffer.h"
-#include "screens/GameStarter.h"
-#include "screens/PropDialog.h"
 
 #include "engine/core/Scene.h"
 #include "engine/services/AudioEngine.h"
@@ -111,7 +111,7 @@ TEST_F(StartDialogTest, PropsAreChosenAgainstTheGoldHeldEitherWay) {
 }
 
 TEST_F(StartDialogTest, TheGameChargesTheChosenPropsOnceAtTheStart) {
-    GameStarter::setSceneFactory(nullptr);  // the real game scene
+    GameStarter::setSceneFactory(&GameScene::createScene);  // the real game scene
     setGold(400);
     StartDialog* dialog = open(1);
     ASSERT_NE(dialog, nullptr);
@@ -221,7 +221,7 @@ TEST_F(StartDialogTest, TheFirstStartOfLevel3TeachesThePropInformation) {
 }
 
 TEST_F(StartDialogTest, TheGameDoesNotChargeTheOfferedFreePropAndSpendsTheOffer) {
-    GameStarter::setSceneFactory(nullptr);  // the real game scene
+    GameStarter::setSceneFactory(&GameScene::createScene);  // the real game scene
     setGold(400);
     const int price = swCsvMgr::CreateInstance()->GetCsveffect()->Getpride(1);
     ASSERT_GT(price, 0);

@@ -1,12 +1,12 @@
 #include "StartTest.h"
 
+#include "dialog/BaseDialog.h"
+#include "game/FreePropOffer.h"
 #include "platform/AdvRequest.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/VideoRewardReceiver.h"
 #include "progress/UserData.h"
-#include "screens/BaseDialog.h"
 #include "screens/DialogOpeners.h"
-#include "screens/FreePropOffer.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 

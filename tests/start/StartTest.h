@@ -5,7 +5,7 @@
 // test sets, the teaching and coin animations registered, a level map stand-in as
 // "SectionScene", and a scene factory that notes every level a dialog starts.
 
-#include "screens/SectionRefresh.h"
+#include "dialog/SectionRefresh.h"
 #include "tests/support/GameFixture.h"
 
 #include "engine/core/Layer.h"

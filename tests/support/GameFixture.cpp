@@ -1,6 +1,8 @@
 #include "tests/support/GameFixture.h"
 
 #include "config/swCsvMgr.h"
+#include "dialog/BaseDialog.h"
+#include "dialog/GameStarter.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -8,9 +10,7 @@
 #include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/BaseDialog.h"
 #include "screens/DialogOpeners.h"
-#include "screens/GameStarter.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"

@@ -1,10 +1,10 @@
-#include "screens/UnlockDialog.h"
+#include "dialog/UnlockDialog.h"
 
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
-#include "screens/DialogLayout.h"
-#include "screens/LayoutLookup.h"
+#include "dialog/DialogLayout.h"
+#include "dialog/LayoutLookup.h"
 
 #include "engine/services/Log.h"
 #include "engine/ui/ImageView.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-// Starts a level or an endless run from a meta-game dialog: builds the game scene with
-// GameScene::createScene and pushes it over the current scene with a 0.5 s fade. Tests swap
-// the scene factory to see what would have started.
+// Starts a level or an endless run from a dialog: builds the game scene with the factory the
+// app registers (GameScene::createScene) and pushes it over the current scene with a 0.5 s
+// fade. Tests register their own factory to see what would have started.
 
-#include "game/GameScene.h"
+#include "context/GameMode.h"
 
 #include <functional>
 #include <vector>
@@ -24,6 +24,6 @@ public:
     // The two equipped skills, [slot 1, slot 2] (0 for an empty slot).
     static std::vector<int> equippedSkills();
 
-    // Null puts GameScene::createScene back.
+    // Without a factory no game can start (logged).
     static void setSceneFactory(SceneFactory factory);
 };

@@ -1,4 +1,4 @@
-#include "screens/GameStarter.h"
+#include "dialog/GameStarter.h"
 
 #include "progress/SkillData.h"
 
@@ -17,8 +17,11 @@ GameStarter::SceneFactory& factory() {
 
 bool GameStarter::pushGame(int level, Game_Mode mode, const std::vector<int>& props,
                            const std::vector<int>& skills) {
-    velk::Scene* scene = factory() ? factory()(level, mode, props, skills)
-                                   : GameScene::createScene(level, mode, props, skills);
+    if (!factory()) {
+        velk::logError("no game scene factory is registered; level %d cannot start", level);
+        return false;
+    }
+    velk::Scene* scene = factory()(level, mode, props, skills);
     if (scene == nullptr) {
         velk::logError("game scene for level %d (mode %d) could not be built; staying here", level,
                        static_cast<int>(mode));

@@ -1,4 +1,4 @@
-#include "screens/FreePropOffer.h"
+#include "game/FreePropOffer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 #include "platform/AudioUtil.h"
 

@@ -1,11 +1,11 @@
-#include "screens/AddGoldDialog.h"
+#include "dialog/AddGoldDialog.h"
 
+#include "dialog/DialogLayout.h"
+#include "dialog/GoldRain.h"
+#include "dialog/LayoutLookup.h"
+#include "dialog/SectionRefresh.h"
 #include "platform/AdvUtil.h"
 #include "progress/UserData.h"
-#include "screens/DialogLayout.h"
-#include "screens/GoldRain.h"
-#include "screens/LayoutLookup.h"
-#include "screens/SectionRefresh.h"
 
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"

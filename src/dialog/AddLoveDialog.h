@@ -5,8 +5,8 @@
 // run lacked lives, the last heart starts that game (the endless run once 2 lives are there).
 // An offer is paid for before anything is given: without the gold nothing happens.
 
-#include "game/GameScene.h"
-#include "screens/BaseDialog.h"
+#include "context/GameMode.h"
+#include "dialog/BaseDialog.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "screens/DialogLayout.h"
+#include "dialog/DialogLayout.h"
 
 #include "config/getLanguageText.h"
-#include "screens/LayoutLookup.h"
+#include "dialog/LayoutLookup.h"
 
 #include "engine/assets/LayoutReader.h"
 #include "engine/services/Log.h"

@@ -1,4 +1,4 @@
-#include "screens/GashaponRefresh.h"
+#include "dialog/GashaponRefresh.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

@@ -1,10 +1,10 @@
-#include "screens/AddLoveDialog.h"
+#include "dialog/AddLoveDialog.h"
 
+#include "dialog/DialogLayout.h"
+#include "dialog/GameStarter.h"
+#include "dialog/LayoutLookup.h"
+#include "dialog/SectionRefresh.h"
 #include "progress/UserData.h"
-#include "screens/DialogLayout.h"
-#include "screens/GameStarter.h"
-#include "screens/LayoutLookup.h"
-#include "screens/SectionRefresh.h"
 
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"

@@ -3,7 +3,7 @@
 // The "feature unlocked" notice opened after a level-up: the module's icon (with the props or
 // skills it brings for modules 1 and 4) and its sentence, closed with "btn_ok".
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 class UnlockDialog : public BaseDialog {
 public:

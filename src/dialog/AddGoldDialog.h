@@ -4,8 +4,8 @@
 // counter (or rain down over a level). Only a video this dialog asked for pays, and it pays
 // once; the dialog stays open for the next video.
 
+#include "dialog/BaseDialog.h"
 #include "platform/VideoRewardReceiver.h"
-#include "screens/BaseDialog.h"
 
 class AddGoldDialog : public BaseDialog, public VideoRewardReceiver {
 public:

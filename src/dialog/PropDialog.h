@@ -3,7 +3,7 @@
 // The list of props with their icons and descriptions, one item per row of the effect table.
 // The page argument is kept for the callers and does not change the content.
 
-#include "screens/BaseDialog.h"
+#include "dialog/BaseDialog.h"
 
 class PropDialog : public BaseDialog {
 public:

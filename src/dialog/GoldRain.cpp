@@ -1,4 +1,4 @@
-#include "screens/GoldRain.h"
+#include "dialog/GoldRain.h"
 
 #include "platform/AudioUtil.h"
 

@@ -1,4 +1,4 @@
-#include "screens/LayoutLookup.h"
+#include "dialog/LayoutLookup.h"
 
 #include "engine/services/Log.h"
 

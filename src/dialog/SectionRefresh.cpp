@@ -1,4 +1,4 @@
-#include "screens/SectionRefresh.h"
+#include "dialog/SectionRefresh.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
