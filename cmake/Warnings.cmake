@@ -1,13 +1,19 @@
 # One place for compile flags shared by every target of the project.
 add_library(velk_flags INTERFACE)
 target_compile_options(velk_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Each node's init(...) takes the arguments of its create(...) and hides the base's init() on
+  # purpose, so a node cannot be initialised half-way through the base.
+  target_compile_options(velk_flags INTERFACE -Wno-overloaded-virtual)
+endif()
 if(VELK_WERROR)
   target_compile_options(velk_flags INTERFACE -Werror)
 endif()
 if(VELK_SANITIZE)
-  target_compile_options(velk_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                              -fno-sanitize-recover=undefined)
-  target_link_options(velk_flags INTERFACE -fsanitize=address,undefined)
+  # GCC leaves float-to-int overflow out of "undefined"; content numbers meet such casts.
+  target_compile_options(velk_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow
+                                              -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(velk_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 # Sources include paths from the source root, never "..".
 target_include_directories(velk_flags INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)

@@ -1,7 +1,8 @@
 // What a store change costs on a real profile file: one committed write for a counter, the whole
-// level list rewritten for a best score, and the level list parsed at start-up.
+// level list rewritten for a best score, and the level and id lists parsed at start-up.
 
 #include "progress/SectionData.h"
+#include "progress/StoreCodec.h"
 #include "progress/UserData.h"
 
 #include "engine/services/UserDefault.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -64,5 +66,19 @@ void BM_ReadLevelList(benchmark::State& state) {
     SectionData::resetForTests();
 }
 BENCHMARK(BM_ReadLevelList)->Arg(20)->Arg(200);
+
+// A saved id list of every size parses in linear time (80,000 ids took 0.57 s when repeats
+// were looked for in the list itself).
+void BM_ParseIdList(benchmark::State& state) {
+    const std::vector<int> ids = [&] {
+        std::vector<int> list;
+        for (int id = 1; id <= state.range(0); ++id) list.push_back(id);
+        return list;
+    }();
+    const std::string text = StoreCodec::joinIdList(ids);
+    for (auto _ : state) benchmark::DoNotOptimize(StoreCodec::parseIdList(text, "save_unlock_skill_list"));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseIdList)->RangeMultiplier(4)->Range(1250, 80000)->Complexity(benchmark::oN);
 
 }  // namespace

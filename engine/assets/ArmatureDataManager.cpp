@@ -1,12 +1,14 @@
 #include "engine/assets/ArmatureDataManager.h"
 
+#include "engine/assets/DocumentNumber.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
+#include <cstdint>
 #include <set>
 
 namespace velk {
@@ -22,31 +24,45 @@ std::string baseName(const std::string& file) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// Reads the pose fields present in [node] over [pose]. False when one is of the wrong kind.
-bool readPose(const json& node, BonePose& pose, std::string& fault) {
-    auto number = [&](const char* key, float& out) {
+// A whole number of a document, or false for one beyond 64 bits.
+bool wholeNumber(const json& v, int64_t& out) {
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(INT64_MAX)) return false;
+        out = static_cast<int64_t>(u);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    out = v.get<int64_t>();
+    return true;
+}
+
+constexpr DocumentNumber::Range kOpacity{0.0, 255.0};
+
+// Reads the pose fields present in [node] over [pose]. False when one is of the wrong kind;
+// numbers out of their range are clamped and logged under [where].
+bool readPose(const json& node, BonePose& pose, std::string& fault, const std::string& where) {
+    auto number = [&](const char* key, float& out, DocumentNumber::Range range) {
         if (!node.contains(key)) return true;
         if (!node[key].is_number()) {
             fault = std::string("\"") + key + "\" is not a number";
             return false;
         }
-        float value = node[key].get<float>();
-        if (!std::isfinite(value)) {
-            fault = std::string("\"") + key + "\" is not finite";
-            return false;
-        }
-        out = value;
+        out = DocumentNumber::heldFloat(node[key].get<double>(), range, out, where, key);
         return true;
     };
     float scale = 0.0f;
     bool hasScale = node.contains("scale");
-    if (!number("x", pose.position.x) || !number("y", pose.position.y) ||
-        !number("rotation", pose.rotation) || !number("scale", scale) || !number("opacity", pose.opacity)) {
+    if (!number("x", pose.position.x, DocumentNumber::kCoordinate) ||
+        !number("y", pose.position.y, DocumentNumber::kCoordinate) ||
+        !number("rotation", pose.rotation, DocumentNumber::kAngle) ||
+        !number("scale", scale, DocumentNumber::kScale) || !number("opacity", pose.opacity, kOpacity)) {
         return false;
     }
     if (hasScale) pose.scaleX = pose.scaleY = scale;
-    if (!number("scaleX", pose.scaleX) || !number("scaleY", pose.scaleY)) return false;
-    pose.opacity = std::clamp(pose.opacity, 0.0f, 255.0f);
+    if (!number("scaleX", pose.scaleX, DocumentNumber::kScale) ||
+        !number("scaleY", pose.scaleY, DocumentNumber::kScale))
+        return false;
     if (node.contains("visible")) {
         if (!node["visible"].is_boolean()) {
             fault = "\"visible\" is not true or false";
@@ -57,53 +73,57 @@ bool readPose(const json& node, BonePose& pose, std::string& fault) {
     return true;
 }
 
-bool readPair(const json& node, const char* key, float& a, float& b, std::string& fault) {
+bool readPair(const json& node, const char* key, float& a, float& b, DocumentNumber::Range range,
+              std::string& fault, const std::string& where) {
     if (!node.contains(key)) return true;
     const json& value = node[key];
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
         fault = std::string("\"") + key + "\" is not [a, b]";
         return false;
     }
-    a = value[0].get<float>();
-    b = value[1].get<float>();
+    a = DocumentNumber::heldFloat(value[0].get<double>(), range, a, where, key);
+    b = DocumentNumber::heldFloat(value[1].get<double>(), range, b, where, key);
     return true;
 }
 
-bool readBone(const json& node, BoneData& bone, std::string& fault) {
+bool readBone(const json& node, BoneData& bone, std::string& fault, const std::string& file) {
     if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
         fault = "a bone without a \"name\"";
         return false;
     }
     bone.name = node["name"].get<std::string>();
+    const std::string where = file + ": bone \"" + bone.name + "\"";
     if (node.contains("parent") && node["parent"].is_string())
         bone.parent = node["parent"].get<std::string>();
     if (node.contains("image") && node["image"].is_string()) bone.image = node["image"].get<std::string>();
-    if (!readPair(node, "size", bone.size.width, bone.size.height, fault) ||
-        !readPair(node, "anchor", bone.anchor.x, bone.anchor.y, fault)) {
+    if (!readPair(node, "size", bone.size.width, bone.size.height, DocumentNumber::kSize, fault, where) ||
+        !readPair(node, "anchor", bone.anchor.x, bone.anchor.y, DocumentNumber::kFraction, fault, where)) {
         fault = "bone \"" + bone.name + "\": " + fault;
         return false;
     }
     if (node.contains("color")) {
         const json& c = node["color"];
-        if (!c.is_array() || c.size() != 3 || !c[0].is_number_integer() || !c[1].is_number_integer() ||
-            !c[2].is_number_integer()) {
+        int64_t rgb[3] = {0, 0, 0};
+        if (!c.is_array() || c.size() != 3 || !wholeNumber(c[0], rgb[0]) || !wholeNumber(c[1], rgb[1]) ||
+            !wholeNumber(c[2], rgb[2])) {
             fault = "bone \"" + bone.name + "\": \"color\" is not [r, g, b]";
             return false;
         }
-        bone.color = Color3B(static_cast<uint8_t>(std::clamp(c[0].get<int>(), 0, 255)),
-                             static_cast<uint8_t>(std::clamp(c[1].get<int>(), 0, 255)),
-                             static_cast<uint8_t>(std::clamp(c[2].get<int>(), 0, 255)));
+        auto part = [](int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); };
+        bone.color = Color3B(part(rgb[0]), part(rgb[1]), part(rgb[2]));
     }
-    if (node.contains("z") && node["z"].is_number_integer()) bone.z = node["z"].get<int>();
-    if (!readPose(node, bone.rest, fault)) {
+    int64_t z = 0;
+    if (node.contains("z") && wholeNumber(node["z"], z))
+        bone.z = static_cast<int>(std::clamp<int64_t>(z, INT_MIN, INT_MAX));
+    if (!readPose(node, bone.rest, fault, where)) {
         fault = "bone \"" + bone.name + "\": " + fault;
         return false;
     }
     return true;
 }
 
-bool readMovement(const json& node, const ArmatureData& armature, MovementData& movement,
-                  std::string& fault) {
+bool readMovement(const json& node, const ArmatureData& armature, MovementData& movement, std::string& fault,
+                  const std::string& file) {
     if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
         fault = "a movement without a \"name\"";
         return false;
@@ -111,11 +131,13 @@ bool readMovement(const json& node, const ArmatureData& armature, MovementData& 
     movement.name = node["name"].get<std::string>();
     std::string where = "movement \"" + movement.name + "\": ";
     if (node.contains("duration")) {
-        if (!node["duration"].is_number() || !(node["duration"].get<float>() > 0)) {
+        if (!node["duration"].is_number() || !(node["duration"].get<double>() > 0)) {
             fault = where + "\"duration\" is not a positive number";
             return false;
         }
-        movement.duration = node["duration"].get<float>();
+        movement.duration =
+            DocumentNumber::heldFloat(node["duration"].get<double>(), DocumentNumber::kSeconds,
+                                      movement.duration, file + ": " + where, "duration");
     }
     if (node.contains("loop")) movement.loop = node["loop"].is_boolean() && node["loop"].get<bool>();
     if (!node.contains("tracks")) return true;
@@ -145,12 +167,13 @@ bool readMovement(const json& node, const ArmatureData& armature, MovementData& 
                 fault = where + "a key of \"" + boneName + "\" has no time \"t\"";
                 return false;
             }
-            frame.time = std::clamp(key["t"].get<float>(), 0.0f, movement.duration);
+            frame.time =
+                static_cast<float>(std::clamp(key["t"].get<double>(), 0.0, double{movement.duration}));
             if (!track.empty() && frame.time < track.back().time) {
                 fault = where + "keys of \"" + boneName + "\" are not in time order";
                 return false;
             }
-            if (!readPose(key, frame.pose, fault)) {
+            if (!readPose(key, frame.pose, fault, file + ": " + where + "\"" + boneName + "\"")) {
                 fault = where + "\"" + boneName + "\": " + fault;
                 return false;
             }
@@ -187,7 +210,7 @@ bool ArmatureDataManager::parse(const std::string& text, const std::string& name
     }
     for (const json& node : doc["bones"]) {
         BoneData bone;
-        if (!readBone(node, bone, fault)) {
+        if (!readBone(node, bone, fault, nameForErrors)) {
             logError("%s: %s", nameForErrors.c_str(), fault.c_str());
             return false;
         }
@@ -209,7 +232,7 @@ bool ArmatureDataManager::parse(const std::string& text, const std::string& name
         }
         for (const json& node : doc["movements"]) {
             MovementData movement;
-            if (!readMovement(node, data, movement, fault)) {
+            if (!readMovement(node, data, movement, fault, nameForErrors)) {
                 logError("%s: %s", nameForErrors.c_str(), fault.c_str());
                 return false;
             }

@@ -1,5 +1,6 @@
 #include "engine/assets/LayoutReader.h"
 
+#include "engine/assets/DocumentNumber.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Button.h"
@@ -15,7 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
+#include <cstdint>
 
 namespace velk {
 
@@ -28,7 +30,24 @@ std::map<std::string, std::shared_ptr<const json>>& cache() {
     return documents;
 }
 
-// Reads fields of one widget object, logging every field of the wrong shape once.
+// A whole number of a document as a 64-bit value; false for one beyond 64 bits or not whole.
+bool wholeNumber(const json& v, int64_t& out) {
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(INT64_MAX)) return false;
+        out = static_cast<int64_t>(u);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    out = v.get<int64_t>();
+    return true;
+}
+
+constexpr DocumentNumber::Range kPercent{0.0, 100.0};
+constexpr DocumentNumber::Range kFontSize{0.0, 1000.0};
+
+// Reads fields of one widget object, logging every field of the wrong shape once. Numbers are
+// held to the range of what they measure (DocumentNumber); whole numbers never wrap.
 class Fields {
 public:
     Fields(const json& object, const std::string& file, const std::string& path)
@@ -36,20 +55,24 @@ public:
 
     bool has(const char* key) const { return _object.contains(key); }
 
-    float number(const char* key, float fallback) const {
+    float number(const char* key, float fallback, DocumentNumber::Range range) const {
         const json* v = find(key);
         if (!v) return fallback;
         if (!v->is_number()) return bad(key, "a number"), fallback;
-        double d = v->get<double>();
-        if (!std::isfinite(d)) return bad(key, "a finite number"), fallback;
-        return static_cast<float>(d);
+        return DocumentNumber::heldFloat(v->get<double>(), range, fallback, where(), key);
     }
 
-    int integer(const char* key, int fallback) const {
+    int integer(const char* key, int fallback, int lowest = INT_MIN, int highest = INT_MAX) const {
         const json* v = find(key);
         if (!v) return fallback;
-        if (!v->is_number_integer()) return bad(key, "a whole number"), fallback;
-        return v->get<int>();
+        int64_t n = 0;
+        if (!wholeNumber(*v, n)) return bad(key, "a whole number"), fallback;
+        if (n < lowest || n > highest) {
+            const std::string expected =
+                "a whole number " + std::to_string(lowest) + ".." + std::to_string(highest);
+            return bad(key, expected.c_str()), fallback;
+        }
+        return static_cast<int>(n);
     }
 
     bool flag(const char* key, bool fallback) const {
@@ -66,12 +89,13 @@ public:
         return v->get<std::string>();
     }
 
-    Vec2 pair(const char* key, const Vec2& fallback) const {
+    Vec2 pair(const char* key, const Vec2& fallback, DocumentNumber::Range range) const {
         const json* v = find(key);
         if (!v) return fallback;
         if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
             return bad(key, "a pair of numbers [a, b]"), fallback;
-        return Vec2((*v)[0].get<float>(), (*v)[1].get<float>());
+        return Vec2(DocumentNumber::heldFloat((*v)[0].get<double>(), range, fallback.x, where(), key),
+                    DocumentNumber::heldFloat((*v)[1].get<double>(), range, fallback.y, where(), key));
     }
 
     Color3B color(const char* key, const Color3B& fallback) const {
@@ -80,9 +104,10 @@ public:
         if (!v->is_array() || v->size() < 3) return bad(key, "a colour [r, g, b]"), fallback;
         uint8_t c[3];
         for (int i = 0; i < 3; ++i) {
-            if (!(*v)[i].is_number_integer() || (*v)[i].get<int>() < 0 || (*v)[i].get<int>() > 255)
+            int64_t n = 0;
+            if (!wholeNumber((*v)[i], n) || n < 0 || n > 255)
                 return bad(key, "a colour of whole numbers 0..255"), fallback;
-            c[i] = static_cast<uint8_t>((*v)[i].get<int>());
+            c[i] = static_cast<uint8_t>(n);
         }
         return Color3B(c[0], c[1], c[2]);
     }
@@ -90,9 +115,9 @@ public:
     uint8_t byte(const char* key, uint8_t fallback) const {
         const json* v = find(key);
         if (!v) return fallback;
-        if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() > 255)
-            return bad(key, "a whole number 0..255"), fallback;
-        return static_cast<uint8_t>(v->get<int>());
+        int64_t n = 0;
+        if (!wholeNumber(*v, n) || n < 0 || n > 255) return bad(key, "a whole number 0..255"), fallback;
+        return static_cast<uint8_t>(n);
     }
 
     // One of the given words.
@@ -129,6 +154,7 @@ private:
         auto it = _object.find(key);
         return it == _object.end() || it->is_null() ? nullptr : &*it;
     }
+    std::string where() const { return _file + ": " + _path; }
 
     const json& _object;
     const std::string& _file;
@@ -180,13 +206,14 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
             view->setDirection(static_cast<ScrollView::Direction>(direction));
             view->setBounceEnabled(f.flag("bounce", false));
             view->setScrollBarOpacity(f.byte("scrollBarOpacity", 100));
-            if (kind == SCROLL)
-                view->setInnerContainerSize(
-                    Size(f.pair("innerSize", Vec2()).x, f.pair("innerSize", Vec2()).y));
+            if (kind == SCROLL) {
+                const Vec2 inner = f.pair("innerSize", Vec2(), DocumentNumber::kSize);
+                view->setInnerContainerSize(Size(inner.x, inner.y));
+            }
             if (kind == LIST) {
                 ListView* list = static_cast<ListView*>(widget);
                 list->setListDirection(static_cast<ScrollView::Direction>(direction));
-                list->setItemsMargin(f.number("margin", 0));
+                list->setItemsMargin(f.number("margin", 0, DocumentNumber::kCoordinate));
                 int gravity = f.choice("gravity", {"left", "right", "center", "top", "bottom", "middle"}, 2);
                 list->setGravity(static_cast<ListView::Gravity>(gravity));
             }
@@ -200,7 +227,7 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
         if (const json* title = f.object("title")) {
             Fields t(*title, f.file(), f.path() + "/title");
             button->setTitleFontName(t.text("font"));
-            button->setTitleFontSize(t.number("size", 24));
+            button->setTitleFontSize(t.number("size", 24, kFontSize));
             button->setTitleColor(t.color("color", Color3B::WHITE));
             button->setTitleText(t.text("text"));
         }
@@ -216,23 +243,23 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
     case TEXT: {
         Text* text = static_cast<Text*>(widget);
         text->setFontName(f.text("font"));
-        text->setFontSize(f.number("fontSize", 20));
+        text->setFontSize(f.number("fontSize", 20, kFontSize));
         text->setTextColor(Color4B(f.color("textColor", Color3B::WHITE), f.byte("textOpacity", 255)));
         if (const json* outline = f.object("outline")) {
             Fields o(*outline, f.file(), f.path() + "/outline");
-            text->enableOutline(Color4B(o.color("color", Color3B::BLACK), 255), o.integer("width", 2));
+            text->enableOutline(Color4B(o.color("color", Color3B::BLACK), 255), o.integer("width", 2, 0, 64));
         }
         text->setTextHorizontalAlignment(
             static_cast<Text::HAlign>(f.choice("hAlign", {"left", "center", "right"}, 0)));
         text->setTextVerticalAlignment(
             static_cast<Text::VAlign>(f.choice("vAlign", {"top", "center", "bottom"}, 0)));
-        Vec2 area = f.pair("area", Vec2());
+        Vec2 area = f.pair("area", Vec2(), DocumentNumber::kSize);
         if (area.x > 0 || area.y > 0) text->setTextAreaSize(Size(area.x, area.y));
         text->setString(f.text("text"));
         break;
     }
     case ATLAS: {
-        Vec2 cell = f.pair("itemSize", Vec2());
+        Vec2 cell = f.pair("itemSize", Vec2(), DocumentNumber::kSize);
         std::string start = f.text("startChar", "0");
         static_cast<TextAtlas*>(widget)->setProperty(
             f.text("text"), f.text("charMap"), static_cast<int>(cell.x), static_cast<int>(cell.y), start);
@@ -241,7 +268,7 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
     case BAR: {
         LoadingBar* bar = static_cast<LoadingBar*>(widget);
         bar->loadTexture(f.text("image"), res);
-        bar->setPercent(f.number("percent", 100));
+        bar->setPercent(f.number("percent", 100, kPercent));
         bar->setDirection(f.choice("direction", {"left", "right"}, 0) == 1 ? LoadingBar::Direction::RIGHT
                                                                            : LoadingBar::Direction::LEFT);
         break;
@@ -274,23 +301,23 @@ Widget* build(const json& object, const std::string& file, const std::string& pa
     // Plain nodes and panels sit by their lower-left corner unless told otherwise.
     Vec2 defaultAnchor =
         (kind == NODE || kind == PANEL || kind == LIST || kind == SCROLL) ? Vec2::ZERO : Vec2::ANCHOR_MIDDLE;
-    widget->setAnchorPoint(f.pair("anchor", defaultAnchor));
+    widget->setAnchorPoint(f.pair("anchor", defaultAnchor, DocumentNumber::kFraction));
     applyKindProperties(widget, kind, f);
     // A text's fixed area is its size; a "size" beside it would replace the area.
     if (f.has("size") && !(kind == TEXT && f.has("area"))) {
-        Vec2 size = f.pair("size", Vec2());
-        widget->setContentSize(Size(std::max(0.0f, size.x), std::max(0.0f, size.y)));
+        Vec2 size = f.pair("size", Vec2(), DocumentNumber::kSize);
+        widget->setContentSize(Size(size.x, size.y));
     }
-    widget->setPosition(f.pair("position", Vec2()));
+    widget->setPosition(f.pair("position", Vec2(), DocumentNumber::kCoordinate));
     if (f.has("scale")) {
         if (object["scale"].is_array()) {
-            Vec2 scale = f.pair("scale", Vec2(1, 1));
+            Vec2 scale = f.pair("scale", Vec2(1, 1), DocumentNumber::kScale);
             widget->setScale(scale.x, scale.y);
         } else {
-            widget->setScale(f.number("scale", 1));
+            widget->setScale(f.number("scale", 1, DocumentNumber::kScale));
         }
     }
-    widget->setRotation(f.number("rotation", 0));
+    widget->setRotation(f.number("rotation", 0, DocumentNumber::kAngle));
     widget->setVisible(f.flag("visible", true));
     widget->setOpacity(f.byte("opacity", 255));
     widget->setColor(f.color("color", Color3B::WHITE));
@@ -320,22 +347,52 @@ Widget* build(const json& object, const std::string& file, const std::string& pa
     return widget;
 }
 
+// Finds where a document stops being readable. The tree parser reports the place of a syntax
+// error but not of a number beyond double range; this walk reports both.
+class FaultPlace : public nlohmann::json_sax<json> {
+public:
+    size_t byte = 0;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        byte = position;
+        return false;
+    }
+};
+
+size_t lineOfByte(const std::string& text, size_t byte) {
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(byte, text.size()));
+    return 1 + static_cast<size_t>(std::count(text.begin(), end, '\n'));
+}
+
 std::shared_ptr<const json> parseDocument(const std::string& text, const std::string& file) {
+    std::shared_ptr<json> document;
     try {
-        auto document = std::make_shared<json>(json::parse(text));
-        if (!document->is_object() || !document->contains("root")) {
-            logError("%s:1: a layout document is an object with a \"root\" widget", file.c_str());
-            return nullptr;
-        }
-        return document;
-    } catch (const json::parse_error& error) {
-        size_t line =
-            1 + static_cast<size_t>(std::count(
-                    text.begin(),
-                    text.begin() + static_cast<std::ptrdiff_t>(std::min(error.byte, text.size())), '\n'));
-        logError("%s:%zu: damaged layout document: %s", file.c_str(), line, error.what());
+        document = std::make_shared<json>(json::parse(text));
+    } catch (const json::exception& error) {
+        // Any fault of the text, a number out of range included, is a damaged document.
+        FaultPlace place;
+        json::sax_parse(text, &place);
+        logError("%s:%zu: damaged layout document: %s", file.c_str(), lineOfByte(text, place.byte),
+                 error.what());
         return nullptr;
     }
+    if (!document->is_object() || !document->contains("root")) {
+        logError("%s:1: a layout document is an object with a \"root\" widget", file.c_str());
+        return nullptr;
+    }
+    return document;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/assets/ParticleSystem.h"
 
+#include "engine/assets/DocumentNumber.h"
 #include "engine/assets/PropertyList.h"
 #include "engine/core/Renderer.h"
 #include "engine/services/Log.h"
@@ -51,45 +52,45 @@ bool ParticleSystem::readDescription(const std::string& file, ParticleDescriptio
         logError("%s: particle document missing, damaged or empty", file.c_str());
         return false;
     }
-    auto number = [&](const char* key, float& out) {
+    // Every number is held to what it measures (DocumentNumber); -1 keeps its special meaning
+    // for the duration (forever) and the end size (the start size).
+    using Range = DocumentNumber::Range;
+    constexpr Range kDuration{-1.0, DocumentNumber::kSeconds.highest};
+    constexpr Range kEndSize{-1.0, DocumentNumber::kSize.highest};
+    constexpr Range kRate{0.0, DocumentNumber::kCount.highest};
+    auto number = [&](const char* key, float& out, Range range) {
         auto found = doc.find(key);
         if (found == doc.end()) return;
-        float value = found->second.asFloat();
-        if (!std::isfinite(value)) {
-            logError("%s: %s is not a number", file.c_str(), key);
-            return;
-        }
-        out = value;
+        out = DocumentNumber::heldFloat(found->second.asDouble(), range, out, file, key);
     };
     auto found = doc.find("texture");
     if (found != doc.end()) d.texture = found->second.asString();
-    number("duration", d.duration);
-    number("emitRate", d.emitRate);
+    number("duration", d.duration, kDuration);
+    number("emitRate", d.emitRate, kRate);
     float maxCount = static_cast<float>(d.maxCount);
-    number("maxCount", maxCount);
-    d.maxCount = std::clamp(static_cast<int>(maxCount), 0, 10000);
-    number("life", d.life);
-    number("lifeVariance", d.lifeVariance);
-    number("speed", d.speed);
-    number("speedVariance", d.speedVariance);
-    number("angle", d.angle);
-    number("angleVariance", d.angleVariance);
-    number("gravityX", d.gravity.x);
-    number("gravityY", d.gravity.y);
-    number("spreadX", d.spread.x);
-    number("spreadY", d.spread.y);
-    number("startSize", d.startSize);
-    number("startSizeVariance", d.startSizeVariance);
-    number("endSize", d.endSize);
-    number("endSizeVariance", d.endSizeVariance);
-    number("spinStart", d.spinStart);
-    number("spinEnd", d.spinEnd);
+    number("maxCount", maxCount, DocumentNumber::kCount);
+    d.maxCount = static_cast<int>(maxCount);
+    number("life", d.life, DocumentNumber::kSeconds);
+    number("lifeVariance", d.lifeVariance, DocumentNumber::kSeconds);
+    number("speed", d.speed, DocumentNumber::kCoordinate);
+    number("speedVariance", d.speedVariance, DocumentNumber::kCoordinate);
+    number("angle", d.angle, DocumentNumber::kAngle);
+    number("angleVariance", d.angleVariance, DocumentNumber::kAngle);
+    number("gravityX", d.gravity.x, DocumentNumber::kCoordinate);
+    number("gravityY", d.gravity.y, DocumentNumber::kCoordinate);
+    number("spreadX", d.spread.x, DocumentNumber::kCoordinate);
+    number("spreadY", d.spread.y, DocumentNumber::kCoordinate);
+    number("startSize", d.startSize, DocumentNumber::kSize);
+    number("startSizeVariance", d.startSizeVariance, DocumentNumber::kSize);
+    number("endSize", d.endSize, kEndSize);
+    number("endSizeVariance", d.endSizeVariance, DocumentNumber::kSize);
+    number("spinStart", d.spinStart, DocumentNumber::kAngle);
+    number("spinEnd", d.spinEnd, DocumentNumber::kAngle);
     readColor(doc, "startColor", d.startColor, file);
     readColor(doc, "startColorVariance", d.startColorVariance, file);
     d.hasEndColor = readColor(doc, "endColor", d.endColor, file);
     found = doc.find("additive");
     if (found != doc.end()) d.additive = found->second.asBool();
-    if (d.emitRate < 0) d.emitRate = 0;
     if (d.life <= 0) {
         logError("%s: life %g is not positive; using 1", file.c_str(), static_cast<double>(d.life));
         d.life = 1.0f;

@@ -2,6 +2,8 @@
 
 #include "engine/assets/NumberText.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -87,6 +89,12 @@ double Value::asDouble() const {
     case Type::String: return numberFromText(std::get<std::string>(_data));
     default: return 0.0;
     }
+}
+
+float Value::asFloat() const {
+    const double value = asDouble();
+    if (!std::isfinite(value)) return static_cast<float>(value);
+    return static_cast<float>(std::clamp(value, double{-FLT_MAX}, double{FLT_MAX}));
 }
 
 int Value::asInt() const {

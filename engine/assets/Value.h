@@ -49,7 +49,8 @@ public:
     // writes numbers in their shortest exact form and booleans as "true"/"false"; lists and
     // dictionaries read as "".
     int asInt() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    // Held to the float range: a real beyond it reads as the largest float of its sign.
+    float asFloat() const;
     double asDouble() const;
     bool asBool() const;
     std::string asString() const;

@@ -42,12 +42,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listName) {
             logError("%s: frame \"%s\" is not [x, y, width, height]", listName.c_str(), name.c_str());
             continue;
         }
-        Rect rect(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>());
-        if (rect.getMinX() < 0 || rect.getMinY() < 0 || rect.size.width <= 0 || rect.size.height <= 0 ||
-            rect.getMaxX() > texture->getPixelsWide() || rect.getMaxY() > texture->getPixelsHigh()) {
+        // Compared as read, before any narrowing: a frame must lie inside its picture.
+        const double x = value[0].get<double>(), y = value[1].get<double>();
+        const double w = value[2].get<double>(), h = value[3].get<double>();
+        if (!(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= texture->getPixelsWide() &&
+              y + h <= texture->getPixelsHigh())) {
             logError("%s: frame \"%s\" lies outside %s", listName.c_str(), name.c_str(), textureName.c_str());
             continue;
         }
+        Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
         _frames[name] = SpriteFrame::create(texture, rect);
     }
     return true;

@@ -1,5 +1,6 @@
 #include "level/CurveInfo.h"
 
+#include <climits>
 #include <new>
 
 const velk::Vec2 CurveInfo::kNoPoint{-100.0f, -100.0f};
@@ -44,5 +45,7 @@ const velk::Vec2& CurveInfo::getPos(int step) const {
 
 velk::Vec2 CurveInfo::getTangent(int step) const {
     auto at = [this](int s) { return hasPos(s) ? getPos(s) : velk::Vec2(); };
-    return at(step + 1) - at(step);
+    // The step after the last int has no point (counted as (0, 0)); step + 1 would overflow.
+    const velk::Vec2 next = step < INT_MAX ? at(step + 1) : velk::Vec2();
+    return next - at(step);
 }

@@ -1,7 +1,9 @@
 #include "level/PathReader.h"
 
+#include "engine/assets/DocumentNumber.h"
 #include "engine/services/Log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -53,6 +55,16 @@ bool nextGroup(std::string_view item, size_t from, std::string_view& inner, size
     inner = item.substr(open + 1, close - open - 1);
     after = close + 1;
     return true;
+}
+
+using velk::DocumentNumber;
+
+// Points and overlap places beyond any picture are held to the coordinate range.
+float heldCoordinate(float value, int& clamped) {
+    const auto range = DocumentNumber::kCoordinate;
+    if (value >= range.lowest && value <= range.highest) return value;
+    ++clamped;
+    return static_cast<float>(std::clamp(double{value}, range.lowest, range.highest));
 }
 
 bool splitPair(std::string_view inner, float& a, float& b) {
@@ -137,6 +149,7 @@ int PathReader::readInt(std::string_view text) {
 void PathReader::parseMapdata(std::string_view text, std::vector<velk::Vec2>& points,
                               const std::string& nameForErrors) {
     size_t pos = 0;
+    int clamped = 0;
     while (pos < text.size()) {
         size_t close = text.find(')', pos);
         if (close == std::string_view::npos) break;
@@ -150,8 +163,13 @@ void PathReader::parseMapdata(std::string_view text, std::vector<velk::Vec2>& po
                            nameForErrors.c_str(), points.size() + 1);
             return;
         }
-        points.emplace_back(readFloat(entry.substr(0, c1)), readFloat(entry.substr(c1 + 1, c2 - c1 - 1)));
+        points.emplace_back(heldCoordinate(readFloat(entry.substr(0, c1)), clamped),
+                            heldCoordinate(readFloat(entry.substr(c1 + 1, c2 - c1 - 1)), clamped));
         pos = close + 1;
+    }
+    if (clamped > 0) {
+        velk::logError("%s: mapdata: %d coordinates outside %g..%g held to that range", nameForErrors.c_str(),
+                       clamped, DocumentNumber::kCoordinate.lowest, DocumentNumber::kCoordinate.highest);
     }
     for (size_t i = pos; i < text.size(); ++i) {
         if (!isBlank(text[i])) {
@@ -189,7 +207,12 @@ void PathReader::parseOverlaps(std::string_view text, float depth, std::vector<O
                            nameForErrors.c_str(), index);
             continue;
         }
-        info.rotation = readFloat(r);
+        const std::string where = nameForErrors + ": overlap " + std::to_string(index);
+        info.position.x =
+            DocumentNumber::heldFloat(info.position.x, DocumentNumber::kCoordinate, 0.0f, where, "x");
+        info.position.y =
+            DocumentNumber::heldFloat(info.position.y, DocumentNumber::kCoordinate, 0.0f, where, "y");
+        info.rotation = DocumentNumber::heldFloat(readFloat(r), DocumentNumber::kAngle, 0.0f, where, "r");
         // Every step is followed by a comma; text after the last comma is not read.
         std::string_view steps = item.substr(stepsOpen + 1);
         size_t start = 0;
@@ -277,6 +300,13 @@ PathData PathReader::fromBinary(const std::vector<unsigned char>& bytes, const s
                            nameForErrors.c_str(), k + 1);
             continue;
         }
+        const std::string where = nameForErrors + ": overlap record " + std::to_string(k + 1);
+        info.position.x =
+            DocumentNumber::heldFloat(info.position.x, DocumentNumber::kCoordinate, 0.0f, where, "x");
+        info.position.y =
+            DocumentNumber::heldFloat(info.position.y, DocumentNumber::kCoordinate, 0.0f, where, "y");
+        info.rotation =
+            DocumentNumber::heldFloat(info.rotation, DocumentNumber::kAngle, 0.0f, where, "rotation");
         data.overlaps.push_back(std::move(info));
     }
     if (in.left() > 0) {

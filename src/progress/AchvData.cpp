@@ -108,7 +108,7 @@ bool AchvData::getAchvNeedTip() const {
     for (const auto& [id, finished] : _finished) {
         // A flag kept for an id the table no longer has (older content, a damaged profile) is
         // nothing the player can collect, so it must not hold the notice mark on for good.
-        if (finished && !getRewardedAchv(id) && ProgressTables::hasAchievementRow(id)) return true;
+        if (finished && ProgressTables::hasAchievementRow(id) && !getRewardedAchv(id)) return true;
     }
     return false;
 }

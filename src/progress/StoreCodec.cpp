@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 
 namespace {
 
@@ -59,12 +60,14 @@ std::vector<int> StoreCodec::parseInts(std::string_view piece, char separator) {
 
 std::vector<int> StoreCodec::parseIdList(std::string_view text, const char* key) {
     std::vector<int> ids;
+    // Repeats are found in a set: a long saved list must not take quadratic time at start.
+    std::unordered_set<int> seen;
     for (const Piece& piece : splitList(text)) {
         const int id = parseInt(piece.text);
         if (id < 1) {
             velk::logWarning("profile: %s: piece %d %s is not an id; dropped", key, piece.index,
                              quoteForLog(piece.text).c_str());
-        } else if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+        } else if (!seen.insert(id).second) {
             velk::logWarning("profile: %s: piece %d repeats id %d; dropped", key, piece.index, id);
         } else {
             ids.push_back(id);

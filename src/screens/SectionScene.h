@@ -63,7 +63,7 @@ public:
     void initLove() override;
     void updataLoveTime(float elapsed);
     void updataLevel() override;
-    void updataMenu();
+    void updataMenu() override;
     void updataTips() override;
     void updataEggs() override;
     velk::Vec2 getGoldPos() const override;

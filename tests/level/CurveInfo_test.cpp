@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(CurveInfo, FirstPointOfAStepWinsAndMissingStepsAreOffScreen) {
     velk::RefPtr<CurveInfo> curve = CurveInfo::create();
     curve->setInfo({10, 20}, 1);
@@ -28,6 +30,10 @@ TEST(CurveInfo, StepsOutsideTheUsualRangeWorkTheSame) {
     EXPECT_EQ(curve->getTangent(2000000), velk::Vec2(1, 0));
     EXPECT_EQ(curve->getPos(-6), velk::Vec2(-100, -100));
     EXPECT_EQ(curve->getPointCount(), 4u);
+    // The last int step has no next step (it does not wrap round to the first one).
+    curve->setInfo({7, 7}, INT_MIN);
+    curve->setInfo({3, 4}, INT_MAX);
+    EXPECT_EQ(curve->getTangent(INT_MAX), velk::Vec2(-3, -4));
     velk::AutoreleasePool::getInstance().clear();
 }
 

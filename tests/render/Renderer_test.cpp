@@ -5,6 +5,7 @@
 #include "engine/assets/Armature.h"
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
+#include "engine/services/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/ShapeTexture.h"
@@ -179,6 +180,46 @@ TEST_F(RendererTest, LargePicturesFillTheScreenInTheSoftwareRenderer) {
     EXPECT_TRUE(near(picture.getPixel(360, 640), Color4B(10, 200, 30, 255)));
     EXPECT_TRUE(near(picture.getPixel(5, 1275), Color4B(10, 200, 30, 255)));
     EXPECT_TRUE(near(picture.getPixel(30, 30), Color4B(10, 200, 30, 255)));
+}
+
+// Regression: a clip of a NaN or huge panel reached an int cast unchecked, and a picture of
+// 90 x 944444444 pixels made SDL's software renderer scale it through a 3.4 GB surface.
+TEST_F(RendererTest, ClipsAndPicturesOfNoSaneSizeNeitherOverflowNorAllocate) {
+    Texture2D* green = Texture2D::createFilled(4, 4, Color4B(10, 200, 30, 255));
+    const Color4B black(0, 0, 0, 255);
+    const float nan = std::nanf("");
+    const struct {
+        const char* what;
+        Rect clip;
+        bool drawn;
+    } clips[] = {
+        {"a NaN panel clips everything", Rect(0, 0, nan, nan), false},
+        {"an infinite panel", Rect(0, 0, INFINITY, INFINITY), false},
+        {"a panel far beyond the screen", Rect(-1e30f, -1e30f, 2e30f, 2e30f), true},
+    };
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.what);
+        OffscreenRenderer picture(72, 128);
+        picture.setView(Rect(0, 0, 720, 1280));
+        picture.clear(black);
+        Renderer& renderer = picture.getRenderer();
+        renderer.pushClip(c.clip);
+        renderer.drawTexturedQuad(*green, Rect(0, 0, 4, 4), Rect(0, 0, 720, 1280), AffineTransform::IDENTITY,
+                                  Color4B::WHITE);
+        renderer.popClip();
+        EXPECT_EQ(near(picture.getPixel(36, 64), Color4B(10, 200, 30, 255)), c.drawn);
+    }
+
+    OffscreenRenderer picture(72, 128);
+    picture.setView(Rect(0, 0, 720, 1280));
+    picture.clear(black);
+    LogCapture log;
+    // Mirrored, so the unturned picture takes SDL's scaling copy; it crosses the screen's edge.
+    const AffineTransform mirrored(-1, 0, 0, 1, 400, -1000);
+    Renderer& renderer = picture.getRenderer();
+    renderer.drawTexturedQuad(*green, Rect(0, 0, 4, 4), Rect(0, 0, 90, 944444444), mirrored, Color4B::WHITE);
+    EXPECT_TRUE(log.contains("too large to draw here"));
+    EXPECT_TRUE(near(picture.getPixel(36, 64), black));
 }
 
 TEST_F(RendererTest, OpacityAndColourMultiplyThePicture) {

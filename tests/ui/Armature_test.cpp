@@ -159,6 +159,27 @@ TEST_F(ArmatureTest, UnknownNamesAndDamagedFilesAreLoggedAndSkipped) {
     }
 }
 
+// Regression: a bone size of 1e10 reached an int cast unchecked, and colour parts beyond int
+// were narrowed before they were clamped.
+TEST_F(ArmatureTest, NumbersBeyondTheirRangeAreHeldWithALogLine) {
+    writeText("animation/wild.json", R"({"bones": [
+        {"name": "a", "image": "shape:rect", "size": [1e10, 90], "x": 1e30, "rotation": -1e300,
+         "color": [4294967396, 0, 0]}]})");
+    LogCapture log;
+    ASSERT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo("animation/wild.csb"));
+    Armature* armature = Armature::create("wild");
+    ASSERT_NE(armature, nullptr);
+    Sprite* bone = armature->getBone("a");
+    ASSERT_NE(bone, nullptr);
+    EXPECT_EQ(bone->getContentSize().width, 100000.0f);
+    EXPECT_EQ(bone->getPositionX(), 100000.0f);
+    EXPECT_EQ(bone->getRotation(), -36000.0f);
+    EXPECT_EQ(bone->getColor(), Color3B(255, 0, 0)) << "a part above 255 is 255, never its low bits";
+    EXPECT_TRUE(log.contains("animation/wild.json: bone \"a\": \"size\" 1e+10 is outside 0..100000"));
+    EXPECT_TRUE(log.contains("\"x\" 1e+30 is outside"));
+    EXPECT_TRUE(log.contains("\"rotation\" -1e+300 is outside"));
+}
+
 TEST_F(ArmatureTest, TheContentPackArmaturesHaveTheirMovementsAndEndings) {
     struct Case {
         const char* file;

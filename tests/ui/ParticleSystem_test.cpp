@@ -86,6 +86,31 @@ TEST_F(ParticleSystemTest, MissingAndDamagedDocumentsAnswerNullWithALogLine) {
     EXPECT_TRUE(log.contains("broken.plist"));
 }
 
+// Regression: a maxCount of 1e30 reached an int cast unchecked (stopping the clang build's
+// run at the level map).
+TEST_F(ParticleSystemTest, NumbersBeyondTheirRangeAreHeldWithALogLine) {
+    writeText("wild.plist", R"(<plist><dict>
+      <key>maxCount</key><real>1e30</real>
+      <key>life</key><real>1e300</real>
+      <key>startSize</key><integer>944444444</integer>
+      <key>spinStart</key><real>nan</real>
+      <key>emitRate</key><real>-5</real>
+      <key>duration</key><real>2</real>
+    </dict></plist>)");
+    LogCapture log;
+    ParticleDescription d;
+    ASSERT_TRUE(ParticleSystem::readDescription("wild.plist", d));
+    EXPECT_EQ(d.maxCount, 10000);
+    EXPECT_EQ(d.life, 3600.0f);
+    EXPECT_EQ(d.startSize, 100000.0f);
+    EXPECT_EQ(d.spinStart, 0.0f);
+    EXPECT_EQ(d.emitRate, 0.0f);
+    EXPECT_EQ(d.duration, 2.0f);
+    EXPECT_TRUE(log.contains("wild.plist: \"maxCount\" 1e+30 is outside 0..10000; read as 10000"));
+    EXPECT_TRUE(log.contains("wild.plist: \"spinStart\" is not a finite number"));
+    EXPECT_EQ(log.count("wild.plist"), 5u) << "one line per number out of range";
+}
+
 TEST_F(ParticleSystemTest, ParticlesAreDrawnWhereTheEmitterIs) {
     writeText("steady.plist", R"(<plist><dict>
       <key>emitRate</key><real>200</real><key>life</key><real>5</real><key>speed</key><real>0</real>

@@ -147,6 +147,10 @@ TEST_F(LayoutReaderTest, MissingOrDamagedFileAnswersNullWithALogLine) {
     write("UI/Broken.json", "{\n  \"root\": { \"kind\": \"panel\",\n    \"children\": [ {\"name\": \"bg\" ");
     write("UI/Empty.json", "");
     write("UI/NoRoot.json", "{ \"version\": 1 }");
+    // Numbers beyond double range used to throw out of the reader and end the game at start.
+    write("UI/Overflow.json", "{\n  \"root\": {\"kind\": \"node\", \"rotation\": 1e400}}");
+    write("UI/HugeInteger.json",
+          "{\n  \"root\": {\"kind\": \"node\",\n    \"tag\": " + std::string(400, '7') + "}}");
     const struct {
         const char* name;
         const char* logged;
@@ -155,6 +159,8 @@ TEST_F(LayoutReaderTest, MissingOrDamagedFileAnswersNullWithALogLine) {
         {"UI/Broken.csb", "UI/Broken.json:3: damaged layout document"},
         {"UI/Empty.csb", "UI/Empty.json:1: damaged layout document"},
         {"UI/NoRoot.csb", "UI/NoRoot.json:1: a layout document is an object with a \"root\""},
+        {"UI/Overflow.csb", "UI/Overflow.json:2: damaged layout document"},
+        {"UI/HugeInteger.csb", "UI/HugeInteger.json:3: damaged layout document"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +175,8 @@ TEST_F(LayoutReaderTest, BadFieldIsLoggedAndLeftAtItsDefault) {
         { "kind": "text", "name": "des", "fontSize": "big", "tag": 2.5, "visible": "no",
           "color": [300, 0, 0], "kind2": 1 },
         { "kind": "gizmo", "name": "what" },
+        { "kind": "image", "name": "wide", "opacity": 4294967396, "z": 4294967297,
+          "position": [1e30, 5], "size": [90, 944444444], "rotation": -1e300 },
         "not a widget" ] } })");
     LogCapture log;
     RefPtr<Node> root(LayoutReader::load("UI/Odd.csb"));
@@ -184,6 +192,20 @@ TEST_F(LayoutReaderTest, BadFieldIsLoggedAndLeftAtItsDefault) {
     EXPECT_TRUE(log.contains("UI/Odd.json: bg/what: \"kind\" should be one of"));
     EXPECT_TRUE(log.contains("UI/Odd.json: bg: a widget should be an object"));
     EXPECT_TRUE(root->getChildByName("what"));  // an unknown kind still gives a plain node
+
+    // Whole numbers beyond int are refused, never narrowed (4294967396 would read as 100);
+    // sizes, positions and angles are held to what can be drawn.
+    auto* wide = root->getChildByName<ImageView>("wide");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->getOpacity(), 255);
+    EXPECT_EQ(wide->getLocalZOrder(), 0);
+    EXPECT_EQ(wide->getPosition(), Vec2(100000, 5));
+    EXPECT_EQ(wide->getContentSize(), Size(90, 100000));
+    EXPECT_EQ(wide->getRotation(), -36000.0f);
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg/wide: \"opacity\" should be a whole number 0..255"));
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg/wide: \"z\" should be a whole number -2147483648..2147483647"));
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg/wide: \"position\" 1e+30 is outside -100000..100000"));
+    EXPECT_TRUE(log.contains("UI/Odd.json: bg/wide: \"size\" 9.44444e+08 is outside 0..100000"));
 }
 
 TEST_F(LayoutReaderTest, KeptDocumentsBelongToTheFileTheSearchPathsFind) {

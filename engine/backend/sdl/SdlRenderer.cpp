@@ -25,6 +25,14 @@ constexpr float kSoftwareAreaBudget = 6.0e7f;
 // Tinted copies kept at most (pixels; 4 bytes each). Past it, pictures are tinted by SDL itself.
 constexpr size_t kTintedPixelBudget = size_t{8} << 20;
 
+// Pictures wider or taller than this many target sides are not drawn in software.
+constexpr float kSoftwareSidesLimit = 4.0f;
+
+// A pixel coordinate as an int: held far outside any target, so the cast is defined.
+int pixelInt(float v) {
+    return static_cast<int>(std::clamp(std::floor(v + 0.5f), -16777216.0f, 16777216.0f));
+}
+
 // x * m / 255, rounded.
 inline Uint8 multiply(Uint8 x, Uint8 m) {
     unsigned v = static_cast<unsigned>(x) * m + 128u;
@@ -150,8 +158,29 @@ bool SdlRenderer::isOffTarget(const SDL_Vertex* points, int count) const {
         right = std::min(right, static_cast<float>(clip.x + clip.w));
         bottom = std::min(bottom, static_cast<float>(clip.y + clip.h));
     }
-    // NaN corners fail every comparison and are drawn (SDL drops them itself).
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+        return true;
     return maxX <= left || minX >= right || maxY <= top || minY >= bottom;
+}
+
+bool SdlRenderer::isOversized(const SDL_Vertex* points, int count) {
+    if (!_software) return false;
+    float minX = points[0].position.x, maxX = minX, minY = points[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].position.x);
+        maxX = std::max(maxX, points[i].position.x);
+        minY = std::min(minY, points[i].position.y);
+        maxY = std::max(maxY, points[i].position.y);
+    }
+    const float limit = kSoftwareSidesLimit * static_cast<float>(std::max({_pixelWidth, _pixelHeight, 1}));
+    if (maxX - minX <= limit && maxY - minY <= limit) return false;
+    if (!_oversizeLogged) {
+        logError(
+            "renderer: a picture of %.0f x %.0f pixels is too large to draw here; such pictures are skipped",
+            static_cast<double>(maxX - minX), static_cast<double>(maxY - minY));
+        _oversizeLogged = true;
+    }
+    return true;
 }
 
 void SdlRenderer::setView(const Rect& worldRect) {
@@ -214,7 +243,7 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
         Vec2 p = toPixels(transform.apply(local[i]));
         corners[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(tint), SDL_FPoint{0, 0}};
     }
-    if (isOffTarget(corners, 4)) return;
+    if (isOffTarget(corners, 4) || isOversized(corners, 4)) return;
 
     // Which picture the quad samples: the texture itself, or in software a tinted copy of the
     // part shown (then drawn untinted, which takes SDL's fast blitters).
@@ -447,10 +476,12 @@ void SdlRenderer::pushClip(const Rect& worldRect) {
     Vec2 a = toPixels(Vec2(worldRect.getMinX(), worldRect.getMaxY()));
     Vec2 b = toPixels(Vec2(worldRect.getMaxX(), worldRect.getMinY()));
     PixelRect rect;
-    rect.x = static_cast<int>(std::floor(std::min(a.x, b.x) + 0.5f));
-    rect.y = static_cast<int>(std::floor(std::min(a.y, b.y) + 0.5f));
-    int right = static_cast<int>(std::floor(std::max(a.x, b.x) + 0.5f));
-    int bottom = static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f));
+    // A panel of no real size (NaN or infinite corners) clips everything away.
+    const bool real = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+    rect.x = real ? pixelInt(std::min(a.x, b.x)) : 0;
+    rect.y = real ? pixelInt(std::min(a.y, b.y)) : 0;
+    int right = real ? pixelInt(std::max(a.x, b.x)) : 0;
+    int bottom = real ? pixelInt(std::max(a.y, b.y)) : 0;
     if (!_clips.empty()) {
         const PixelRect& outer = _clips.back();
         rect.x = std::max(rect.x, outer.x);

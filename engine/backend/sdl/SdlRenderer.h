@@ -64,8 +64,12 @@ private:
     static void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit,
                               int depth, std::vector<SDL_Vertex>& out);
     void forgetTextures();
-    // Pixel-space bounding box of [points] misses the target or the current clip.
+    // Pixel-space bounding box of [points] misses the target or the current clip, or is not a
+    // box at all (a corner that is not finite).
     bool isOffTarget(const SDL_Vertex* points, int count) const;
+    // In software, a picture much larger than the target is not drawn (logged once): SDL would
+    // scale it through a temporary surface of its whole size.
+    bool isOversized(const SDL_Vertex* points, int count);
     // A copy of [region] of [texture] with [tint] multiplied in; null when none can be made.
     SDL_Texture* tintedCopy(const Texture2D& texture, const PixelRect& region, const Color4B& tint);
     // Drops the copies not used since the frame before, or every copy of [serial].
@@ -95,6 +99,7 @@ private:
     std::vector<PixelRect> _clips;
     int _drawCalls = 0;
     bool _software = false;
+    bool _oversizeLogged = false;
     std::vector<SDL_Vertex> _scratch;
     std::vector<int> _scratchIndices;
     std::unordered_map<TintKey, TintedCopy, TintKeyHash> _tinted;
