@@ -27,13 +27,15 @@ bool readInt(const std::string& text, int low, int& out) {
 }
 
 // One option. `value` names its argument in the usage; null for a flag. `read` answers false
-// on a bad value, and `expects` then says what it needs.
+// on a bad value, and `expects` then says what it needs. An optional value is read as "" when
+// the next argument is another option or there is none.
 struct Row {
     const char* name;
     const char* value;
     const char* help;
     const char* expects;
     bool (*read)(const std::string& value, Options& options);
+    bool optional = false;
 };
 
 bool hostOption(const char* name, const std::string& value, Options& options) {
@@ -108,11 +110,15 @@ const Row kRows[] = {
          o.showcase = true;
          return true;
      }},
-    {"--autoplay", nullptr, "with --level or --endless: an automatic player takes the shots", nullptr,
-     [](const std::string&, Options& o) {
+    {"--autoplay", "[PROFILE]",
+     "with --level or --endless: the automatic player takes the shots, as a novice, casual (default) or "
+     "expert player",
+     "novice, casual or expert",
+     [](const std::string& v, Options& o) {
          o.autoplay = true;
-         return true;
-     }},
+         return v.empty() || BotProfile::named(v, o.botProfile);
+     },
+     true},
     {"--ads", "MODE", "rewarded videos: watch (to the end), skip, or none (never available)",
      "watch, skip or none", [](const std::string& v, Options& o) { return hostOption("--ads", v, o); }},
     {"--interstitial", "on|off", "whether an interstitial advertisement is ready", "on or off",
@@ -161,8 +167,11 @@ VelkOptions::Outcome VelkOptions::parse(const std::vector<std::string>& argument
         if (row->value == nullptr) {
             if (inlineValue) return bad(name + " takes no value");
         } else if (!inlineValue) {
-            if (i + 1 >= arguments.size()) return bad(name + " needs " + row->expects);
-            value = arguments[++i];
+            const bool next = i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0;
+            if (next || !row->optional) {
+                if (i + 1 >= arguments.size()) return bad(name + " needs " + row->expects);
+                value = arguments[++i];
+            }
         }
         if (!row->read(value, options))
             return bad(name + " needs " + row->expects + ", not \"" + value + "\"");

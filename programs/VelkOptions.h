@@ -4,6 +4,7 @@
 // its name, its value, one line of help and how it is read. The same table parses the
 // arguments and prints the usage, so the two cannot disagree. To add an option, add a row.
 
+#include "bot/BotProfile.h"
 #include "platform/DesktopHost.h"
 
 #include <string>
@@ -46,5 +47,6 @@ struct VelkOptions {
     bool endless = false;
     bool showcase = false;
     bool autoplay = false;
+    BotProfile botProfile;  // how the automatic player plays
     DesktopHost::Settings host;
 };

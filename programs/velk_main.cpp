@@ -6,9 +6,9 @@
 
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
+#include "bot/AutoPlayer.h"
 #include "config/swCsvMgr.h"
 #include "dialog/GameStarter.h"
-#include "game/AutoPlayer.h"
 #include "game/GameScene.h"
 #include "platform/DesktopHost.h"
 #include "programs/VelkOptions.h"
@@ -84,7 +84,8 @@ velk::Scene* directScene(const Options& options) {
     if (options.level > 0) {
         scene = GameScene::createScene(options.level, MODE_LEVEL, {}, GameStarter::equippedSkills());
     }
-    if (scene != nullptr && options.autoplay) scene->addChild(AutoPlayer::create());
+    if (scene != nullptr && options.autoplay)
+        scene->addChild(AutoPlayer::create(options.botProfile, options.seeded ? options.seed : 0));
     return scene;
 }
 

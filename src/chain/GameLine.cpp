@@ -402,21 +402,21 @@ void GameLine::removeFromChain(Ball* ball) {
                          collisionBalls.end());
 }
 
+OverlapRect* GameLine::getCoverAt(int step) const {
+    if (step >= 0 && step < static_cast<int>(coverByStep.size())) {
+        int k = coverByStep[static_cast<size_t>(step)];
+        return k >= 0 ? overlaps[static_cast<size_t>(k)] : nullptr;
+    }
+    for (OverlapRect* o : overlaps) {
+        if (o->isStepInLap(step)) return o;
+    }
+    return nullptr;
+}
+
 void GameLine::applyDepth(Ball* ball, bool effectAndScale) {
     int step = ball->getStep();
     int z = 500;
-    OverlapRect* cover = nullptr;
-    if (step >= 0 && step < static_cast<int>(coverByStep.size())) {
-        int k = coverByStep[static_cast<size_t>(step)];
-        if (k >= 0) cover = overlaps[static_cast<size_t>(k)];
-    } else {
-        for (OverlapRect* o : overlaps) {
-            if (o->isStepInLap(step)) {
-                cover = o;
-                break;
-            }
-        }
-    }
+    OverlapRect* cover = getCoverAt(step);
     if (cover != nullptr) z = cover->getLocalZOrder() - 1;
     ball->setOverLay(cover);
     if (effectAndScale) {

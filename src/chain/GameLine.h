@@ -90,6 +90,8 @@ public:
     void createMapdataXml(const std::string& file);
     void createMapdataBinary(const std::string& file);
     int isInOverlap(int step) const;
+    // The first overlap sprite (file order) whose steps hold `step`, or null.
+    OverlapRect* getCoverAt(int step) const;
     CurveInfo* getCurve() const { return curve.get(); }
     const std::vector<OverlapRect*>& getOverlaps() const { return overlaps; }
     velk::Node* getEndHole() const { return endHole; }
@@ -161,6 +163,8 @@ public:
     std::list<Ball*>::iterator checkCollision(Ball* shot);
     velk::Vec2 getNearPos(const velk::Vec2& from, const velk::Vec2& to);
     bool isHiddenByOverlay(const Ball* b) const;
+    // The hidden test for a ball centre at `position` (line space) under the overlap sprite o.
+    static bool isHiddenUnder(const OverlapRect* o, const velk::Vec2& position);
     void insertBall(const Shoot_ball& s, Ball* hit, insert_type side);
     void extrusionBall(float dt);
     void insertCompelet(Ball* shot, Ball* hit, insert_type side);

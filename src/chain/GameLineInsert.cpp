@@ -43,12 +43,15 @@ float distanceToSegment(const velk::Vec2& p, const velk::Vec2& a, const velk::Ve
 }  // namespace
 
 bool GameLine::isHiddenByOverlay(const Ball* b) const {
-    OverlapRect* o = b->getOverLay();
+    return isHiddenUnder(b->getOverLay(), b->getPosition());
+}
+
+bool GameLine::isHiddenUnder(const OverlapRect* o, const velk::Vec2& position) {
     if (!o) return false;
     velk::Vec2 c = o->getPosition();
     velk::Size size = o->getContentSize();
     velk::Rect r(c.x - size.width / 2.0f, c.y - size.height / 2.0f, size.width, size.height);
-    velk::Vec2 v = b->getPosition() - c;
+    velk::Vec2 v = position - c;
     float len = v.length();
     // atan2 of |y| gives the unsigned angle to the x axis and stays 0 at the centre itself.
     float degrees = std::atan2(std::fabs(v.y), v.x) / kDegreesToRadians + o->getRotation();

@@ -1,6 +1,6 @@
 // The automatic player wins the first level of the content pack on its own.
 
-#include "game/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
 #include "chain/Ball.h"
 #include "chain/GameLine.h"

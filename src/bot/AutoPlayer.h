@@ -1,0 +1,81 @@
+#pragma once
+
+// The automatic player: a stand-in for a person of some skill (a BotProfile). It looks at the
+// running level as a player sees it (a Board), lets ShotPlanner choose the shot, and taps
+// through the event dispatcher with the profile's human limits: it taps a reaction time after
+// the look (leading the chain by as much), misses by its aim error, fires no faster than its
+// shot rate, and never keeps a ball waiting longer than kMaxHold while a chain ball can be hit.
+//
+// Added to a level's scene it plays that level. Kept on stage by follow(), outside any scene,
+// it plays on across scene changes.
+
+#include "bot/BotProfile.h"
+#include "bot/ShotPlanner.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
+
+#include <cstdint>
+#include <random>
+
+class GameScene;
+struct Board;
+
+class AutoPlayer : public velk::Node {
+public:
+    // The longest a ready ball waits while a chain ball can be hit, and the longest the player
+    // waits for the chains to settle before it shoots anyway.
+    static constexpr float kMaxHold = 1.5f;
+    static constexpr float kSettleCap = 0.9f;
+    // How soon the player looks again when it chose to wait for a better shot.
+    static constexpr float kLookAgain = 0.25f;
+
+    static AutoPlayer* create();  // the casual profile, seed 0
+    static AutoPlayer* create(const BotProfile& profile, uint32_t seed);
+    bool init(const BotProfile& profile, uint32_t seed);
+    ~AutoPlayer() override;
+    void update(float dt) override;
+
+    // Keeps the player on stage by itself, so that it follows the game from scene to scene.
+    void follow();
+
+    // One look and one action now, with no reaction time (tests); false when the game was not
+    // ready for one.
+    bool act();
+
+    const BotProfile& getProfile() const { return planner.getProfile(); }
+    int getTapCount() const { return taps; }
+    int getShotCount() const { return shots; }
+    int getSkillsUsed() const { return skillsUsed; }
+    // The longest a ball waited ready with a chain ball in reach, in seconds of play.
+    float getLongestWait() const { return longestWait; }
+
+private:
+    // The level in play when the player may shoot in it, else null.
+    static GameScene* playableGame();
+    void playLevel(GameScene& game);
+    // Carries out a plan now; false when it came to nothing.
+    bool carryOut(const Plan& plan, const Board& board);
+    void tap(const velk::Vec2& at);
+    velk::Vec2 aimError();
+
+    ShotPlanner planner;
+    std::mt19937 rng;
+    bool following = false;
+
+    float clock = 0.0f;        // seconds of play seen
+    float readySince = -1.0f;  // since when a ball has been ready with a target, or -1
+    float lastShot = -1.0e6f;
+    float nextLook = 0.0f;
+    bool swappedSinceShot = false;
+    bool havePending = false;
+    Plan pending;
+    float pendingDue = 0.0f;
+
+    int taps = 0;
+    int shots = 0;
+    int skillsUsed = 0;
+    float longestWait = 0.0f;
+    // Touch id far from a finger's, so a real touch and the player's never mix.
+    static constexpr int kTouchId = 97;
+};
