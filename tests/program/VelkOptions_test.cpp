@@ -41,6 +41,15 @@ TEST(VelkOptions, ReadsEveryKindOfValue) {
     EXPECT_FALSE(parse({}).options.seeded);
 }
 
+TEST(VelkOptions, TheAutomaticPlayersProfileIsOptional) {
+    EXPECT_EQ(parse({"--level", "3", "--autoplay"}).options.botProfile.name, "casual");
+    EXPECT_EQ(parse({"--level", "3", "--autoplay", "expert"}).options.botProfile.name, "expert");
+    EXPECT_EQ(parse({"--level", "3", "--autoplay=novice"}).options.botProfile.name, "novice");
+    Parsed before = parse({"--autoplay", "--level", "3"});
+    EXPECT_EQ(before.outcome, Options::Outcome::RUN) << before.error;
+    EXPECT_EQ(before.options.level, 3);
+}
+
 TEST(VelkOptions, HelpWinsOverEverythingAfterIt) {
     EXPECT_EQ(parse({"--help"}).outcome, Options::Outcome::HELP);
     EXPECT_EQ(parse({"--headless", "-h", "--bogus"}).outcome, Options::Outcome::HELP);
@@ -65,6 +74,7 @@ TEST(VelkOptions, BadArgumentsAreOneLineThatPointsToHelp) {
         {{"--window", "10x10"}, "--window needs WxH"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--ads", "maybe"}, "--ads needs watch, skip or none"},
+        {{"--level", "3", "--autoplay", "pro"}, "--autoplay needs novice, casual or expert, not \"pro\""},
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.arguments);
