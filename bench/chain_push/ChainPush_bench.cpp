@@ -5,9 +5,9 @@
 #include "chain/GameLine.h"
 #include "level/PathWriter.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/core/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <benchmark/benchmark.h>

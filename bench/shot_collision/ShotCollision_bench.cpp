@@ -7,9 +7,9 @@
 #include "game/GameScene.h"
 #include "level/PathWriter.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/core/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 

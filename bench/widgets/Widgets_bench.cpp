@@ -1,10 +1,10 @@
 // Building widget trees: a whole layout from its (cached) document, and the clone of a map
 // level button with its labels and stars, which the map makes a few hundred of.
 
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/core/Ref.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "engine/assets/ArmatureDataManager.h"
 
 #include "engine/assets/DocumentNumber.h"
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "engine/assets/LayoutReader.h"
 
 #include "engine/assets/DocumentNumber.h"
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"

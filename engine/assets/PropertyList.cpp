@@ -1,7 +1,7 @@
 #include "engine/assets/PropertyList.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/NumberText.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <tinyxml2.h>

@@ -1,6 +1,6 @@
 #include "engine/services/UserDefault.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "engine/ui/FontMap.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <SDL_ttf.h>

@@ -1,6 +1,6 @@
 #include "engine/ui/TextureCache.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 namespace velk {

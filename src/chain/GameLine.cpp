@@ -4,7 +4,6 @@
 #include "level/OverlapRect.h"
 #include "level/PathReader.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/PropertyList.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
@@ -14,6 +13,7 @@
 #include "engine/core/ScaleTo.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Spawn.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Sprite.h"
 

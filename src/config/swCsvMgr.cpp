@@ -2,7 +2,7 @@
 
 #include "config/StringConvert.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <cstdint>

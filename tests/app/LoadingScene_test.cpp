@@ -3,11 +3,11 @@
 #include "platform/NativeCallbacks.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AudioRecorder.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/ui/ImageView.h"
 

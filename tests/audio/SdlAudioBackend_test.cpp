@@ -1,7 +1,7 @@
 #include "engine/backend/sdl/SdlAudioBackend.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <SDL.h>

@@ -16,11 +16,11 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AnalyticsRecorder.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/FontMap.h"

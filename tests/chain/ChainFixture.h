@@ -10,8 +10,8 @@
 #include "level/PathWriter.h"
 #include "tests/support/EngineTest.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/core/Layer.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 

@@ -4,7 +4,7 @@
 #include "config/swCsvMgr.h"
 #include "tools/tablegen/PackGenerator.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <gtest/gtest.h>

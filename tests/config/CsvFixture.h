@@ -5,7 +5,7 @@
 
 #include "config/swCsvMgr.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "progress/UserData.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/ImageView.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 

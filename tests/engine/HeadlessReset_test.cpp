@@ -1,4 +1,3 @@
-#include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AnalyticsRecorder.h"
@@ -6,6 +5,7 @@
 #include "engine/services/AudioRecorder.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Device.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/HostBridge.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"

@@ -2,7 +2,7 @@
 
 #include "IngameTest.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/TextAtlas.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "progress/UserData.h"
 
 #include "engine/assets/Armature.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
 

@@ -7,10 +7,10 @@
 #include "progress/UserData.h"
 
 #include "engine/assets/Armature.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TableView.h"

@@ -7,7 +7,7 @@
 
 #include "ProfileScript.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 
 #include <gtest/gtest.h>

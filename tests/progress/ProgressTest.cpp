@@ -9,8 +9,8 @@
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 
 #include <unistd.h>

@@ -1,9 +1,9 @@
 #include "engine/services/Analytics.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/services/AnalyticsFileSink.h"
 #include "engine/services/AnalyticsRecorder.h"
 #include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <gtest/gtest.h>

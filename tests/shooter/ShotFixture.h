@@ -17,9 +17,9 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/AudioRecorder.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"

@@ -6,9 +6,9 @@
 #include "progress/UserData.h"
 #include "screens/DialogOpeners.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 

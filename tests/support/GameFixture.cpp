@@ -13,12 +13,12 @@
 #include "screens/DialogOpeners.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/AudioRecorder.h"
 #include "engine/services/Device.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/FontMap.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"

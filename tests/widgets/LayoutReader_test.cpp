@@ -3,7 +3,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/widgets/WidgetTestSupport.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"

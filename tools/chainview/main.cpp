@@ -20,12 +20,12 @@
 #include "game/GameScene.h"
 #include "shooter/Emitter.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/backend/sdl/DesktopWindow.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/ui/Sprite.h"

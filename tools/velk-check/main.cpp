@@ -20,11 +20,11 @@
 
 #include "engine/assets/Armature.h"
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/assets/ParticleSystem.h"
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/core/Ref.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"

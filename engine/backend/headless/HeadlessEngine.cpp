@@ -1,7 +1,6 @@
 #include "engine/backend/headless/HeadlessEngine.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Ref.h"
@@ -10,6 +9,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Device.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/HostBridge.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
