@@ -3,7 +3,6 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
-#include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -121,28 +120,37 @@ std::string FontMap::resolve(const std::string& fontName) {
     return getDefaultFontPath();
 }
 
-TTF_Font* FontMap::openPath(const std::string& path, int size) {
+void FontMap::setRasterizer(std::unique_ptr<FontRasterizer> rasterizer) {
+    // The open fonts belong to the rasteriser that opened them.
+    _open.clear();
+    _rasterizer = std::move(rasterizer);
+}
+
+Font* FontMap::openPath(const std::string& path, int size) {
     if (path.empty()) return nullptr;
     size = size < 1 ? 1 : size;
     auto key = std::make_pair(path, size);
     auto found = _open.find(key);
-    if (found != _open.end()) return found->second;
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        logError("fonts: cannot start the font engine: %s", TTF_GetError());
+    if (found != _open.end()) return found->second.get();
+    if (_rasterizer == nullptr) {
+        if (!_reported[""]) logError("fonts: no font rasteriser is installed; texts are not drawn");
+        _reported[""] = true;
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    std::string error;
+    std::unique_ptr<Font> font = _rasterizer->openFont(path, size, error);
     if (font == nullptr) {
-        if (!_reported[path]) logError("%s: cannot open font: %s", path.c_str(), TTF_GetError());
+        if (!_reported[path]) logError("%s: cannot open font: %s", path.c_str(), error.c_str());
         _reported[path] = true;
         return nullptr;
     }
-    _open[key] = font;
-    return font;
+    Font* opened = font.get();
+    _open[key] = std::move(font);
+    return opened;
 }
 
-TTF_Font* FontMap::openFont(const std::string& fontName, int size) {
-    TTF_Font* font = openPath(resolve(fontName), size);
+Font* FontMap::openFont(const std::string& fontName, int size) {
+    Font* font = openPath(resolve(fontName), size);
     if (font == nullptr) font = openPath(getDefaultFontPath(), size);
     if (font == nullptr && !_reported["*"]) {
         _reported["*"] = true;
@@ -151,13 +159,13 @@ TTF_Font* FontMap::openFont(const std::string& fontName, int size) {
     return font;
 }
 
-TTF_Font* FontMap::fontFor(TTF_Font* font, const std::string& utf8, int size) {
+Font* FontMap::fontFor(Font* font, const std::string& utf8, int size) {
     if (font == nullptr) return nullptr;
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = nextCodePoint(utf8, i);
         if (cp == '\n' || cp == '\r' || cp == '\t') continue;
-        if (TTF_GlyphIsProvided32(font, cp) == 0) {
-            TTF_Font* fallback = openPath(getDefaultFontPath(), size);
+        if (!font->hasGlyph(cp)) {
+            Font* fallback = openPath(getDefaultFontPath(), size);
             return fallback != nullptr ? fallback : font;
         }
     }
@@ -165,12 +173,11 @@ TTF_Font* FontMap::fontFor(TTF_Font* font, const std::string& utf8, int size) {
 }
 
 FontMap::~FontMap() {
-    reset();
-    if (TTF_WasInit() != 0) TTF_Quit();
+    // Fonts before the rasteriser that opened them.
+    _open.clear();
 }
 
 void FontMap::reset() {
-    for (auto& [key, font] : _open) TTF_CloseFont(font);
     _open.clear();
     _fonts.clear();
     _defaults.clear();

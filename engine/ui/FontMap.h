@@ -7,14 +7,15 @@
 //   { "fonts":   { "ARLRDBD_0.TTF": ["/usr/share/fonts/.../DejaVuSans-Bold.ttf", ...] },
 //     "default": ["/usr/share/fonts/.../wqy-microhei.ttc", ...] }
 // The default font must carry Latin and Chinese glyphs; a text with a glyph its font lacks is
-// drawn in the default font instead.
+// drawn in the default font instead. Fonts are opened by the rasteriser the backend installed.
+
+#include "engine/ui/FontRasterizer.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace velk {
 
@@ -30,12 +31,16 @@ public:
     std::string resolve(const std::string& fontName);
     std::string getDefaultFontPath();
 
-    // Open fonts, shared and kept until reset(). Null (logged once) when no font can be opened.
-    TTF_Font* openFont(const std::string& fontName, int size);
-    // The font to draw [utf8] with: [font] itself when it has every glyph, else the default font.
-    TTF_Font* fontFor(TTF_Font* font, const std::string& utf8, int size);
+    // Rasteriser (the backend's; null uninstalls it). Installing closes the fonts of the last one.
+    void setRasterizer(std::unique_ptr<FontRasterizer> rasterizer);
+    FontRasterizer* getRasterizer() const { return _rasterizer.get(); }
 
-    // Closes every font and forgets the map (tests and engine resets).
+    // Open fonts, shared and kept until reset(). Null (logged once) when no font can be opened.
+    Font* openFont(const std::string& fontName, int size);
+    // The font to draw [utf8] with: [font] itself when it has every glyph, else the default font.
+    Font* fontFor(Font* font, const std::string& utf8, int size);
+
+    // Closes every font and forgets the map (tests and engine resets); the rasteriser stays.
     void reset();
 
     ~FontMap();
@@ -44,12 +49,13 @@ private:
     FontMap() = default;
 
     void ensureLoaded();
-    TTF_Font* openPath(const std::string& path, int size);
+    Font* openPath(const std::string& path, int size);
 
+    std::unique_ptr<FontRasterizer> _rasterizer;
     bool _loaded = false;
     std::map<std::string, std::vector<std::string>> _fonts;
     std::vector<std::string> _defaults;
-    std::map<std::pair<std::string, int>, TTF_Font*> _open;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _open;
     std::map<std::string, bool> _reported;
 };
 

@@ -4,12 +4,10 @@
 #include "engine/services/Log.h"
 #include "engine/ui/FontMap.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace velk {
 
@@ -93,20 +91,19 @@ void Label::layout() {
     if (!_text.empty()) {
         int size = std::max(1, static_cast<int>(std::lround(_fontSize)));
         FontMap& fonts = FontMap::getInstance();
-        TTF_Font* font = fonts.fontFor(fonts.openFont(_fontFile, size), _text, size);
+        Font* font = fonts.fontFor(fonts.openFont(_fontFile, size), _text, size);
         if (font != nullptr) {
-            int align = _hAlignment == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
-                        : _hAlignment == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                               : TTF_WRAPPED_ALIGN_LEFT;
-            TTF_SetFontWrappedAlign(font, align);
-            Uint32 wrap = _dimensions.width > 0 ? static_cast<Uint32>(_dimensions.width) : 0;
-            // Glyphs are drawn white; the text colour tints them when drawn.
-            SDL_Surface* surface =
-                TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
-            if (surface == nullptr) {
-                logError("label: cannot lay out \"%s\": %s", _text.c_str(), TTF_GetError());
+            TextStyle style;  // glyphs in white: the text colour tints them when drawn
+            style.alignment = _hAlignment == TextHAlignment::CENTER  ? LineAlignment::CENTER
+                              : _hAlignment == TextHAlignment::RIGHT ? LineAlignment::RIGHT
+                                                                     : LineAlignment::LEFT;
+            style.wrapWidth = _dimensions.width > 0 ? static_cast<int>(_dimensions.width) : 0;
+            Bitmap bitmap;
+            std::string error;
+            if (!font->render(_text, style, bitmap, error)) {
+                logError("label: cannot lay out \"%s\": %s", _text.c_str(), error.c_str());
             } else {
-                _texture = Texture2D::createWithSurface(surface, "label");
+                _texture = Texture2D::createWithBitmap(std::move(bitmap), "label");
                 if (_texture) _textSize = _texture->getContentSize();
             }
         }

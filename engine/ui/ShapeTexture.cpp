@@ -3,11 +3,10 @@
 #include "engine/services/Log.h"
 #include "engine/ui/TextureCache.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace velk {
 
@@ -73,11 +72,10 @@ Texture2D* ShapeTexture::get(const std::string& kind, int width, int height) {
     TextureCache& cache = TextureCache::getInstance();
     if (Texture2D* cached = cache.getTextureForKey(key)) return cached;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return nullptr;
+    Bitmap bitmap(width, height);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     for (int py = 0; py < height; ++py) {
-        auto* row = static_cast<uint8_t*>(surface->pixels) + py * surface->pitch;
+        uint8_t* row = bitmap.row(py);
         for (int px = 0; px < width; ++px) {
             float sum = 0.0f;
             for (int sy = 0; sy < kSamples; ++sy) {
@@ -94,7 +92,7 @@ Texture2D* ShapeTexture::get(const std::string& kind, int width, int height) {
             row[px * 4 + 3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
         }
     }
-    Texture2D* texture = Texture2D::createWithSurface(surface, key);
+    Texture2D* texture = Texture2D::createWithBitmap(std::move(bitmap), key);
     cache.addTexture(key, texture);
     return texture;
 }

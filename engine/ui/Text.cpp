@@ -4,10 +4,9 @@
 #include "engine/ui/FontMap.h"
 #include "engine/ui/Texture2D.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velk {
 
@@ -92,47 +91,25 @@ void Text::setContentSize(const Size& size) {
     setTextAreaSize(size);
 }
 
-namespace {
-
-SDL_Surface* renderLines(TTF_Font* font, const std::string& text, SDL_Color color, int wrapWidth) {
-    if (wrapWidth > 0)
-        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth));
-    if (text.find('\n') != std::string::npos)
-        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
-    return TTF_RenderUTF8_Blended(font, text.c_str(), color);
-}
-
-}  // namespace
-
 void Text::render() {
     ++_renderCount;
     _texture.reset();
     _renderSize = Size::ZERO;
     int size = std::max(1, static_cast<int>(std::lround(_fontSize)));
     FontMap& fonts = FontMap::getInstance();
-    TTF_Font* font = fonts.fontFor(fonts.openFont(_fontName, size), _text, size);
+    Font* font = fonts.fontFor(fonts.openFont(_fontName, size), _text, size);
     bool fixedArea = !_adapt && _areaSize.width > 0;
     if (font && !_text.empty()) {
-        int wrap = fixedArea ? static_cast<int>(_areaSize.width) - 2 * _outlineWidth : 0;
-        SDL_Color white{_textColor.r, _textColor.g, _textColor.b, 255};
-        SDL_Surface* face = renderLines(font, _text, white, std::max(0, wrap));
-        SDL_Surface* surface = face;
-        if (face && _outlineWidth > 0) {
-            TTF_SetFontOutline(font, _outlineWidth);
-            SDL_Color outline{_outlineColor.r, _outlineColor.g, _outlineColor.b, 255};
-            SDL_Surface* back = renderLines(font, _text, outline, std::max(0, wrap));
-            TTF_SetFontOutline(font, 0);
-            if (back) {
-                SDL_Rect at{_outlineWidth, _outlineWidth, face->w, face->h};
-                SDL_SetSurfaceBlendMode(face, SDL_BLENDMODE_BLEND);
-                SDL_BlitSurface(face, nullptr, back, &at);
-                SDL_FreeSurface(face);
-                surface = back;
-            }
-        }
-        if (surface) {
-            _renderSize = Size(static_cast<float>(surface->w), static_cast<float>(surface->h));
-            _texture = Texture2D::createWithSurface(surface, "text:" + _text);
+        TextStyle style;
+        style.color = Color4B(_textColor.r, _textColor.g, _textColor.b, 255);
+        style.wrapWidth = fixedArea ? std::max(0, static_cast<int>(_areaSize.width) - 2 * _outlineWidth) : 0;
+        style.outlineWidth = _outlineWidth;
+        style.outlineColor = Color4B(_outlineColor.r, _outlineColor.g, _outlineColor.b, 255);
+        Bitmap bitmap;
+        std::string error;
+        if (font->render(_text, style, bitmap, error)) {
+            _renderSize = Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
+            _texture = Texture2D::createWithBitmap(std::move(bitmap), "text:" + _text);
         }
     }
     applyContentSize();

@@ -3,12 +3,17 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
+#include <utility>
+#include <vector>
+
 namespace velk {
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
     return instance;
 }
+
+void TextureCache::setImageDecoder(std::unique_ptr<ImageDecoder> decoder) { _decoder = std::move(decoder); }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -26,7 +31,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return byPath->second.get();
     }
     if (_undecodable.count(path) != 0) return nullptr;
-    Texture2D* texture = Texture2D::createWithImageFile(path);
+    Texture2D* texture = decode(path);
     if (texture == nullptr) {
         _reportedMissing.insert(name);
         _undecodable.insert(path);
@@ -34,6 +39,23 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     _textures[name] = texture;
     _textures[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::decode(const std::string& path) {
+    if (_decoder == nullptr) {
+        logError("%s: cannot decode image: no picture decoder is installed", path.c_str());
+        return nullptr;
+    }
+    std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(path);
+    Bitmap bitmap;
+    std::string error;
+    if (!_decoder->decode(data.data(), data.size(), path, bitmap, error)) {
+        logError("%s: cannot decode image: %s", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithBitmap(std::move(bitmap), path);
+    if (texture == nullptr) logError("%s: cannot decode image: the picture is empty", path.c_str());
     return texture;
 }
 

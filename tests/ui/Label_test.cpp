@@ -5,8 +5,6 @@
 #include "engine/ui/FontMap.h"
 #include "engine/ui/LabelAtlas.h"
 
-#include <SDL_ttf.h>
-
 namespace velk {
 namespace {
 
@@ -42,10 +40,10 @@ TEST_F(LabelTest, FontNamesResolveThroughTheMapToSystemFonts) {
     EXPECT_NE(rounded.find("DejaVu"), std::string::npos) << rounded;
     std::string fallback = fonts.resolve("");
     EXPECT_EQ(fallback, fonts.resolve("Arial")) << "an unknown name takes the default font";
-    TTF_Font* font = fonts.openFont("", 24);
+    Font* font = fonts.openFont("", 24);
     ASSERT_NE(font, nullptr);
-    EXPECT_NE(TTF_GlyphIsProvided32(font, 0x4EFB), 0) << "the default font must draw Chinese";
-    EXPECT_NE(TTF_GlyphIsProvided32(font, 'A'), 0);
+    EXPECT_TRUE(font->hasGlyph(0x4EFB)) << "the default font must draw Chinese";
+    EXPECT_TRUE(font->hasGlyph('A'));
 }
 
 TEST_F(LabelTest, AFixedBoxKeepsItsSizeAndWrapsTheText) {

@@ -2,6 +2,8 @@
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/LayoutReader.h"
+#include "engine/backend/sdl/SdlFontRasterizer.h"
+#include "engine/backend/sdl/SdlImageDecoder.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -13,10 +15,12 @@
 #include "engine/services/HostBridge.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "engine/ui/FontMap.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace velk {
@@ -39,6 +43,11 @@ HeadlessEngine::HeadlessEngine(const Size& designSize, ResolutionPolicy policy)
     : HeadlessEngine(designSize, designSize, policy) {}
 
 HeadlessEngine::HeadlessEngine(const Size& frameSize, const Size& designSize, ResolutionPolicy policy) {
+    // Pictures and texts are decoded as on the desktop, so sizes and pixels are real.
+    if (TextureCache::getInstance().getImageDecoder() == nullptr)
+        TextureCache::getInstance().setImageDecoder(std::make_unique<SdlImageDecoder>());
+    if (FontMap::getInstance().getRasterizer() == nullptr)
+        FontMap::getInstance().setRasterizer(std::make_unique<SdlFontRasterizer>());
     resetEngine();
     Director& director = getDirector();
     director.setFrameSize(frameSize.width, frameSize.height);

@@ -1,13 +1,17 @@
 #include "engine/backend/sdl/DesktopWindow.h"
 
 #include "engine/backend/sdl/SdlAudioBackend.h"
+#include "engine/backend/sdl/SdlFontRasterizer.h"
+#include "engine/backend/sdl/SdlImageDecoder.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
+#include "engine/ui/FontMap.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -81,6 +85,10 @@ bool DesktopWindow::open() {
     SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, w, h);
     Director::getInstance()->setFrameSize(_options.frameSize.width, _options.frameSize.height);
+    if (TextureCache::getInstance().getImageDecoder() == nullptr)
+        TextureCache::getInstance().setImageDecoder(std::make_unique<SdlImageDecoder>());
+    if (FontMap::getInstance().getRasterizer() == nullptr)
+        FontMap::getInstance().setRasterizer(std::make_unique<SdlFontRasterizer>());
 
     if (_options.sound) {
         if (auto mixer = SdlAudioBackend::create()) AudioEngine::getInstance().setBackend(std::move(mixer));

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
+#include "engine/backend/sdl/SdlBitmap.h"
 #include "engine/services/Log.h"
 
 #include <SDL.h>
@@ -88,8 +89,8 @@ SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& 
     }
     size_t pixels = static_cast<size_t>(region.w) * static_cast<size_t>(region.h);
     if (_tintedPixels + pixels > kTintedPixelBudget) return nullptr;
-    const SDL_Surface* surface = texture.getSurface();
-    if (surface == nullptr) return nullptr;
+    const Bitmap& bitmap = texture.getBitmap();
+    if (bitmap.isEmpty()) return nullptr;
     SDL_Texture* copy =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, region.w, region.h);
     if (copy == nullptr) return nullptr;
@@ -100,8 +101,7 @@ SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& 
         return nullptr;
     }
     for (int y = 0; y < region.h; ++y) {
-        const auto* in =
-            static_cast<const Uint8*>(surface->pixels) + (region.y + y) * surface->pitch + region.x * 4;
+        const Uint8* in = bitmap.row(region.y + y) + region.x * 4;
         auto* out = static_cast<Uint8*>(target) + y * pitch;
         for (int x = 0; x < region.w * 4; x += 4) {
             out[x] = multiply(in[x], tint.r);
@@ -220,7 +220,9 @@ void SdlRenderer::textureDestroyed(uint64_t serial) {
 SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
     auto found = _textures.find(texture.getSerial());
     if (found != _textures.end()) return found->second;
-    SDL_Texture* gpu = SDL_CreateTextureFromSurface(_renderer, texture.getSurface());
+    SDL_Surface* pixels = borrowSurface(texture.getBitmap());
+    SDL_Texture* gpu = pixels != nullptr ? SDL_CreateTextureFromSurface(_renderer, pixels) : nullptr;
+    SDL_FreeSurface(pixels);
     if (gpu == nullptr) {
         logError("%s: cannot upload texture: %s", texture.getPath().c_str(), SDL_GetError());
         return nullptr;
