@@ -18,6 +18,9 @@ src/chain/GameLine.cpp|../game/GameScene.h|fail
 src/app/GameApp.cpp|tests/support/GameFixture.h|fail
 engine/ui/Widget.cpp|engine/core/Node.h|pass
 engine/core/Node.cpp|engine/ui/Widget.h|fail
+engine/ui/TextureCache.cpp|engine/assets/LayoutReader.h|fail
+engine/services/UserDefault.cpp|engine/assets/Value.h|fail
+engine/assets/Armature.cpp|engine/ui/Sprite.h|pass
 engine/core/Node.cpp|chain/Ball.h|fail
 engine/core/Node.cpp|tools/tablegen/TableSchema.h|fail
 tests/engine/Node_test.cpp|game/GameScene.h|fail
