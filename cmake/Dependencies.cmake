@@ -1,4 +1,9 @@
-# Everything here comes from the system's packages (scripts/deps lists them).
+# Everything here comes from the system's packages (scripts/deps lists them). The web build
+# (emscripten) has its own set.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(GTest REQUIRED)
