@@ -81,6 +81,21 @@ velk::Node* findPath(velk::Node* root, const std::string& path) {
     return at;
 }
 
+// "name#tag" of the node and its children to [depth] levels, hidden ones in brackets.
+void describe(const velk::Node* node, int depth, std::string& out) {
+    std::string name = node->getName().empty() ? "?" : node->getName();
+    if (node->getTag() != -1) name += "#" + std::to_string(node->getTag());
+    out += node->isVisible() ? name : "[" + name + "]";
+    if (depth > 0 && !node->getChildren().empty()) {
+        out += " {";
+        for (const velk::Node* child : node->getChildren()) {
+            out += " ";
+            describe(child, depth - 1, out);
+        }
+        out += " }";
+    }
+}
+
 const char* answer(const std::string& text) {
     static std::string kept;
     kept = text;
@@ -130,6 +145,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velk_query_stats() {
                   counter.fps, counter.frameMs, canvas() != nullptr ? canvas()->getDrawCallCount() : 0,
                   counter.total);
     return answer(text);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velk_query_tree(int depth) {
+    velk::Scene* scene = velk::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return answer("no scene");
+    std::string out;
+    describe(scene, depth, out);
+    return answer(out);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int velk_query_store(const char* key) {

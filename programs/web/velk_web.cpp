@@ -14,12 +14,12 @@
 #include "screens/GameStarter.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/backend/web/WebCanvas.h"
 #include "engine/backend/web/WebStorage.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Device.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/HostBridge.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
@@ -43,7 +43,7 @@ EM_JS(void, consoleLine, (int level, const char* text), {
 });
 
 EM_JS(char*, pageQuery, (), {
-    var text = location.search || '';
+    var text = location.search || "";
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);

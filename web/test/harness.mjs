@@ -94,6 +94,10 @@ export async function stats(page) {
   return page.evaluate(() => JSON.parse(Module.ccall('velk_query_stats', 'string', [], [])));
 }
 
+export async function tree(page, depth = 3) {
+  return page.evaluate((d) => Module.ccall('velk_query_tree', 'string', ['number'], [d]), depth);
+}
+
 export async function storeValue(page, key) {
   return page.evaluate((k) => Module.ccall('velk_query_store', 'number', ['string'], [k]), key);
 }

@@ -6,7 +6,7 @@
 // Exit codes: 0 every check passed, 1 a check failed.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, node, serve, sleep, storeValue, tap, waitForGame, waitForNode, watchErrors } from './harness.mjs';
+import { launch, node, serve, sleep, storeValue, tap, tree, waitForGame, waitForNode, watchErrors } from './harness.mjs';
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const shotDir = path.resolve(process.argv[3] || path.join(buildDir, '..', 'web-test'));
@@ -18,12 +18,18 @@ function check(name, ok, detail = '') {
   console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
   return ok;
 }
+let current = null;  // the page a failing step describes
 async function step(name, body) {
   try {
     const detail = await body();
     return check(name, true, detail || '');
   } catch (error) {
     check(name, false, error.message.split('\n')[0]);
+    if (current) {
+      const scene = await tree(current).catch(() => 'the page cannot be asked');
+      console.log(`  the running scene: ${scene.slice(0, 1500)}`);
+      await current.screenshot({ path: path.join(shotDir, 'failed.png') }).catch(() => {});
+    }
     return false;
   }
 }
@@ -52,6 +58,7 @@ async function levelTwoUnlocked(page) {
 const browser = await launch();
 try {
   let page = browser.context.pages()[0] || (await browser.context.newPage());
+  current = page;
   watchErrors(page, errors, !!process.env.VELK_WEB_ECHO);
 
   await step('page loads behind its loading bar', async () => {
@@ -79,13 +86,21 @@ try {
     await tap(page, 'StartDialog/btn_play', { timeout: 15000 });
     await waitForNode(page, 'GameScene', { timeout: 30000 });
     await waitForNode(page, 'AutoPlayer', { timeout: 5000 });
-    await sleep(6000);
+    // The chain has rolled in and the first shots are on their way.
+    await sleep(4500);
     await page.screenshot({ path: path.join(shotDir, 'level1.png') });
   });
 
   await step('the automatic player wins level 1', async () => {
     const began = Date.now();
-    await waitForNode(page, 'WinDialog/btn_next', { timeout: 240000 });
+    // The player's first level-up may come with the win: its reward is taken like a player would.
+    for (;;) {
+      if ((await node(page, 'WinDialog/btn_next')).visible) break;
+      const levelUp = await node(page, 'LevelUpDialog/btn_recive');
+      if (levelUp.found && levelUp.visible) await page.mouse.click(levelUp.x, levelUp.y);
+      if (Date.now() - began > 240000) throw new Error('no win dialog within 240 s');
+      await sleep(250);
+    }
     await sleep(1500);
     await page.screenshot({ path: path.join(shotDir, 'win.png') });
     return `won after ${((Date.now() - began) / 1000).toFixed(0)} s of play`;
@@ -103,6 +118,7 @@ try {
   await step('level 2 is unlocked after the tab was closed', async () => {
     await page.close();
     page = await browser.context.newPage();
+    current = page;
     watchErrors(page, errors, !!process.env.VELK_WEB_ECHO);
     await page.goto(page0);
     return levelTwoUnlocked(page);
@@ -116,6 +132,7 @@ async function storageTrouble(name, prepare, expected) {
   const trouble = await launch();
   try {
     const page = trouble.context.pages()[0] || (await trouble.context.newPage());
+    current = page;
     const pageErrors = [];
     watchErrors(page, pageErrors, !!process.env.VELK_WEB_ECHO);
     await prepare(page, trouble.context);
@@ -145,6 +162,7 @@ await storageTrouble('a refused storage is told to the player', async (page) => 
   });
 }, /does not let the game keep anything/);
 
+current = null;
 await server.close();
 check('no console errors', errors.length === 0, errors.slice(0, 3).join(' | '));
 console.log(`${passed} passed, ${failed} failed`);

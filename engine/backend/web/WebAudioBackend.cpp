@@ -1,6 +1,6 @@
 #include "engine/backend/web/WebAudioBackend.h"
 
-#include "engine/assets/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 #include <cmath>

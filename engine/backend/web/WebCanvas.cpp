@@ -107,7 +107,6 @@ bool WebCanvas::open() {
     attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
-    attributes.preserveDrawingBuffer = EM_TRUE;  // screenshots read the last frame
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(_options.selector.c_str(), &attributes);
     if (context <= 0) {
