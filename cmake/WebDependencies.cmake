@@ -4,6 +4,9 @@
 # The layout reader catches the JSON library's exceptions: the browser's own exception handling.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# Clang counts an overload that hides a base's as a warning where GCC's -Wall does not; the
+# desktop build is the one whose warnings are errors.
+add_compile_options(-Wno-overloaded-virtual)
 
 set(VELK_WEB_SOURCES "" CACHE PATH "Folder with sqlite3.c, sqlite3.h, tinyxml2.cpp and tinyxml2.h")
 if(NOT EXISTS "${VELK_WEB_SOURCES}/sqlite3.c" OR NOT EXISTS "${VELK_WEB_SOURCES}/tinyxml2.cpp")

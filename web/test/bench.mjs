@@ -44,13 +44,18 @@ async function browserRun() {
     '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // A switch Chromium ignores, to find its main process among the machine's.
+  const marker = `--velk-bench=${process.pid}`;
+  args.push(marker);
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || findChromium(), headless: true, args });
   const page = await browser.newPage({ viewport: { width: 480, height: 853 } });
   await page.goto(`${server.url}index.html?level=${level}&autoplay=1&seed=1`);
   await waitForGame(page);
   await waitForNode(page, 'GameScene', { timeout: 60000 });
   await sleep(5000);
-  const pid = browser.process().pid;
+  const pid = fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p)).map(Number).find((p) => {
+    try { return fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').split('\0').includes(marker); } catch { return false; }
+  });
   const cpu0 = treeSeconds(pid), wall0 = Date.now();
   const readings = [];
   for (let i = 0; i < seconds; ++i) {

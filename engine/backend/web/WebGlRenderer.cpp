@@ -63,14 +63,11 @@ GLuint makeTexture(int width, int height, const void* pixels) {
     return texture;
 }
 
-// Straight (not premultiplied) alpha, as the pictures are decoded. Additive adds the source
-// weighted by its alpha and keeps the target's alpha.
-void applyBlend(BlendMode blend) {
-    if (blend == BlendMode::Additive) {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    } else {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+bool isOpaque(const Bitmap& bitmap) {
+    for (size_t i = 3; i < bitmap.pixels.size(); i += 4) {
+        if (bitmap.pixels[i] != 255) return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -116,7 +113,7 @@ WebGlRenderer::WebGlRenderer() {
 WebGlRenderer::~WebGlRenderer() {
     if (_program == 0) return;
     Texture2D::removeObserver(this);
-    for (auto& [serial, texture] : _textures) glDeleteTextures(1, &texture);
+    for (auto& [serial, uploaded] : _textures) glDeleteTextures(1, &uploaded.texture);
     glDeleteTextures(1, &_white);
     glDeleteBuffers(1, &_buffer);
     glDeleteVertexArrays(1, &_vertexArray);
@@ -127,19 +124,19 @@ void WebGlRenderer::textureDestroyed(uint64_t serial) {
     auto found = _textures.find(serial);
     if (found == _textures.end()) return;
     // Vertices already batched may still sample it.
-    if (_batchTexture == found->second) flush();
-    glDeleteTextures(1, &found->second);
+    if (_batchTexture == found->second.texture) flush();
+    glDeleteTextures(1, &found->second.texture);
     _textures.erase(found);
 }
 
-unsigned WebGlRenderer::upload(const Texture2D& texture) {
+WebGlRenderer::Uploaded WebGlRenderer::upload(const Texture2D& texture) {
     auto found = _textures.find(texture.getSerial());
     if (found != _textures.end()) return found->second;
     const Bitmap& bitmap = texture.getBitmap();
-    if (bitmap.isEmpty()) return 0;
-    GLuint gpu = makeTexture(bitmap.width, bitmap.height, bitmap.pixels.data());
-    _textures[texture.getSerial()] = gpu;
-    return gpu;
+    if (bitmap.isEmpty()) return {};
+    Uploaded uploaded{makeTexture(bitmap.width, bitmap.height, bitmap.pixels.data()), isOpaque(bitmap)};
+    _textures[texture.getSerial()] = uploaded;
+    return uploaded;
 }
 
 void WebGlRenderer::beginFrame(const Rect& worldRect, int pixelWidth, int pixelHeight,
@@ -155,9 +152,8 @@ void WebGlRenderer::beginFrame(const Rect& worldRect, int pixelWidth, int pixelH
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    applyBlend(BlendMode::Alpha);
-    _batchBlend = BlendMode::Alpha;
+    _batchBlend = Blend::Opaque;
+    use(0, Blend::Alpha);
     glUseProgram(_program);
     glBindVertexArray(_vertexArray);
     glActiveTexture(GL_TEXTURE0);
@@ -165,14 +161,24 @@ void WebGlRenderer::beginFrame(const Rect& worldRect, int pixelWidth, int pixelH
 
 void WebGlRenderer::endFrame() { flush(); }
 
-void WebGlRenderer::use(unsigned texture, BlendMode blend) {
+void WebGlRenderer::use(unsigned texture, Blend blend) {
     if (texture == _batchTexture && blend == _batchBlend) return;
     flush();
     _batchTexture = texture;
-    if (blend != _batchBlend) {
-        _batchBlend = blend;
-        applyBlend(blend);
+    if (blend == _batchBlend) return;
+    if (blend == Blend::Opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        if (_batchBlend == Blend::Opaque) glEnable(GL_BLEND);
+        // Straight (not premultiplied) alpha, as the pictures are decoded. Additive adds the
+        // source weighted by its alpha and keeps the target's alpha.
+        if (blend == Blend::Additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
     }
+    _batchBlend = blend;
 }
 
 void WebGlRenderer::flush() {
@@ -218,9 +224,12 @@ void WebGlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& sourc
                              transform.apply(Vec2(dest.getMaxX(), dest.getMaxY())),
                              transform.apply(Vec2(dest.getMinX(), dest.getMaxY()))};
     if (isOffTarget(corners, 4)) return;
-    unsigned gpu = upload(texture);
-    if (gpu == 0) return;
-    use(gpu, blend);
+    Uploaded gpu = upload(texture);
+    if (gpu.texture == 0) return;
+    const bool replaces = blend == BlendMode::Alpha && gpu.opaque && tint.a == 255;
+    use(gpu.texture, replaces                       ? Blend::Opaque
+                     : blend == BlendMode::Additive ? Blend::Additive
+                                                    : Blend::Alpha);
     float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;
     float v0 = source.getMinY() / th, v1 = source.getMaxY() / th;
     if (flipX) std::swap(u0, u1);
@@ -235,9 +244,9 @@ void WebGlRenderer::drawTriangles(const Texture2D* texture, const RenderVertex* 
                                   const AffineTransform& transform, BlendMode blend) {
     if (vertices == nullptr || vertexCount < 3) return;
     vertexCount -= vertexCount % 3;
-    unsigned gpu = texture != nullptr ? upload(*texture) : _white;
+    unsigned gpu = texture != nullptr ? upload(*texture).texture : _white;
     if (gpu == 0) return;
-    use(gpu, blend);
+    use(gpu, blend == BlendMode::Additive ? Blend::Additive : Blend::Alpha);
     for (int i = 0; i < vertexCount; ++i) {
         const RenderVertex& vertex = vertices[i];
         addVertex(transform.apply(vertex.position), vertex.texCoord.x, vertex.texCoord.y, vertex.color);
@@ -251,7 +260,7 @@ void WebGlRenderer::drawSolidQuad(const Rect& dest, const AffineTransform& trans
                              transform.apply(Vec2(dest.getMaxX(), dest.getMaxY())),
                              transform.apply(Vec2(dest.getMinX(), dest.getMaxY()))};
     if (isOffTarget(corners, 4)) return;
-    use(_white, BlendMode::Alpha);
+    use(_white, color.a == 255 ? Blend::Opaque : Blend::Alpha);
     for (int i : {0, 1, 2, 2, 3, 0}) addVertex(corners[i], 0.5f, 0.5f, color);
 }
 

@@ -3,7 +3,9 @@
 // Drawing in the browser through WebGL 2. Everything a frame draws goes into one vertex batch
 // that is sent whenever the picture, the blend mode or the clip changes, so a screen of balls
 // of a few colours costs a handful of draw calls. Pictures are uploaded once, when first drawn,
-// and dropped with their texture. Clipping is the scissor rectangle.
+// and dropped with their texture. A picture without a transparent pixel, drawn untinted and
+// unfaded, is drawn without blending: in a software WebGL the backgrounds cost half as much.
+// Clipping is the scissor rectangle.
 
 #include "engine/core/Renderer.h"
 #include "engine/ui/Texture2D.h"
@@ -46,14 +48,20 @@ private:
         float u, v;
         uint8_t r, g, b, a;
     };
+    // How a batch's pixels meet the target: the two blend modes, or replacing it.
+    enum class Blend { Opaque, Alpha, Additive };
+    struct Uploaded {
+        unsigned texture = 0;
+        bool opaque = false;
+    };
     struct PixelRect {
         int x = 0, y = 0, w = 0, h = 0;  // from the top-left corner of the drawing buffer
     };
 
     void textureDestroyed(uint64_t serial) override;
-    unsigned upload(const Texture2D& texture);
+    Uploaded upload(const Texture2D& texture);
     // Sends the batch when the next vertices need another picture or blend.
-    void use(unsigned texture, BlendMode blend);
+    void use(unsigned texture, Blend blend);
     void flush();
     void applyClip();
     void addVertex(const Vec2& world, float u, float v, const Color4B& color);
@@ -63,10 +71,10 @@ private:
     unsigned _vertexArray = 0;
     unsigned _buffer = 0;
     unsigned _white = 0;  // a 1x1 white picture for untextured triangles
-    std::unordered_map<uint64_t, unsigned> _textures;
+    std::unordered_map<uint64_t, Uploaded> _textures;
     std::vector<Vertex> _batch;
     unsigned _batchTexture = 0;
-    BlendMode _batchBlend = BlendMode::Alpha;
+    Blend _batchBlend = Blend::Alpha;
     std::vector<PixelRect> _clips;
     Rect _view;
     int _pixelWidth = 1;
