@@ -59,7 +59,10 @@ PageOptions PageOptions::parse(const std::string& query) {
         std::string value = equals == std::string::npos ? std::string() : decode(pair.substr(equals + 1));
         int number = 0;
         if (name == "autoplay") {
-            options.autoplay = parseSwitch(value);
+            options.autoplay = parseSwitch(value) || BotProfile::named(value, options.botProfile);
+            if (!options.autoplay && value != "0" && value != "false" && value != "off")
+                velk::logWarning("page: autoplay=%s is not a player profile; no automatic player",
+                                 value.c_str());
         } else if (name == "endless") {
             options.endless = parseSwitch(value);
         } else if (name == "sound") {

@@ -2,7 +2,8 @@
 
 // What the page's address asks of the game ("index.html?autoplay=1&seed=7"): the same choices
 // as the desktop program's options, by name.
-//   autoplay=1        the automatic player takes the shots of every level played
+//   autoplay=1        the automatic player takes the shots of every level played (from the
+//                     map too); autoplay=novice|casual|expert chooses its skill (default casual)
 //   level=N           start chapter level N directly; endless=1 an endless run
 //   seed=S            seed of the engine's random generators and of rand()
 //   language=L        language code (default: the browser's)
@@ -11,12 +12,14 @@
 //   sound=0           no sound
 // Unknown names are logged and skipped; a bad value is logged and keeps the default.
 
+#include "bot/BotProfile.h"
 #include "platform/DesktopHost.h"
 
 #include <string>
 
 struct PageOptions {
     bool autoplay = false;
+    BotProfile botProfile;
     int level = 0;
     bool endless = false;
     bool seeded = false;

@@ -6,12 +6,12 @@
 
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
-#include "game/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
+#include "dialog/GameStarter.h"
 #include "game/GameScene.h"
 #include "platform/DesktopHost.h"
 #include "programs/web/PageOptions.h"
 #include "programs/web/PageQueries.h"
-#include "screens/GameStarter.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/backend/web/WebCanvas.h"
@@ -72,6 +72,7 @@ std::string takeText(char* text) {
 struct Page {
     PageOptions options;
     std::unique_ptr<velk::WebCanvas> canvas;
+    velk::RefPtr<AutoPlayer> player;
 };
 
 Page& page() {
@@ -106,18 +107,9 @@ void openProfile() {
     velk::UserDefault::getInstance().openFile(folder + "/" + velk::UserDefault::kProfileFileName);
 }
 
-// With autoplay, every level that starts (from the map too) gets the automatic player.
-void addAutoPlayer() {
-    velk::Scene* scene = velk::Director::getInstance()->getRunningScene();
-    if (scene == nullptr || scene->getChildByName("GameScene") == nullptr) return;
-    if (scene->getChildByName("AutoPlayer") != nullptr) return;
-    scene->addChild(AutoPlayer::create());
-}
-
 void afterFrame() {
     velk::WebStorage::saveChanges();
     PageQueries::frameDone();
-    if (page().options.autoplay) addAutoPlayer();
 }
 
 velk::Scene* directScene(const PageOptions& options) {
@@ -133,6 +125,12 @@ void launch() {
         return;
     }
     seedRandom(state.options);
+    if (state.options.autoplay) {
+        // One player for the whole page: it follows the game into every level, from the map too.
+        state.player =
+            AutoPlayer::create(state.options.botProfile, state.options.seeded ? state.options.seed : 0);
+        if (state.player) state.player->follow();
+    }
     if (directStart(state.options)) {
         if (velk::Scene* scene = directScene(state.options)) {
             velk::Director::getInstance()->replaceScene(scene);

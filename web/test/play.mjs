@@ -85,7 +85,6 @@ try {
     await tap(page, 'item#1');
     await tap(page, 'StartDialog/btn_play', { timeout: 15000 });
     await waitForNode(page, 'GameScene', { timeout: 30000 });
-    await waitForNode(page, 'AutoPlayer', { timeout: 5000 });
     // The chain has rolled in and the first shots are on their way.
     await sleep(4500);
     await page.screenshot({ path: path.join(shotDir, 'level1.png') });
