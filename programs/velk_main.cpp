@@ -4,6 +4,8 @@
 // Usage: velk [options]; `velk --help` prints every option and the exit codes (the table in
 // VelkOptions.cpp is the one list of them).
 
+#include "app/ContentPack.h"
+#include "app/DirectStart.h"
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
 #include "bot/AutoPlayer.h"
@@ -38,17 +40,56 @@ namespace {
 
 using Options = VelkOptions;
 
-void setUpContent(const Options& options) {
-    velk::FileUtils& files = velk::FileUtils::getInstance();
-    const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
-    const char* content = std::getenv("VELK_CONTENT_DIR");
-    files.setSearchPaths({generated != nullptr ? generated : VELK_DEFAULT_GENERATED_CONTENT_DIR,
-                          content != nullptr ? content : VELK_DEFAULT_CONTENT_DIR});
+// The folder a content variable names, or the build's default; a variable set but empty names
+// no folder.
+std::string contentFolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : fallback;
+}
+
+// Zero when the content pack holds what the game needs; otherwise the exit code, after one line
+// that names what is missing, where it was looked for and the variables that say where.
+int checkContent() {
+    const std::vector<std::string> missing = ContentPack::missingFiles();
+    if (missing.empty()) return 0;
+    const std::vector<std::string>& folders = velk::FileUtils::getInstance().getSearchPaths();
+    std::string more;
+    if (missing.size() > 1) more = " and " + std::to_string(missing.size() - 1) + " more files";
+    std::fprintf(stderr,
+                 "velk: the content pack is missing or incomplete: %s%s found neither in "
+                 "VELK_GENERATED_CONTENT_DIR (\"%s\", the built pictures, sounds and tracks) nor in "
+                 "VELK_CONTENT_DIR (\"%s\", the tables and layouts)\n",
+                 missing.front().c_str(), more.c_str(), folders.size() > 0 ? folders[0].c_str() : "",
+                 folders.size() > 1 ? folders[1].c_str() : "");
+    return Options::kExitCannotRun;
+}
+
+// Zero when the asked-for start can be made; otherwise the exit code, after one line that says why.
+int checkStart(const Options& options) {
+    if (options.level == 0) return 0;
+    const swCsvsection* levels = swCsvMgr::CreateInstance()->GetCsvsection();
+    if (levels->GetByID(options.level) != nullptr) return 0;
+    const std::vector<int> ids = levels->GetIDs();
+    const int last = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
+    std::fprintf(stderr, "velk: there is no level %d; the levels run from 1 to %d\n", options.level, last);
+    return Options::kExitBadArguments;
+}
+
+// Points the file layer at the content and checks it, and the asked-for level, before anything
+// is shown. Zero when the game can start, else the exit code (the reason is printed).
+int setUpContent(const Options& options) {
+    velk::FileUtils::getInstance().setSearchPaths(
+        {contentFolder("VELK_GENERATED_CONTENT_DIR", VELK_DEFAULT_GENERATED_CONTENT_DIR),
+         contentFolder("VELK_CONTENT_DIR", VELK_DEFAULT_CONTENT_DIR)});
+    if (int status = checkContent()) return status;
+    if (int status = checkStart(options)) return status;
     // The loading screen registers the animations; a direct start skips it.
-    if (!options.directStart()) return;
-    for (const std::string& name : LoadingScene::animationFiles()) {
-        velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name);
+    if (options.directStart()) {
+        for (const std::string& name : LoadingScene::animationFiles()) {
+            velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name);
+        }
     }
+    return 0;
 }
 
 void seedRandom(const Options& options) {
@@ -76,43 +117,24 @@ void setUpServices(const Options& options) {
     velk::UserDefault::getInstance().openFile(folder + "/" + velk::UserDefault::kProfileFileName);
 }
 
-// A level, an endless run or the showcase when asked for; null for the game's own start.
-velk::Scene* directScene(const Options& options) {
-    if (options.showcase) return ShowcaseScene::create();
-    velk::Scene* scene = nullptr;
-    if (options.endless) scene = GameScene::createScene(1, MODE_ENDLESS, {}, GameStarter::equippedSkills());
-    if (options.level > 0) {
-        scene = GameScene::createScene(options.level, MODE_LEVEL, {}, GameStarter::equippedSkills());
-    }
-    if (scene != nullptr && options.autoplay)
-        scene->addChild(AutoPlayer::create(options.botProfile, options.seeded ? options.seed : 0));
-    return scene;
-}
-
-// Zero when the asked-for start can be made; otherwise the exit code, after one line that says why.
-int checkStart(const Options& options) {
-    if (options.level == 0) return 0;
-    const swCsvsection* levels = swCsvMgr::CreateInstance()->GetCsvsection();
-    if (levels->GetByID(options.level) != nullptr) return 0;
-    const std::vector<int> ids = levels->GetIDs();
-    const int last = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
-    std::fprintf(stderr, "velk: there is no level %d; the levels run from 1 to %d\n", options.level, last);
-    return Options::kExitBadArguments;
-}
-
 // Launches the game. A direct start replaces the loading screen before its first frame (the
-// loading screen has opened the stores by then). False when nothing can be shown.
+// loading screen has opened the stores by then) with the level map and the game above it.
+// False when nothing can be shown.
 bool launch(const Options& options) {
     if (!GameApp::createApplication().onLaunch()) return false;
-    // The launch seeds rand() from the clock; a given seed wins, so runs repeat.
+    // The launch seeds both generators from the clock; a given seed wins, so runs repeat.
     seedRandom(options);
     if (!options.directStart()) return true;
-    velk::Scene* scene = directScene(options);
-    if (scene == nullptr) {
-        velk::logError("velk: the asked-for scene could not be built");
-        return false;
+    if (options.showcase) {
+        velk::Scene* showcase = ShowcaseScene::create();
+        if (showcase != nullptr) velk::Director::getInstance()->replaceScene(showcase);
+        return showcase != nullptr;
     }
-    velk::Director::getInstance()->replaceScene(scene);
+    velk::Scene* game =
+        options.endless ? DirectStart::start(1, MODE_ENDLESS) : DirectStart::start(options.level, MODE_LEVEL);
+    if (game == nullptr) return false;
+    if (options.autoplay)
+        game->addChild(AutoPlayer::create(options.botProfile, options.seeded ? options.seed : 0));
     return true;
 }
 
@@ -127,8 +149,7 @@ int runHeadless(const Options& options) {
     velk::HeadlessEngine engine(frameSizeFor(options), velk::Size(720.0f, 1280.0f),
                                 velk::ResolutionPolicy::FIXED_WIDTH);
     setUpServices(options);
-    setUpContent(options);
-    int status = checkStart(options);
+    int status = setUpContent(options);
     if (status == 0) status = launch(options) ? Options::kExitDone : Options::kExitCannotRun;
     if (status == 0) {
         int frames = options.frames > 0 ? options.frames : 1;
@@ -147,6 +168,15 @@ int runHeadless(const Options& options) {
 }
 
 int runWindow(const Options& options) {
+    // Without a display the window would run unseen for ever.
+    std::string reason;
+    if (!velk::DesktopWindow::findDisplay(reason)) {
+        std::fprintf(stderr,
+                     "velk: no display to show the window on (%s); run with --headless to play without a "
+                     "window, or under a virtual display (xvfb-run)\n",
+                     reason.c_str());
+        return Options::kExitCannotRun;
+    }
     std::unique_ptr<velk::DesktopWindow> window;
     velk::Director* director = velk::Director::getInstance();
     // The game asks for its window at launch; a --window size overrides the one it asks for.
@@ -166,8 +196,7 @@ int runWindow(const Options& options) {
             return window->open();
         });
     setUpServices(options);
-    setUpContent(options);
-    int status = checkStart(options);
+    int status = setUpContent(options);
     // The game's reports go to a file in the profile folder.
     velk::Analytics::setInstance(
         std::make_unique<velk::AnalyticsFileSink>(velk::AnalyticsFileSink::defaultPath()));

@@ -1,7 +1,9 @@
 #pragma once
 
 // Content file access. Names such as "csv/section.csv" or "UI/WinDialog.csb" are resolved
-// against the search paths in order; the first folder holding the file wins. Reads of a missing
+// against the search paths in order; the first folder holding the file wins. Relative search
+// paths are made absolute against the working folder when they are set, so full paths found
+// here can be handed back in. Reads of a missing
 // file answer empty, never fail loudly: callers decide what a missing file means.
 
 #include <string>

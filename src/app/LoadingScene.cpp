@@ -32,7 +32,7 @@ bool LoadingScene::init() {
     setName("LoadingScene");
 
     const velk::Size win = velk::Director::getInstance()->getWinSize();
-    splash = velk::ImageView::create("niudan.jpg");
+    splash = velk::ImageView::create(kSplashImage);
     if (splash != nullptr) {
         splash->setPosition(velk::Vec2(win.width / 2, win.height / 2));
         addChild(splash);

@@ -35,6 +35,8 @@ public:
     // modules, achievements, tasks.
     static void initStores();
 
+    // The splash picture, shown while the files load.
+    static constexpr const char* kSplashImage = "niudan.jpg";
     // The files warmed, in loading order.
     static const std::vector<std::string>& soundFiles();
     static const std::vector<std::string>& layoutFiles();

@@ -31,9 +31,14 @@ swCsvMgr* swCsvMgr::CreateInstance() {
 
 void swCsvMgr::DestroyInstance() { instanceSlot().reset(); }
 
-swCsvMgr::swCsvMgr()
-    : _names{"achievement", "chapter", "effect",        "language", "level", "line", "login",
-             "modules",     "section", "sectionrandom", "skill",    "slot",  "task"} {
+const std::vector<std::string>& swCsvMgr::TableNames() {
+    static const std::vector<std::string> names{
+        "achievement", "chapter", "effect",        "language", "level", "line", "login",
+        "modules",     "section", "sectionrandom", "skill",    "slot",  "task"};
+    return names;
+}
+
+swCsvMgr::swCsvMgr() : _names(TableNames()) {
     _parsers["achievement"] = {&swCsvMgr::ParseCsvachievement, &_achievement};
     _parsers["chapter"] = {&swCsvMgr::ParseCsvchapter, &_chapter};
     _parsers["effect"] = {&swCsvMgr::ParseCsveffect, &_effect};

@@ -56,6 +56,8 @@ public:
     swCsvtask* GetCsvtask() { return &_task; }
 
     // Loading
+    // The thirteen table names, in loading order ("csv/<name>.csv" or ".dat").
+    static const std::vector<std::string>& TableNames();
     const std::vector<std::string>& GetNames() const { return _names; }
     void FindAllCsv();
     void LoadCsv(const std::string& name);

@@ -2,6 +2,9 @@
 // buttons and the back key.
 
 #include "GameTest.h"
+#include "app/DirectStart.h"
+#include "game/FailDialog.h"
+#include "game/WinDialog.h"
 #include "progress/AchvData.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
@@ -12,6 +15,8 @@
 #include "engine/ui/Widget.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 class GameFlowTest : public GameTest {
 protected:
@@ -150,5 +155,64 @@ TEST_F(GameFlowTest, BackKeyUnderADialogNeverPausesAndResultDialogsReturnToTheMa
             frames(1);
         }
         ASSERT_EQ(director->getRunningScene(), map);
+    }
+}
+
+TEST_F(GameFlowTest, EveryButtonThatLeadsToTheMapFindsItBeneathADirectStart) {
+    highPlayer();
+    // The map reopens the start dialog of an unlocked level only.
+    for (int level : {1, 2}) SectionData::CreateInstance()->setSectionUnlock(level, 0, 0);
+    velk::Director* director = velk::Director::getInstance();
+    struct Case {
+        const char* what;
+        std::function<velk::Node*(GameScene*)> press;  // answers the button to tap
+        bool reopens;                                  // the map then opens a start dialog
+    };
+    const Case cases[] = {
+        {"win next",
+         [this](GameScene*) {
+             velk::Node* dialog = WinDialog::create(1, 2, 50, 0, 100, 0, {}, 0.0f);
+             show(dialog);
+             return find(dialog, "bg/btn_next");
+         },
+         true},
+        {"win replay",
+         [this](GameScene*) {
+             velk::Node* dialog = WinDialog::create(1, 2, 50, 0, 100, 0, {}, 0.0f);
+             show(dialog);
+             return find(dialog, "bg/btn_replay");
+         },
+         true},
+        {"fail home",
+         [this](GameScene*) {
+             velk::Node* dialog = FailDialog::create(1, 0.0f);
+             show(dialog);
+             return find(dialog, "bg/btn_home");
+         },
+         false},
+        {"pause home",
+         [](GameScene* playing) {
+             playing->_pause();
+             return playing->getBg()->findDescendantByName("btn_home");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        velk::Scene* scene = DirectStart::start(1, MODE_LEVEL);
+        ASSERT_NE(scene, nullptr);
+        frames(1);
+        ASSERT_EQ(director->getRunningScene(), scene);
+        ASSERT_EQ(director->getSceneCount(), 2u);
+        GameScene* playing = GameScene::getRunning();
+        ASSERT_NE(playing, nullptr);
+        ASSERT_TRUE(runUntil([playing] { return playing->getState() == STATE_PLAYING; }, 6.0f));
+        velk::Node* button = c.press(playing);
+        ASSERT_NE(button, nullptr);
+        tap(button);
+        frames(1);
+        ASSERT_NE(director->getRunningScene(), scene);
+        EXPECT_NE(runningChild("SectionScene"), nullptr);
+        EXPECT_EQ(runUntil([this] { return runningChild("StartDialog") != nullptr; }, 2.0f), c.reopens);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +69,20 @@ protected:
     fs::path folder;
 };
 
+size_t lines(const std::string& text) {
+    size_t count = 0;
+    for (char c : text) count += c == '\n' ? 1 : 0;
+    return count;
+}
+
+// The folders the suite runs on (its environment, else the build's own).
+std::string folderFrom(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0' ? value : fallback;
+}
+const std::string kContentDir = folderFrom("VELK_CONTENT_DIR", VELK_SOURCE_CONTENT_DIR);
+const std::string kGeneratedDir = folderFrom("VELK_GENERATED_CONTENT_DIR", VELK_BUILD_CONTENT_DIR);
+
 TEST_F(VelkProgramTest, HelpPrintsTheUsageAndEndsWell) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.code, 0);
@@ -90,6 +105,45 @@ TEST_F(VelkProgramTest, BadArgumentsEndWithOneLineAndCodeTwo) {
         EXPECT_EQ(r.code, 2) << c.says;
         EXPECT_EQ(r.output, c.says);
     }
+}
+
+TEST_F(VelkProgramTest, WithoutADisplayAWindowRunStopsAtOnceAndPointsToHeadless) {
+    Outcome r = run({"--level", "1"}, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_LT(r.seconds, 10.0);
+    EXPECT_EQ(r.output.rfind("velk: no display", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    EXPECT_EQ(lines(r.output), 1u) << r.output;
+}
+
+TEST_F(VelkProgramTest, AMissingContentPackIsOneMessageNamingTheFolderAndItsVariable) {
+    fs::create_directories(folder / "empty");
+    const std::string empty = (folder / "empty").string();
+    const std::string environments[] = {
+        "VELK_CONTENT_DIR=" + empty,
+        "VELK_CONTENT_DIR= VELK_GENERATED_CONTENT_DIR=" + empty,
+        "VELK_CONTENT_DIR=" + empty + " VELK_GENERATED_CONTENT_DIR=" + empty,
+    };
+    for (const std::string& environment : environments) {
+        Outcome r = run({"--headless", "--frames", "30"}, environment);
+        EXPECT_EQ(r.code, 1) << environment;
+        EXPECT_EQ(lines(r.output), 1u) << r.output;
+        EXPECT_EQ(r.output.rfind("velk: the content pack is missing or incomplete: csv/", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find("VELK_CONTENT_DIR (\"" +
+                                (environment.find("DIR= ") != std::string::npos ? "" : empty) + "\""),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
+TEST_F(VelkProgramTest, ContentFoldersGivenRelativeToTheWorkingFolderWork) {
+    const std::string content = fs::relative(kContentDir, folder).string();
+    const std::string generated = fs::relative(kGeneratedDir, folder).string();
+    ASSERT_FALSE(content.empty());
+    Outcome r = run({"--headless", "--level", "1", "--frames", "200"},
+                    "VELK_CONTENT_DIR=" + content + " VELK_GENERATED_CONTENT_DIR=" + generated);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.output, "");
 }
 
 TEST_F(VelkProgramTest, LaunchesWithoutASeedDifferAndLaunchesWithTheSameSeedRepeat) {

@@ -46,7 +46,39 @@ double nowSeconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The video system is up: false, with the reason, when it runs on a driver that shows nothing
+// and nobody asked for that driver.
+bool displayIsSeen(std::string& reason) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && SDL_strcasecmp(asked, name.c_str()) == 0) return true;
+    reason = "SDL found no display, only its \"" + name + "\" driver, which shows nothing";
+    return false;
+}
+
 }  // namespace
+
+bool DesktopWindow::findDisplay(std::string& reason) {
+    // With neither display named, asking SDL only adds the noise of its failed attempts; a
+    // driver asked for by name (a console one, say) is still tried.
+    auto named = [](const char* variable) {
+        const char* value = SDL_getenv(variable);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
+        reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    const bool seen = displayIsSeen(reason);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return seen;
+}
 
 DesktopWindow::DesktopWindow(DesktopWindowOptions options) : _options(std::move(options)) {}
 
@@ -63,6 +95,11 @@ DesktopWindow::~DesktopWindow() {
 bool DesktopWindow::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("window: cannot start the video system: %s", SDL_GetError());
+        return false;
+    }
+    std::string unseen;
+    if (!displayIsSeen(unseen)) {
+        logError("window: not opened: %s", unseen.c_str());
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -36,6 +36,11 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
+    // Whether a window would be seen. Without a display SDL falls back to drivers that show
+    // nothing ("offscreen", "dummy"), and a window nobody sees would run for ever; those count
+    // only when SDL_VIDEODRIVER names them. False, with the reason, when no display is usable.
+    static bool findDisplay(std::string& reason);
+
     // Opens the window and the sound; false (logged) when no display can be used. Sets the
     // director's frame size.
     bool open();

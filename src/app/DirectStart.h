@@ -1,0 +1,18 @@
+#pragma once
+
+// A level or an endless run started straight away, as the program's --level and --endless do:
+// the level map goes beneath the game, so every button that leads back to the map (win next and
+// replay, fail home, pause home) finds it, as when the level is started from the map.
+
+#include "context/GameMode.h"
+
+namespace velk {
+class Scene;
+}  // namespace velk
+
+class DirectStart {
+public:
+    // Replaces the running scene with a fresh level map and pushes the game over it. The game's
+    // scene, or null (logged) when either could not be built; nothing changes then.
+    static velk::Scene* start(int level, Game_Mode mode);
+};
