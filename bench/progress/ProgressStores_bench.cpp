@@ -1,6 +1,7 @@
 // What a store change costs on a real profile file: one committed write for a counter, the whole
 // level list rewritten for a best score, and the level and id lists parsed at start-up.
 
+#include "context/GameContext.h"
 #include "progress/SectionData.h"
 #include "progress/StoreCodec.h"
 #include "progress/UserData.h"
@@ -26,12 +27,10 @@ public:
         fs::remove_all(_folder);
         fs::create_directories(_folder);
         velk::UserDefault::getInstance().openFile((_folder / "profile.db").string());
-        UserData::resetForTests();
-        SectionData::resetForTests();
+        GameContext::renew();
     }
     ~ScopedProfile() {
-        UserData::resetForTests();
-        SectionData::resetForTests();
+        GameContext::renew();
         velk::UserDefault::getInstance().openInMemory();
         fs::remove_all(_folder);
     }
@@ -60,10 +59,10 @@ BENCHMARK(BM_BestScoreOnFile)->Arg(20)->Arg(200);
 
 void BM_ReadLevelList(benchmark::State& state) {
     velk::UserDefault::getInstance().openInMemory();
-    SectionData::resetForTests();
+    GameContext::renew();
     unlockLevels(static_cast<int>(state.range(0)));
     for (auto _ : state) SectionData::CreateInstance()->readUnlockSectionList();
-    SectionData::resetForTests();
+    GameContext::renew();
 }
 BENCHMARK(BM_ReadLevelList)->Arg(20)->Arg(200);
 

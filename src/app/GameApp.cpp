@@ -1,7 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/LoadingScene.h"
-#include "dialog/GameStarter.h"
+#include "context/GameContext.h"
 #include "dialog/SectionRefresh.h"
 #include "game/GameScene.h"
 #include "platform/AdvUtil.h"
@@ -132,17 +132,16 @@ unsigned GameApp::seedFor(int64_t micros) {
 }
 
 void GameApp::connectHost() {
-    // Dialogs opened only by name must be registered from code: the linker drops an object file
-    // nothing refers to, and its start-up registration with it.
-    StartDialog::registerOpener();
-    RewardDialog::registerOpener();
-    InfoDialog::registerOpener();
-    GashaponDialog::registerOpener();
-    GameStarter::setSceneFactory(&GameScene::createScene);
+    registerFactories(GameContext::current());
     NativeCallbacks::registerNativeMethods();
-    NativeCallbacks::setSectionSceneFactory(&SectionScene::createScene);
-    NativeCallbacks::setLevelSceneFactory(
-        [](int level, const std::vector<int>& props, const std::vector<int>& skills) {
-            return GameScene::createScene(level, MODE_LEVEL, props, skills);
-        });
+}
+
+void GameApp::registerFactories(GameContext& context) {
+    context.scenes.map = &SectionScene::createScene;
+    context.scenes.game = &GameScene::createScene;
+    context.dialogs.set("StartDialog",
+                        [](int level) -> velk::Node* { return StartDialog::create(level, 0.0f); });
+    context.dialogs.set("RewardDialog", [](int) -> velk::Node* { return RewardDialog::create(0.0f); });
+    context.dialogs.set("InfoDialog", [](int tab) -> velk::Node* { return InfoDialog::create(tab, 0.0f); });
+    context.dialogs.set("GashaponDialog", [](int) -> velk::Node* { return GashaponDialog::create(0.0f); });
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class GameContext;
+
 namespace velk {
 enum class ResolutionPolicy;
 }
@@ -43,6 +45,10 @@ public:
     // The C random seed for a wall-clock time in microseconds since 1970: milliseconds,
     // truncated to 32 bits.
     static unsigned seedFor(int64_t micros);
-    // Makes the host's callbacks known and tells them which scenes to build.
+    // The composition root: registers every factory in the process's game context and makes
+    // the host's callbacks known.
     static void connectHost();
+    // The scene factories (level map, game scene) and the dialog openers ("StartDialog",
+    // "RewardDialog", "InfoDialog", "GashaponDialog") of the game.
+    static void registerFactories(GameContext& context);
 };

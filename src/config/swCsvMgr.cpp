@@ -1,6 +1,7 @@
 #include "config/swCsvMgr.h"
 
 #include "config/StringConvert.h"
+#include "context/GameContext.h"
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -13,23 +14,17 @@ namespace {
 
 constexpr int kHeaderLines = 3;
 
-std::unique_ptr<swCsvMgr>& instanceSlot() {
-    static std::unique_ptr<swCsvMgr> instance;
-    return instance;
-}
-
 }  // namespace
 
 swCsvMgr* swCsvMgr::CreateInstance() {
-    std::unique_ptr<swCsvMgr>& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new swCsvMgr());
-        slot->FindAllCsv();
-    }
-    return slot.get();
+    Slot<swCsvMgr>& slot = GameContext::current().tables;
+    if (swCsvMgr* tables = slot.find()) return tables;
+    swCsvMgr& tables = slot.get([] { return new swCsvMgr(); });
+    tables.FindAllCsv();
+    return &tables;
 }
 
-void swCsvMgr::DestroyInstance() { instanceSlot().reset(); }
+void swCsvMgr::DestroyInstance() { GameContext::current().tables.reset(); }
 
 const std::vector<std::string>& swCsvMgr::TableNames() {
     static const std::vector<std::string> names{

@@ -34,10 +34,10 @@ class swCsvMgr {
 public:
     static constexpr int kLineCapacity = 4096;
 
-    // The one manager, created (and every table loaded) on the first call.
+    // The game context's manager, created (and every table loaded) on the first call.
     static swCsvMgr* CreateInstance();
     // Destroys the manager and its tables so that the next CreateInstance loads afresh, from
-    // whatever the file search paths then say. For tests; the game never calls it.
+    // whatever the file search paths then say. For tests and tools; the game never calls it.
     static void DestroyInstance();
 
     // The tables (never null)

@@ -1,25 +1,22 @@
 #include "game/FreePropOffer.h"
 
-namespace {
+#include "context/GameContext.h"
 
-struct Offer {
-    int level = 0;
-    int prop = 0;
-};
-
-Offer& current() {
-    static Offer offer;
-    return offer;
+FreePropOffer& FreePropOffer::current() {
+    return GameContext::current().freePropOffer.get([] { return new FreePropOffer(); });
 }
 
-}  // namespace
+void FreePropOffer::offer(int level, int prop) {
+    FreePropOffer& offer = current();
+    offer._level = prop != 0 ? level : 0;
+    offer._prop = prop;
+}
 
-void FreePropOffer::offer(int level, int prop) { current() = prop != 0 ? Offer{level, prop} : Offer{}; }
-
-void FreePropOffer::clear() { current() = Offer{}; }
+void FreePropOffer::clear() { offer(0, 0); }
 
 int FreePropOffer::offered(int level) {
-    return current().prop != 0 && current().level == level ? current().prop : 0;
+    const FreePropOffer& offer = current();
+    return offer._prop != 0 && offer._level == level ? offer._prop : 0;
 }
 
 int FreePropOffer::take(int level) {

@@ -15,4 +15,11 @@ public:
     // For the game starting [level]: the free prop (0 for none), and the offer is spent. An
     // offer for another level is kept.
     static int take(int level);
+
+private:
+    // The game context's offer, made on first use.
+    static FreePropOffer& current();
+
+    int _level = 0;
+    int _prop = 0;
 };

@@ -1,36 +1,30 @@
 #include "platform/AdvRequest.h"
 
-namespace {
+#include "context/GameContext.h"
 
-struct Awaited {
-    AdvRequest::Kind kind = AdvRequest::NONE;
-    int level = 0;
-    std::string props;
-};
-
-Awaited& awaited() {
-    static Awaited request;
-    return request;
+AdvRequest& AdvRequest::awaited() {
+    return GameContext::current().advRequest.get([] { return new AdvRequest(); });
 }
 
-}  // namespace
-
 void AdvRequest::expect(Kind kind, int level, const std::string& props) {
-    awaited() = Awaited{kind, level, props};
+    AdvRequest& request = awaited();
+    request._kind = kind;
+    request._level = level;
+    request._props = props;
 }
 
 bool AdvRequest::take(Kind kind, int level, const std::string& props) {
-    const Awaited& request = awaited();
-    if (kind == NONE || request.kind != kind || request.level != level || request.props != props) {
+    const AdvRequest& request = awaited();
+    if (kind == NONE || request._kind != kind || request._level != level || request._props != props) {
         return false;
     }
     clear();
     return true;
 }
 
-AdvRequest::Kind AdvRequest::pending() { return awaited().kind; }
+AdvRequest::Kind AdvRequest::pending() { return awaited()._kind; }
 
-void AdvRequest::clear() { awaited() = Awaited{}; }
+void AdvRequest::clear() { expect(NONE); }
 
 const char* AdvRequest::kindName(Kind kind) {
     switch (kind) {

@@ -18,4 +18,12 @@ public:
     // Forgets the awaited request (tests, and a fresh start of the game).
     static void clear();
     static const char* kindName(Kind kind);
+
+private:
+    // The game context's request, made on first use.
+    static AdvRequest& awaited();
+
+    Kind _kind = NONE;
+    int _level = 0;
+    std::string _props;
 };

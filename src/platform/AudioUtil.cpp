@@ -1,10 +1,9 @@
 #include "platform/AudioUtil.h"
 
+#include "context/GameContext.h"
 #include "progress/UserData.h"
 
 #include "engine/services/AudioEngine.h"
-
-#include <new>
 
 namespace {
 
@@ -13,8 +12,7 @@ velk::AudioEngine& engine() { return velk::AudioEngine::getInstance(); }
 }  // namespace
 
 AudioUtil* AudioUtil::getInstance() {
-    static AudioUtil* instance = new (std::nothrow) AudioUtil();
-    return instance;
+    return &GameContext::current().audio.get([] { return new AudioUtil(); });
 }
 
 bool AudioUtil::soundOn() {

@@ -9,7 +9,7 @@
 
 class AudioUtil {
 public:
-    // Created on first use and never destroyed; null only if it could not be allocated.
+    // The game context's gate, made on first use; never null.
     static AudioUtil* getInstance();
 
     // Music

@@ -1,6 +1,7 @@
 #include "platform/NativeCallbacks.h"
 
 #include "config/StringConvert.h"
+#include "context/GameContext.h"
 #include "platform/AdvRequest.h"
 #include "platform/AdvUtil.h"
 #include "platform/BannerReceiver.h"
@@ -30,21 +31,10 @@ constexpr float kPushFade = 0.5f;
 constexpr const char* kLoadingScene = "LoadingScene";
 constexpr const char* kSectionScene = "SectionScene";
 
-NativeCallbacks::SectionSceneFactory& sectionFactory() {
-    static NativeCallbacks::SectionSceneFactory factory;
-    return factory;
-}
-
-NativeCallbacks::LevelSceneFactory& levelFactory() {
-    static NativeCallbacks::LevelSceneFactory factory;
-    return factory;
-}
+SceneFactories& factories() { return GameContext::current().scenes; }
 
 // The thread that registered the natives: the engine thread.
-std::thread::id& engineThread() {
-    static std::thread::id id;
-    return id;
-}
+std::thread::id& engineThread() { return GameContext::current().hostThread; }
 
 // The host must call on the engine thread; a call from any other thread is handed over to it
 // (next frame) instead of touching the scene graph from there.
@@ -80,11 +70,11 @@ std::vector<int> equippedSkills() {
 }
 
 velk::Scene* buildLevelScene(const char* native, int level, const std::string& props) {
-    if (!levelFactory()) {
+    if (!factories().game) {
         velk::logError("native %s: no game scene factory set", native);
         return nullptr;
     }
-    velk::Scene* scene = levelFactory()(level, parseProps(props), equippedSkills());
+    velk::Scene* scene = factories().game(level, MODE_LEVEL, parseProps(props), equippedSkills());
     if (scene == nullptr) velk::logError("native %s: level %d could not be built", native, level);
     return scene;
 }
@@ -163,19 +153,6 @@ void NativeCallbacks::registerNativeMethods() {
     });
 }
 
-void NativeCallbacks::setSectionSceneFactory(SectionSceneFactory factory) {
-    sectionFactory() = std::move(factory);
-}
-
-void NativeCallbacks::setLevelSceneFactory(LevelSceneFactory factory) { levelFactory() = std::move(factory); }
-
-void NativeCallbacks::reset() {
-    sectionFactory() = nullptr;
-    levelFactory() = nullptr;
-    AdvRequest::clear();
-    VideoRewardReceiver::resetRequests();
-}
-
 void NativeCallbacks::EnterAdvShowCompelete() {
     // Only the loading screen waits for it; anywhere else it would tear down the screen in use.
     if (findInRunningScene(kLoadingScene) == nullptr) {
@@ -184,11 +161,11 @@ void NativeCallbacks::EnterAdvShowCompelete() {
     }
     if (!accept("EnterAdvShowCompelete", AdvRequest::ENTER)) return;
     defer("EnterAdvShowCompelete", [] {
-        if (!sectionFactory()) {
+        if (!factories().map) {
             velk::logError("native EnterAdvShowCompelete: no level map factory set");
             return;
         }
-        velk::Scene* map = sectionFactory()();
+        velk::Scene* map = factories().map();
         if (map == nullptr) {
             velk::logError("native EnterAdvShowCompelete: the level map could not be built");
             return;

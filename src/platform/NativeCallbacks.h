@@ -7,31 +7,19 @@
 // Deferred ones run a 0.01 s delay and then their work on the running scene, with copies of the
 // values received; the video reports and the exit request act at once. Screens are found by
 // node name among the running scene's direct children. The scenes the completions build come
-// from factories the app sets (the level map and a level-mode game scene).
+// from the factories the app registers in the game context (the level map, a game scene).
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace velk {
 class Node;
-class Scene;
 }  // namespace velk
 
 class NativeCallbacks {
 public:
-    // Builds a new level map scene.
-    using SectionSceneFactory = std::function<velk::Scene*()>;
-    // Builds the level-mode game scene of a level with its props and the equipped skills.
-    using LevelSceneFactory =
-        std::function<velk::Scene*(int level, const std::vector<int>& props, const std::vector<int>& skills)>;
-
     // Set-up
     static void registerNativeMethods();
-    static void setSectionSceneFactory(SectionSceneFactory factory);
-    static void setLevelSceneFactory(LevelSceneFactory factory);
-    // Drops the factories and the awaited requests (tests).
-    static void reset();
 
     // AdvertisementFactory
     static void EnterAdvShowCompelete();

@@ -1,5 +1,7 @@
 #include "platform/RankUtil.h"
 
+#include "context/GameContext.h"
+
 #include "engine/services/HostBridge.h"
 
 namespace {
@@ -8,10 +10,7 @@ constexpr const char* kText = "(Ljava/lang/String;)V";
 
 velk::HostBridge& bridge() { return velk::HostBridge::getInstance(); }
 
-std::string& leaderboardId() {
-    static std::string id;
-    return id;
-}
+std::string& leaderboardId() { return GameContext::current().leaderboardId; }
 
 void callVoid(const char* method) { bridge().callStaticVoidMethod(RankUtil::kRankClass, method, "()V"); }
 

@@ -23,9 +23,6 @@ public:
     // Spends the request and calls videoRewardComplete(); false (and nothing) when none waits.
     bool deliverVideoReward();
 
-    // Forgets every request (tests).
-    static void resetRequests();
-
 private:
     uint64_t _request = 0;
 };

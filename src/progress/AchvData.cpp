@@ -1,5 +1,6 @@
 #include "progress/AchvData.h"
 
+#include "context/GameContext.h"
 #include "progress/ProgressTables.h"
 #include "progress/StoreCodec.h"
 
@@ -22,8 +23,6 @@ constexpr const char* kChallengeModeTimes = "save_challenge_mode_times";
 constexpr const char* kAchvData = "save_achv_data";
 constexpr const char* kRewardedAchvList = "save_rewarded_achv_list";
 
-AchvData* gInstance = nullptr;
-
 velk::UserDefault& store() { return velk::UserDefault::getInstance(); }
 int readInt(const char* key) { return store().getIntegerForKey(key, 0); }
 void writeInt(const char* key, int value) { store().setIntegerForKey(key, value); }
@@ -32,13 +31,7 @@ void addInt(const char* key, int n) { writeInt(key, StoreCodec::addSaturated(rea
 }  // namespace
 
 AchvData* AchvData::CreateInstance() {
-    if (gInstance == nullptr) gInstance = new AchvData();
-    return gInstance;
-}
-
-void AchvData::resetForTests() {
-    delete gInstance;
-    gInstance = nullptr;
+    return &GameContext::current().achievements.get([] { return new AchvData(); });
 }
 
 bool AchvData::init() {

@@ -10,7 +10,6 @@
 class AchvData {
 public:
     static AchvData* CreateInstance();
-    static void resetForTests();  // drops the instance (tests only)
 
     // Reads both lists and gives every achievement of the table a flag.
     bool init();

@@ -1,5 +1,6 @@
 #include "progress/ModulesData.h"
 
+#include "context/GameContext.h"
 #include "progress/ProgressTables.h"
 #include "progress/StoreCodec.h"
 #include "progress/UserData.h"
@@ -13,8 +14,6 @@ namespace {
 constexpr const char* kModulesUnlock = "save_modules_unlock";
 constexpr const char* kModulesTeach = "save_modules_teach";
 
-ModulesData* gInstance = nullptr;
-
 velk::UserDefault& store() { return velk::UserDefault::getInstance(); }
 
 bool contains(const std::vector<int>& ids, int id) {
@@ -24,13 +23,7 @@ bool contains(const std::vector<int>& ids, int id) {
 }  // namespace
 
 ModulesData* ModulesData::CreateInstance() {
-    if (gInstance == nullptr) gInstance = new ModulesData();
-    return gInstance;
-}
-
-void ModulesData::resetForTests() {
-    delete gInstance;
-    gInstance = nullptr;
+    return &GameContext::current().modules.get([] { return new ModulesData(); });
 }
 
 bool ModulesData::init() {

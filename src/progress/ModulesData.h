@@ -9,7 +9,6 @@
 class ModulesData {
 public:
     static ModulesData* CreateInstance();
-    static void resetForTests();  // drops the instance (tests only)
 
     // Reads both lists and unlocks every module the player's level has reached.
     bool init();

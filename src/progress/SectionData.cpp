@@ -1,5 +1,6 @@
 #include "progress/SectionData.h"
 
+#include "context/GameContext.h"
 #include "progress/ProgressTables.h"
 #include "progress/StoreCodec.h"
 
@@ -15,20 +16,12 @@ constexpr const char* kChapterList = "save_unlock_chapter_list";
 constexpr const char* kSection = "save_section";
 constexpr int kMaxStar = 3;
 
-SectionData* gInstance = nullptr;
-
 velk::UserDefault& store() { return velk::UserDefault::getInstance(); }
 
 }  // namespace
 
 SectionData* SectionData::CreateInstance() {
-    if (gInstance == nullptr) gInstance = new SectionData();
-    return gInstance;
-}
-
-void SectionData::resetForTests() {
-    delete gInstance;
-    gInstance = nullptr;
+    return &GameContext::current().sections.get([] { return new SectionData(); });
 }
 
 bool SectionData::init() {

@@ -12,7 +12,6 @@
 class SectionData {
 public:
     static SectionData* CreateInstance();
-    static void resetForTests();  // drops the instance (tests only)
 
     // Loads both lists and applies the start-up unlock rules.
     bool init();

@@ -1,5 +1,6 @@
 #include "progress/SkillData.h"
 
+#include "context/GameContext.h"
 #include "progress/ProgressTables.h"
 #include "progress/StoreCodec.h"
 #include "progress/UserData.h"
@@ -15,8 +16,6 @@ constexpr const char* kUnlockSkillList = "save_unlock_skill_list";
 constexpr const char* kSkill1Id = "save_skill1_id";
 constexpr const char* kSkill2Id = "save_skill2_id";
 
-SkillData* gInstance = nullptr;
-
 velk::UserDefault& store() { return velk::UserDefault::getInstance(); }
 
 struct LevelKey {
@@ -27,13 +26,7 @@ struct LevelKey {
 }  // namespace
 
 SkillData* SkillData::CreateInstance() {
-    if (gInstance == nullptr) gInstance = new SkillData();
-    return gInstance;
-}
-
-void SkillData::resetForTests() {
-    delete gInstance;
-    gInstance = nullptr;
+    return &GameContext::current().skills.get([] { return new SkillData(); });
 }
 
 bool SkillData::init() {

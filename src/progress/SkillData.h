@@ -9,7 +9,6 @@
 class SkillData {
 public:
     static SkillData* CreateInstance();
-    static void resetForTests();  // drops the instance (tests only)
 
     // Reads the unlocked list and unlocks every skill the player's level has reached.
     bool init();

@@ -1,5 +1,6 @@
 #include "progress/TaskData.h"
 
+#include "context/GameContext.h"
 #include "progress/StoreCodec.h"
 
 #include "engine/services/UserDefault.h"
@@ -27,8 +28,6 @@ constexpr int kThreeStarsTarget = 3;
 constexpr int kCompleteTarget = 3;
 constexpr int kSkillTarget = 20;
 
-TaskData* gInstance = nullptr;
-
 velk::UserDefault& store() { return velk::UserDefault::getInstance(); }
 int readInt(const char* key) { return store().getIntegerForKey(key, 0); }
 void writeInt(const char* key, int value) { store().setIntegerForKey(key, value); }
@@ -36,13 +35,7 @@ void writeInt(const char* key, int value) { store().setIntegerForKey(key, value)
 }  // namespace
 
 TaskData* TaskData::CreateInstance() {
-    if (gInstance == nullptr) gInstance = new TaskData();
-    return gInstance;
-}
-
-void TaskData::resetForTests() {
-    delete gInstance;
-    gInstance = nullptr;
+    return &GameContext::current().tasks.get([] { return new TaskData(); });
 }
 
 bool TaskData::init() {

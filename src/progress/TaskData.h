@@ -9,7 +9,6 @@
 class TaskData {
 public:
     static TaskData* CreateInstance();
-    static void resetForTests();  // drops the instance (tests only)
 
     // Reads the collected list.
     bool init();

@@ -1,5 +1,6 @@
 #include "progress/UserData.h"
 
+#include "context/GameContext.h"
 #include "progress/ProgressTables.h"
 #include "progress/StoreCodec.h"
 #include "progress/TaskData.h"
@@ -29,8 +30,6 @@ constexpr const char* kLevel3Teach = "save_level3_teach";
 constexpr const char* kLevel6Teach = "save_level6_teach";
 constexpr const char* kSoundSwitch = "sound_switch";
 
-UserData* gInstance = nullptr;
-
 velk::UserDefault& store() { return velk::UserDefault::getInstance(); }
 
 int readInt(const char* key, int def = 0) { return store().getIntegerForKey(key, def); }
@@ -57,13 +56,7 @@ bool isLastDayOfMonth(int month, int day) {
 }  // namespace
 
 UserData* UserData::CreateInstance() {
-    if (gInstance == nullptr) gInstance = new UserData();
-    return gInstance;
-}
-
-void UserData::resetForTests() {
-    delete gInstance;
-    gInstance = nullptr;
+    return &GameContext::current().user.get([] { return new UserData(); });
 }
 
 bool UserData::init() {

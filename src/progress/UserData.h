@@ -11,10 +11,8 @@ struct CalendarDate;
 
 class UserData {
 public:
+    // The game context's store, made on first use.
     static UserData* CreateInstance();
-    // Drops the instance so the next CreateInstance() starts clean (tests only; the game never
-    // destroys its stores).
-    static void resetForTests();
 
     static constexpr int MAX_LOVE = 5;               // refill cap; purchases may go above it
     static constexpr int LOVE_REFILL_SECONDS = 720;  // one life per this many seconds below the cap

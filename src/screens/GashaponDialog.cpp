@@ -11,7 +11,6 @@
 #include "progress/StoreCodec.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/assets/ParticleSystem.h"
@@ -52,9 +51,6 @@ constexpr float kNumOffset = 25.0f;
 constexpr const char* kFont = "ARLRDBD_0.TTF";
 constexpr const char* kStopParticles = "particles/shengji_2.plist";
 
-// When the map's DialogOpeners table is filled by this file being linked in.
-const bool kOpenerRegistered = (GashaponDialog::registerOpener(), true);
-
 std::string format(const char* pattern, int value) {
     char text[32];
     std::snprintf(text, sizeof text, pattern, value);
@@ -89,11 +85,6 @@ int GashaponDialog::outcomeForDraw(int draw) {
 }
 
 GashaponDialog* GashaponDialog::create(float delay) { return createDialog<GashaponDialog>(delay); }
-
-void GashaponDialog::registerOpener() {
-    (void)kOpenerRegistered;
-    DialogOpeners::set("GashaponDialog", [](int) -> velk::Node* { return GashaponDialog::create(0.0f); });
-}
 
 GashaponDialog::~GashaponDialog() = default;
 

@@ -52,8 +52,6 @@ public:
     static int outcomeForDraw(int draw);
 
     static GashaponDialog* create(float delay);
-    // Lets the level map and the grade dialog open the gashapon by name.
-    static void registerOpener();
 
     ~GashaponDialog() override;
     bool init(float delay) override;

@@ -2,11 +2,11 @@
 
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "context/GameContext.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/LayoutLookup.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 #include "screens/ModeDialog.h"
 
 #include "engine/core/Director.h"
@@ -163,12 +163,13 @@ void GradeDialog::openModule(int module) {
     velk::Node* next = nullptr;
     switch (module) {
     case 1:
-        next = DialogOpeners::create("StartDialog", SectionData::CreateInstance()->getCurSection());
+        next = GameContext::current().dialogs.create("StartDialog",
+                                                     SectionData::CreateInstance()->getCurSection());
         break;
-    case 2: next = DialogOpeners::create("GashaponDialog", 0); break;
-    case 3: next = DialogOpeners::create("InfoDialog", 1); break;
-    case 4: next = DialogOpeners::create("InfoDialog", 3); break;
-    case 5: next = DialogOpeners::create("InfoDialog", 2); break;
+    case 2: next = GameContext::current().dialogs.create("GashaponDialog", 0); break;
+    case 3: next = GameContext::current().dialogs.create("InfoDialog", 1); break;
+    case 4: next = GameContext::current().dialogs.create("InfoDialog", 3); break;
+    case 5: next = GameContext::current().dialogs.create("InfoDialog", 2); break;
     case 6: next = ModeDialog::create(0.0f); break;
     default: break;
     }

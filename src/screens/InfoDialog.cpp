@@ -3,6 +3,7 @@
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "context/GameContext.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/LayoutLookup.h"
 #include "dialog/SectionRefresh.h"
@@ -14,7 +15,6 @@
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "screens/CardDialog.h"
-#include "screens/DialogOpeners.h"
 #include "screens/SkillInfoDialog.h"
 
 #include "engine/core/CallFunc.h"
@@ -60,10 +60,6 @@ constexpr float kCloseShift = 660.0f;
 constexpr int kCoins = 5;
 
 const velk::Size kAchvCellSize(500, 165);
-
-// The opener is there as soon as this file is linked in; tests that reset the openers call
-// registerOpener() again.
-const bool kOpenerRegistered = (InfoDialog::registerOpener(), true);
 
 std::string number(const char* format, int a, int b = 0) {
     char text[48];
@@ -121,11 +117,6 @@ InfoDialog* InfoDialog::create(int tab, float delay) {
     dialog->showDialog();
     dialog->autorelease();
     return dialog;
-}
-
-void InfoDialog::registerOpener() {
-    (void)kOpenerRegistered;
-    DialogOpeners::set("InfoDialog", [](int tab) -> velk::Node* { return InfoDialog::create(tab, 0.0f); });
 }
 
 InfoDialog::~InfoDialog() {
@@ -570,8 +561,9 @@ void InfoDialog::goTouchDown(velk::Ref* sender, velk::Widget::TouchEventType typ
     }
     velk::Node* next = nullptr;
     if (target >= 1 && target <= 4)
-        next = DialogOpeners::create("StartDialog", SectionData::CreateInstance()->getCurSection());
-    else if (target == 5) next = DialogOpeners::create("GashaponDialog", 0);
+        next = GameContext::current().dialogs.create("StartDialog",
+                                                     SectionData::CreateInstance()->getCurSection());
+    else if (target == 5) next = GameContext::current().dialogs.create("GashaponDialog", 0);
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
     if (next != nullptr && running != nullptr) running->addChild(next);
     // The button goes with the dialog; both stay alive until this handler is done.

@@ -27,8 +27,6 @@ public:
     // tab 1 tasks, 2 achievements, 3 skills; any other value shows no tab content.
     static InfoDialog* create(int tab, float delay);
     bool init(int tab, float delay);
-    // Puts the "InfoDialog" factory (the argument is the tab) among the dialog openers.
-    static void registerOpener();
 
     void showDialog() override;
     void closeDialog() override;

@@ -7,7 +7,6 @@
 #include "dialog/SectionRefresh.h"
 #include "progress/ModulesData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/CallFunc.h"
@@ -37,8 +36,6 @@ constexpr int kCoins = 5;
 
 enum RewardType { REWARD_GOLD = 1, REWARD_EGGS = 2, REWARD_CARDS = 3, REWARD_EXP = 4 };
 
-const bool kOpenerRegistered = (RewardDialog::registerOpener(), true);
-
 void show(velk::Node* item, const char* name, bool visible) {
     velk::Node* node = item != nullptr ? item->getChildByPath(std::string("day/") + name) : nullptr;
     if (node != nullptr) node->setVisible(visible);
@@ -49,11 +46,6 @@ unsigned amountOf(int n) { return n > 0 ? static_cast<unsigned>(n) : 0u; }
 }  // namespace
 
 RewardDialog* RewardDialog::create(float delay) { return createDialog<RewardDialog>(delay); }
-
-void RewardDialog::registerOpener() {
-    (void)kOpenerRegistered;
-    DialogOpeners::set("RewardDialog", [](int) -> velk::Node* { return RewardDialog::create(0.0f); });
-}
 
 int RewardDialog::todayOf(int loginDay) {
     const int day = loginDay % kDays;

@@ -22,9 +22,6 @@ public:
     void receiveTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
     void okTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
 
-    // Lets the map open this dialog by name (DialogOpeners); the argument is not used.
-    static void registerOpener();
-
     // The login day counted round the week, 1 to 7.
     static int todayOf(int loginDay);
     int getToday() const { return today; }

@@ -1,19 +1,18 @@
 #include "screens/SectionScene.h"
 
 #include "config/swCsvMgr.h"
+#include "context/GameContext.h"
 #include "dialog/AddGoldDialog.h"
 #include "dialog/AddLoveDialog.h"
 #include "dialog/BackKeyGuard.h"
 #include "dialog/BaseDialog.h"
 #include "platform/AdvUtil.h"
 #include "platform/AudioUtil.h"
-#include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 #include "screens/GradeDialog.h"
 #include "screens/InfoDialog.h"
 #include "screens/ModeDialog.h"
@@ -93,10 +92,6 @@ SectionScene* SectionScene::create() {
     }
     map->autorelease();
     return map;
-}
-
-void SectionScene::registerSceneFactory() {
-    NativeCallbacks::setSectionSceneFactory(&SectionScene::createScene);
 }
 
 SectionScene::~SectionScene() {
@@ -798,7 +793,7 @@ void SectionScene::openDialog(velk::Node* dialog) {
 }
 
 void SectionScene::openByName(const std::string& className, int argument) {
-    openDialog(DialogOpeners::create(className, argument));
+    openDialog(GameContext::current().dialogs.create(className, argument));
 }
 
 void SectionScene::touchModule(int module, const std::function<void()>& open) {

@@ -39,8 +39,6 @@ public:
 
     static velk::Scene* createScene();
     static SectionScene* create();
-    // Lets the host's completions build the map (the app calls this once at start).
-    static void registerSceneFactory();
 
     bool init() override;
     void pause() override;

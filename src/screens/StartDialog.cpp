@@ -16,7 +16,6 @@
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/core/CallFunc.h"
@@ -56,18 +55,9 @@ StartDialog* openDialog() {
     return dynamic_cast<StartDialog*>(BaseDialog::findInRunningScene("StartDialog"));
 }
 
-// When the map's DialogOpeners table is filled by this file being linked in.
-const bool kOpenerRegistered = (StartDialog::registerOpener(), true);
-
 }  // namespace
 
 StartDialog* StartDialog::create(int level, float delay) { return createDialog<StartDialog>(level, delay); }
-
-void StartDialog::registerOpener() {
-    (void)kOpenerRegistered;
-    DialogOpeners::set("StartDialog",
-                       [](int level) -> velk::Node* { return StartDialog::create(level, 0.0f); });
-}
 
 StartDialog::~StartDialog() = default;
 

@@ -37,10 +37,6 @@ public:
     // One teaching step: kTeachInfo, kTeachPlay or a prop id (the free prop).
     void startTeach(int type);
 
-    // Lets the map and the grade dialog open this dialog by name (DialogOpeners), argument the
-    // level.
-    static void registerOpener();
-
     int getLevel() const { return level; }
     int getTotalPrice() const { return totalPrice; }
     int getFreeProp() const { return freeProp; }

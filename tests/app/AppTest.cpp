@@ -1,16 +1,8 @@
 #include "AppTest.h"
 
-#include "config/swCsvMgr.h"
+#include "context/GameContext.h"
 #include "platform/AdvUtil.h"
-#include "platform/NativeCallbacks.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/SkillData.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
 
-#include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AudioEngine.h"
@@ -18,25 +10,9 @@
 
 #include <memory>
 
-namespace {
-
-void resetStores() {
-    TaskData::resetForTests();
-    AchvData::resetForTests();
-    ModulesData::resetForTests();
-    SkillData::resetForTests();
-    SectionData::resetForTests();
-    UserData::resetForTests();
-    swCsvMgr::DestroyInstance();
-}
-
-}  // namespace
-
 AppTest::AppTest()
     : engine(velk::Size(GameApp::kWindowWidth, GameApp::kWindowHeight), velk::Size(720.0f, 1280.0f),
              velk::ResolutionPolicy::FIXED_WIDTH) {
-    resetStores();
-    NativeCallbacks::reset();
     auto recording = std::make_unique<velk::RecordingHost>();
     _host = recording.get();
     _host->setAnswer(AdvUtil::kAdvertisementFactory, "_showEnterfullAdv", "()V");
@@ -45,13 +21,7 @@ AppTest::AppTest()
     app = &GameApp::createApplication();
 }
 
-AppTest::~AppTest() {
-    GameApp::destroyApplication();
-    NativeCallbacks::reset();
-    velk::HostBridge::getInstance().reset();
-    velk::ArmatureDataManager::getInstance().clear();
-    resetStores();
-}
+AppTest::~AppTest() { GameApp::destroyApplication(); }
 
 bool AppTest::launch() {
     const bool launched = app->onLaunch();
@@ -59,12 +29,12 @@ bool AppTest::launch() {
 }
 
 void AppTest::useFakeMap() {
-    NativeCallbacks::setSectionSceneFactory([this] {
+    GameContext::current().scenes.map = [this] {
         ++mapsBuilt;
         velk::Scene* map = velk::Scene::create();
         map->setName("map");
         return map;
-    });
+    };
 }
 
 size_t AppTest::entryAdRequests() const {

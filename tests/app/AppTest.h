@@ -1,11 +1,12 @@
 #pragma once
 
 // A headless engine with the desktop window's frame (480 x 853.3333), a recording host that
-// knows the entry advertisement and the app wall, a fresh in-memory profile and fresh stores,
-// and the one application object. Nothing is launched until the test says so.
+// knows the entry advertisement and the app wall, a fresh game context (so a fresh in-memory
+// profile and fresh stores), and the one application object. Nothing is launched until the test says so.
 
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
+#include "tests/support/FreshGame.h"
 
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/services/HostBridge.h"
@@ -37,6 +38,7 @@ protected:
     void frame(float dt = 1.0f / 60.0f) { engine.step(dt); }
 
     velk::HeadlessEngine engine;
+    FreshGame freshGame;
     GameApp* app = nullptr;
     int mapsBuilt = 0;
 

@@ -13,7 +13,7 @@
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "shooter/Emitter.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/FreshGameTest.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/LayoutReader.h"
@@ -37,36 +37,19 @@ public:
 };
 const ::testing::Environment* const kFontCleanup = ::testing::AddGlobalTestEnvironment(new FontCleanup);
 
-class AutoPlayerTest : public velk::EngineTest {
+class AutoPlayerTest : public FreshGameTest {
 protected:
     AutoPlayerTest() {
         std::vector<std::string> paths;
         if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
         if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
         velk::FileUtils::getInstance().setSearchPaths(paths);
-        velk::LayoutReader::clearCache();
-        swCsvMgr::DestroyInstance();
-        velk::UserDefault::getInstance().openInMemory();
-        resetProgress();
         for (const char* a : {"animation/baozha.csb", "animation/NewAnimation.csb", "animation/Icecubes.csb",
                               "animation/gift.csb", "animation/jinbidiaoluo.csb"})
             velk::ArmatureDataManager::getInstance().addArmatureFileInfo(a);
         velk::AnalyticsRecorder::install();
         velk::Random::seed(11);
         velk::Random::srand(11);
-    }
-    ~AutoPlayerTest() override {
-        velk::Analytics::setInstance(nullptr);
-        velk::ArmatureDataManager::getInstance().clear();
-        resetProgress();
-        swCsvMgr::DestroyInstance();
-        velk::LayoutReader::clearCache();
-        velk::FileUtils::getInstance().setSearchPaths({});
-    }
-    static void resetProgress() {
-        for (auto reset : {&UserData::resetForTests, &SectionData::resetForTests, &ModulesData::resetForTests,
-                           &SkillData::resetForTests, &AchvData::resetForTests, &TaskData::resetForTests})
-            reset();
     }
     velk::Node* child(const std::string& name) const {
         velk::Scene* running = velk::Director::getInstance()->getRunningScene();

@@ -8,7 +8,7 @@
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
 #include "level/PathWriter.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/FreshGameTest.h"
 
 #include "engine/core/Layer.h"
 #include "engine/services/FileUtils.h"
@@ -114,7 +114,7 @@ public:
     using GameLine::state;
 };
 
-class ChainTest : public velk::EngineTest {
+class ChainTest : public FreshGameTest {
 protected:
     static constexpr int kLength = 2000;
 
@@ -124,7 +124,6 @@ protected:
                ("velk_chain_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "csv");
-        savedPaths = velk::FileUtils::getInstance().getSearchPaths();
         velk::FileUtils::getInstance().setSearchPaths({root.string()});
         for (const char* picture : {"special/repeat.png", "special/bubblepackage.png", "over/a.png",
                                     "over/b.png", "scorenum.png"}) {
@@ -138,11 +137,7 @@ protected:
         scene->addChild(game);
     }
 
-    ~ChainTest() override {
-        swCsvMgr::DestroyInstance();
-        velk::FileUtils::getInstance().setSearchPaths(savedPaths);
-        std::filesystem::remove_all(root);
-    }
+    ~ChainTest() override { std::filesystem::remove_all(root); }
 
     // One row of the level table; the columns in file order.
     static std::string sectionRow(int id, int typenum = 4, int attacks = 1,
@@ -217,6 +212,5 @@ protected:
     void frames(int n, float dt = 1.0f / 60.0f) { engine.stepFrames(n, dt); }
 
     std::filesystem::path root;
-    std::vector<std::string> savedPaths;
     RecordingScene* game = nullptr;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
 // Test support: a private folder of table files that the file search reads from, and a fresh
-// table manager for each test. Everything is put back when the fixture goes away.
+// game (so a fresh table manager) for each test.
 
 #include "config/swCsvMgr.h"
+#include "tests/support/FreshGame.h"
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -26,16 +27,12 @@ protected:
                 ("velk_csv_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root / "csv");
-        _savedPaths = velk::FileUtils::getInstance().getSearchPaths();
         velk::FileUtils::getInstance().setSearchPaths({_root.string()});
-        swCsvMgr::DestroyInstance();
         _quiet.emplace();  // the tables a test does not write would each log a failed open
     }
 
     void TearDown() override {
-        swCsvMgr::DestroyInstance();
         _quiet.reset();
-        velk::FileUtils::getInstance().setSearchPaths(_savedPaths);
         std::filesystem::remove_all(_root);
     }
 
@@ -62,7 +59,7 @@ protected:
     static constexpr const char* kHeader = "title\ncolumns\ntypes\n";
 
 private:
+    FreshGame _freshGame;
     std::filesystem::path _root;
-    std::vector<std::string> _savedPaths;
     std::optional<velk::LogCapture> _quiet;
 };

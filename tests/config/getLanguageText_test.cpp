@@ -28,11 +28,6 @@ protected:
         _host = host.get();
         velk::HostBridge::getInstance().setHost(std::move(host));
     }
-    void TearDown() override {
-        velk::HostBridge::getInstance().reset();
-        velk::Device::reset();
-        CsvFixture::TearDown();
-    }
 
     // nullopt: the host has no such method; a null answer is std::monostate.
     void setCountry(std::optional<velk::HostValue> answer) {

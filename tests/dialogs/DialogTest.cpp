@@ -1,9 +1,5 @@
 #include "DialogTest.h"
 
-#include "platform/NativeCallbacks.h"
-#include "platform/VideoRewardReceiver.h"
-#include "screens/DialogOpeners.h"
-
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/Scene.h"
 
@@ -60,9 +56,6 @@ DialogTest::DialogTest() {
     host->setAnswer("AppActivity", "_loadRewardedVideoAd", "()V");
     host->setAnswer("AppActivity", "_showRewardAdv", "()V");
     setVideoLoaded(false);
-    NativeCallbacks::reset();
-    VideoRewardReceiver::resetRequests();
-    DialogOpeners::reset();
 
     velk::ArmatureDataManager::getInstance().addArmatureFileInfo("animation/jinbidiaoluo.csb");
     recordStartedGames();

@@ -1,9 +1,9 @@
 #include "screens/GradeDialog.h"
 
 #include "DialogTest.h"
+#include "context/GameContext.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 #include "screens/ModeDialog.h"
 
 #include "engine/services/UserDefault.h"
@@ -109,7 +109,7 @@ TEST_F(GradeDialogTest, NextLevelRewardsAndTheExperienceBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         velk::UserDefault::getInstance().openInMemory();
-        UserData::resetForTests();
+        GameContext::current().user.reset();
         reachLevel(c.level);
         UserData::CreateInstance()->addExp(c.exp);
         GradeDialog* dialog = open();
@@ -144,7 +144,7 @@ TEST_F(GradeDialogTest, GoOpensTheModulesScreenInPlaceOfTheGradeDialog) {
     };
     std::vector<std::pair<std::string, int>> opened;
     for (const char* name : {"StartDialog", "GashaponDialog", "InfoDialog"}) {
-        DialogOpeners::set(name, [name, &opened](int argument) {
+        GameContext::current().dialogs.set(name, [name, &opened](int argument) {
             opened.emplace_back(name, argument);
             velk::Node* node = velk::Node::create();
             node->setName(name);

@@ -2,6 +2,7 @@
 
 #include "DialogTest.h"
 #include "config/swCsvMgr.h"
+#include "context/GameContext.h"
 #include "dialog/UnlockDialog.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/SkillData.h"
@@ -175,7 +176,7 @@ TEST_F(LevelUpDialogTest, SkillsUnlockOnlyOnLevelsFourToSeven) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        SkillData::resetForTests();
+        GameContext::current().skills.reset();
         velk::UserDefault::getInstance().openInMemory();
         LevelUpDialog* dialog = LevelUpDialog::create(c.level, nullptr);
         ASSERT_NE(dialog, nullptr);

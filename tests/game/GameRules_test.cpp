@@ -117,10 +117,7 @@ TEST_F(GameSetupTest, PropsArePaidAndCountedOnEntry) {
     // Prices: 1 costs 100, 3 costs 150, 6 costs 250; a price the player cannot pay is skipped.
     for (const Case& c :
          {Case{{}, 1000, 1000, 0, 0}, Case{{1, 3, 6}, 1000, 500, 1, 3}, Case{{1, 3, 6}, 120, 20, 1, 3}}) {
-        UserData::resetForTests();
-        AchvData::resetForTests();
-        TaskData::resetForTests();
-        velk::UserDefault::getInstance().openInMemory();
+        freshProfile();
         analytics->clear();
         UserData::CreateInstance()->addGold(static_cast<unsigned>(c.gold));
         ASSERT_NE(startGame(7, MODE_LEVEL, c.effects), nullptr);

@@ -70,7 +70,6 @@ GameTest::GameTest() {
 }
 
 GameTest::~GameTest() {
-    velk::Analytics::setInstance(nullptr);
     std::error_code ignored;
     fs::remove_all(tableFolder, ignored);
 }

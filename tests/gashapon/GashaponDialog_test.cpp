@@ -1,12 +1,12 @@
 #include "screens/GashaponDialog.h"
 
+#include "context/GameContext.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/StoreCodec.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 #include "tests/dialogs/DialogTest.h"
 
 #include "engine/assets/Armature.h"
@@ -468,8 +468,7 @@ TEST_F(GashaponTest, LeavingTheSceneMidSpinStopsTheSpinSound) {
 }
 
 TEST_F(GashaponTest, OpenedByNameForTheMapAndTheGradeDialog) {
-    GashaponDialog::registerOpener();
-    velk::Node* opened = DialogOpeners::create("GashaponDialog", 0);
+    velk::Node* opened = GameContext::current().dialogs.create("GashaponDialog", 0);
     ASSERT_NE(dynamic_cast<GashaponDialog*>(opened), nullptr);
     EXPECT_EQ(opened->getName(), "GashaponDialog");
 }

@@ -1,13 +1,13 @@
 #include "screens/InfoDialog.h"
 
 #include "config/swCsvMgr.h"
+#include "context/GameContext.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
 #include "progress/SkillData.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 #include "tests/dialogs/DialogTest.h"
 
 #include "engine/assets/LayoutReader.h"
@@ -68,33 +68,22 @@ protected:
                     "4,604,614,3|3|3|3|3|3|3,24|22|20|18|16|14|12,100|200|400|800,skill4_gray.png,skill4.png,"
                     "624,5,b4.png",
                     "5,605,615,1|2,25|25,100,skill5_gray.png,skill5.png,625,5,b5.png"});
-        swCsvMgr::DestroyInstance();
-        TaskData::resetForTests();
-        AchvData::resetForTests();
-        SkillData::resetForTests();
-        ModulesData::resetForTests();
         // The stores read their lists when the loading screen starts them.
         AchvData::CreateInstance()->init();
         TaskData::CreateInstance()->init();
         for (int module : {3, 4, 5}) ModulesData::CreateInstance()->setModulesUnlcok(module);
-        InfoDialog::registerOpener();
         analytics = &velk::AnalyticsRecorder::install();
-    }
-    ~InfoTest() override {
-        velk::Analytics::setInstance(nullptr);
-        TaskData::resetForTests();
-        AchvData::resetForTests();
     }
 
     // A fresh profile for the next case of a table.
     static void UserDefaultReset() {
         velk::UserDefault::getInstance().openInMemory();
-        UserData::resetForTests();
-        SkillData::resetForTests();
+        GameContext::current().user.reset();
+        GameContext::current().skills.reset();
     }
 
     InfoDialog* open(int tab) {
-        auto* dialog = dynamic_cast<InfoDialog*>(DialogOpeners::create("InfoDialog", tab));
+        auto* dialog = dynamic_cast<InfoDialog*>(GameContext::current().dialogs.create("InfoDialog", tab));
         show(dialog);
         return dialog;
     }
@@ -244,11 +233,12 @@ TEST_F(InfoTest, GoOpensTheTaskScreenAndClosesTheDialog) {
         std::vector<int> arguments;
         for (const char* name : {"StartDialog", "GashaponDialog"}) {
             std::string className = name;
-            DialogOpeners::set(className, [className, &opened, &arguments](int argument) -> velk::Node* {
-                opened.push_back(className);
-                arguments.push_back(argument);
-                return velk::Node::create();
-            });
+            GameContext::current().dialogs.set(className,
+                                               [className, &opened, &arguments](int argument) -> velk::Node* {
+                                                   opened.push_back(className);
+                                                   arguments.push_back(argument);
+                                                   return velk::Node::create();
+                                               });
         }
         TaskData::CreateInstance()->setCompleteTimes(3);  // task 2 done
         InfoDialog* dialog = open(1);
@@ -515,7 +505,7 @@ TEST_F(InfoTest, TheIconUnfoldsAndFoldsTheLevelDescription) {
 }
 
 TEST_F(InfoTest, LockedTabsAreHiddenAndTheirPanelSaysWhenTheyOpen) {
-    ModulesData::resetForTests();
+    GameContext::current().modules.reset();
     InfoDialog* dialog = open(2);
     EXPECT_EQ(dialog->getAchvTable(), nullptr);
     EXPECT_FALSE(dialog->getPanel()->getChildByName("chk_achv")->isVisible());

@@ -2,6 +2,7 @@
 
 #include "IngameTest.h"
 #include "config/getLanguageText.h"
+#include "context/GameContext.h"
 #include "dialog/AddGoldDialog.h"
 #include "dialog/AddLoveDialog.h"
 #include "dialog/PropDialog.h"
@@ -87,7 +88,7 @@ TEST_F(FailDialogTest, PropsAreChosenAgainstTheGoldHeldAndNotCharged) {
 }
 
 TEST_F(FailDialogTest, LockedPropsShowNoChoiceAndIgnoreTaps) {
-    ModulesData::resetForTests();
+    GameContext::current().modules.reset();
     ASSERT_FALSE(ModulesData::CreateInstance()->getModulesUnlcok(1));
     setGold(1000);
     FailDialog* dialog = open(1);
@@ -130,12 +131,12 @@ TEST_F(FailDialogTest, TeachesAPropOnTheSecondFailureOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UserData::CreateInstance()->setFailTime(c.failuresBefore);
-        SectionData::resetForTests();
+        GameContext::current().sections.reset();
         if (c.passed) {
             SectionData::CreateInstance()->setSectionUnlock(c.level, 0, 0);
             SectionData::CreateInstance()->setSectionPassScore(c.level, 500);
         }
-        ModulesData::resetForTests();
+        GameContext::current().modules.reset();
         if (c.unlocked) ModulesData::CreateInstance()->setModulesUnlcok(1);
         FailDialog* dialog = open(c.level);
         ASSERT_NE(dialog, nullptr);
@@ -253,11 +254,11 @@ TEST_F(FailDialogTest, RetryStartsTheLevelWithTheChosenPropsOrAsksForLives) {
 
 TEST_F(FailDialogTest, OnlyTheReplayTheDialogAskedForStartsALevel) {
     std::vector<int> built;
-    NativeCallbacks::setLevelSceneFactory(
-        [&built](int level, const std::vector<int>& props, const std::vector<int>&) {
-            built.push_back(level * 100 + static_cast<int>(props.size()));
-            return velk::Scene::create();
-        });
+    GameContext::current().scenes.game = [&built](int level, Game_Mode, const std::vector<int>& props,
+                                                  const std::vector<int>&) {
+        built.push_back(level * 100 + static_cast<int>(props.size()));
+        return velk::Scene::create();
+    };
     setGold(1000);
     setInterstitialLoaded(true);
     UserData::CreateInstance()->setFailTime(5);

@@ -1,9 +1,6 @@
 #include "IngameTest.h"
 
-#include "platform/NativeCallbacks.h"
-#include "platform/VideoRewardReceiver.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/Scene.h"
@@ -23,9 +20,6 @@ IngameTest::IngameTest() {
     host->setAnswer("AdvertisementFactory", "_showReplayfullAdv", "(ILjava/lang/String;)V");
     setVideoLoaded(false);
     setInterstitialLoaded(false);
-    NativeCallbacks::reset();
-    VideoRewardReceiver::resetRequests();
-    DialogOpeners::reset();
     analytics = &velk::AnalyticsRecorder::install();
 
     velk::ArmatureDataManager& armatures = velk::ArmatureDataManager::getInstance();
@@ -34,8 +28,6 @@ IngameTest::IngameTest() {
         armatures.addArmatureFileInfo(file);
     recordStartedGames();
 }
-
-IngameTest::~IngameTest() { velk::Analytics::setInstance(nullptr); }
 
 size_t IngameTest::hostCalls(const std::string& className, const std::string& method) const {
     return host->countCalls(className, method);

@@ -20,7 +20,6 @@
 class IngameTest : public GameFixture {
 protected:
     IngameTest();
-    ~IngameTest() override;
 
     size_t hostCalls(const std::string& className, const std::string& method) const;
 

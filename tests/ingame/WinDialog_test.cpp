@@ -2,6 +2,7 @@
 
 #include "IngameTest.h"
 #include "config/getLanguageText.h"
+#include "context/GameContext.h"
 #include "dialog/LevelUpDialog.h"
 #include "platform/NativeCallbacks.h"
 #include "progress/AchvData.h"
@@ -265,7 +266,7 @@ TEST_F(WinDialogTest, LastLevelsOfAChapterGroupOpenTheNextGroup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        SectionData::resetForTests();
+        GameContext::current().sections.reset();
         UserData::CreateInstance()->newChapter = 0;
         WinDialog* dialog = open(c.level, 1, 0, 0);
         ASSERT_NE(dialog, nullptr);
@@ -279,7 +280,7 @@ TEST_F(WinDialogTest, LastLevelsOfAChapterGroupOpenTheNextGroup) {
         engine.step(1.0f / 60.0f);
     }
     // Winning level 37 again, with chapter 3 open already, changes nothing.
-    SectionData::resetForTests();
+    GameContext::current().sections.reset();
     ASSERT_NE(open(37, 1, 0, 0), nullptr);
     EXPECT_EQ(UserData::CreateInstance()->newChapter, 3);
     director().popToRootScene();
@@ -326,10 +327,7 @@ TEST_F(WinDialogTest, AWinThatRaisesThePlayerLevelShowsTheLevelUpBeforeTheWinDia
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A fresh profile for each case: player level 1, 100 experience short of level 2.
-        velk::UserDefault::getInstance().openInMemory();
-        for (auto reset : {&UserData::resetForTests, &SectionData::resetForTests, &ModulesData::resetForTests,
-                           &SkillData::resetForTests, &AchvData::resetForTests, &TaskData::resetForTests})
-            reset();
+        freshProfile();
         UserData* user = UserData::CreateInstance();
         for (int exp : c.expBefore) user->addExp(exp);
         velk::Scene* level = GameScene::createScene(1, MODE_LEVEL, {}, {0, 0});

@@ -1,7 +1,6 @@
 #include "MapTest.h"
 
-#include "dialog/GameStarter.h"
-#include "platform/NativeCallbacks.h"
+#include "context/GameContext.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
@@ -30,12 +29,11 @@ MapTest::MapTest() {
     host->setAnswer("AdvertisementFactory", "_showExitAdv", "()V");
     host->setAnswer("AppWall_SDK", "getNum", "()I", 0);
     host->setAnswer("AppWall_SDK", "IntentActivity", "()V");
-    NativeCallbacks::reset();
-    GameStarter::setSceneFactory(
-        [this](int level, Game_Mode, const std::vector<int>&, const std::vector<int>&) {
-            started.push_back(level);
-            return velk::Scene::create();
-        });
+    GameContext::current().scenes.game = [this](int level, Game_Mode, const std::vector<int>&,
+                                                const std::vector<int>&) {
+        started.push_back(level);
+        return velk::Scene::create();
+    };
 }
 
 MapTest::~MapTest() { velk::Clock::getInstance().useSystemClock(); }

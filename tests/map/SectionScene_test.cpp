@@ -1,4 +1,5 @@
 #include "MapTest.h"
+#include "context/GameContext.h"
 #include "dialog/BackKeyGuard.h"
 #include "dialog/BaseDialog.h"
 #include "dialog/SectionRefresh.h"
@@ -258,7 +259,7 @@ TEST_F(SectionSceneTest, FeatureButtonsFollowUnlockedModules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modules.size());
-        ModulesData::resetForTests();
+        GameContext::current().modules.reset();
         for (int id : c.modules) unlockModule(id);
         SectionScene* map = openMap();
         ASSERT_NE(map, nullptr);

@@ -1,27 +1,17 @@
 #include "platform/AudioUtil.h"
 
 #include "progress/UserData.h"
+#include "tests/support/FreshGameTest.h"
 
 #include "engine/services/AudioEngine.h"
 #include "engine/services/AudioRecorder.h"
-#include "engine/services/UserDefault.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class AudioUtilTest : public ::testing::Test {
+class AudioUtilTest : public FreshGameTest {
 protected:
-    void SetUp() override {
-        velk::UserDefault::getInstance().openInMemory();
-        UserData::resetForTests();
-        velk::AudioEngine::getInstance().reset();
-    }
-    void TearDown() override {
-        velk::AudioEngine::getInstance().reset();
-        UserData::resetForTests();
-    }
-
     static void setSound(bool on) { UserData::CreateInstance()->setSoundSwitch(on); }
     static AudioUtil& audio() { return *AudioUtil::getInstance(); }
     static velk::AudioRecorder& recorder() { return *velk::AudioEngine::getInstance().getRecorder(); }

@@ -47,6 +47,7 @@ TEST_F(NativeCallbacksTest, StartCompletionPushesTheRequestedLevelWithItsPropsAn
         engine.step(kFrame);  // the 0.01 s delay and the call
         ASSERT_EQ(levelRequests.size(), 1u);
         EXPECT_EQ(levelRequests[0].level, c.level);
+        EXPECT_EQ(levelRequests[0].mode, MODE_LEVEL);
         EXPECT_EQ(levelRequests[0].props, c.expectedProps);
         EXPECT_EQ(levelRequests[0].skills, (std::vector<int>{3, 5}));
         engine.step(kFrame);  // the push applies

@@ -1,46 +1,33 @@
 #include "PlatformTest.h"
 
+#include "context/GameContext.h"
 #include "platform/NativeCallbacks.h"
-#include "progress/SkillData.h"
-#include "progress/UserData.h"
 
 #include "engine/core/Layer.h"
-#include "engine/services/UserDefault.h"
 
 #include <memory>
 
 PlatformTest::PlatformTest() {
-    velk::UserDefault::getInstance().openInMemory();
-    UserData::resetForTests();
-    SkillData::resetForTests();
     auto recording = std::make_unique<velk::RecordingHost>();
     _host = recording.get();
-    velk::HostBridge::getInstance().reset();
     velk::HostBridge::getInstance().setHost(std::move(recording));
-    NativeCallbacks::reset();
     NativeCallbacks::registerNativeMethods();
-    NativeCallbacks::setLevelSceneFactory(
-        [this](int level, const std::vector<int>& props, const std::vector<int>& skills) {
-            levelRequests.push_back({level, props, skills});
-            velk::Scene* game = velk::Scene::create();
-            game->setName("game" + std::to_string(level));
-            builtScenes.push_back(game);
-            return game;
-        });
-    NativeCallbacks::setSectionSceneFactory([this] {
+    SceneFactories& scenes = GameContext::current().scenes;
+    scenes.game = [this](int level, Game_Mode mode, const std::vector<int>& props,
+                         const std::vector<int>& skills) {
+        levelRequests.push_back({level, mode, props, skills});
+        velk::Scene* game = velk::Scene::create();
+        game->setName("game" + std::to_string(level));
+        builtScenes.push_back(game);
+        return game;
+    };
+    scenes.map = [this] {
         ++sectionScenesBuilt;
         velk::Scene* map = velk::Scene::create();
         map->setName("map");
         builtScenes.push_back(map);
         return map;
-    });
-}
-
-PlatformTest::~PlatformTest() {
-    NativeCallbacks::reset();
-    velk::HostBridge::getInstance().reset();
-    SkillData::resetForTests();
-    UserData::resetForTests();
+    };
 }
 
 bool PlatformTest::native(const std::string& className, const std::string& method,

@@ -1,11 +1,12 @@
 #pragma once
 
-// A running headless engine with a recording host behind the bridge, the game's natives
-// registered, a fresh in-memory profile, and scene factories that note what they were asked.
+// A running headless engine and a fresh game context with a recording host behind the bridge,
+// the game's natives registered, and scene factories that note what they were asked.
 
+#include "context/GameMode.h"
 #include "platform/BannerReceiver.h"
 #include "platform/VideoRewardReceiver.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/FreshGameTest.h"
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -14,16 +15,16 @@
 #include <string>
 #include <vector>
 
-class PlatformTest : public velk::EngineTest {
+class PlatformTest : public FreshGameTest {
 protected:
     struct LevelRequest {
         int level = 0;
+        Game_Mode mode = MODE_LEVEL;
         std::vector<int> props;
         std::vector<int> skills;
     };
 
     PlatformTest();
-    ~PlatformTest() override;
 
     velk::RecordingHost& host() { return *_host; }
     // Sends a native call as the host would.

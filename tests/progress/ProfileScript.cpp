@@ -1,6 +1,7 @@
 #include "ProfileScript.h"
 
 #include "config/swCsvMgr.h"
+#include "context/GameContext.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
@@ -84,15 +85,7 @@ const std::vector<std::string>& allKeys() {
 
 namespace ProfileScript {
 
-void resetStores() {
-    UserData::resetForTests();
-    SectionData::resetForTests();
-    AchvData::resetForTests();
-    TaskData::resetForTests();
-    SkillData::resetForTests();
-    ModulesData::resetForTests();
-    swCsvMgr::DestroyInstance();
-}
+void resetStores() { GameContext::renew(); }
 
 void startGame(int step) {
     setClock(step);

@@ -10,7 +10,8 @@
 
 namespace ProfileScript {
 
-// Drops the six stores and the tables (the key-value store stays).
+// The next start of the game: a fresh game context, so the six stores and the tables are made
+// again (the key-value store stays).
 void resetStores();
 // An app start: the stores' init in the loading screen's order, at the clock time of step s.
 void startGame(int step);

@@ -81,18 +81,11 @@ void ProgressTest::SetUp() {
     fs::create_directories(fs::path(_tableFolder) / "csv");
     for (const std::string& name : tableNames()) writeTable(name, defaultRows(name));
 
-    _savedSearchPaths = velk::FileUtils::getInstance().getSearchPaths();
     velk::FileUtils::getInstance().setSearchPaths({_tableFolder});
-    velk::UserDefault::getInstance().openInMemory();
     velk::Clock::getInstance().setFixedTime(utc(2024, 3, 15));
-    restartStores();
 }
 
 void ProgressTest::TearDown() {
-    restartStores();
-    velk::Clock::getInstance().useSystemClock();
-    velk::UserDefault::getInstance().openInMemory();
-    velk::FileUtils::getInstance().setSearchPaths(_savedSearchPaths);
     std::error_code ignored;
     fs::remove_all(_tableFolder, ignored);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-// A clean profile for every test: a fresh in-memory key-value store, the six stores dropped, the
-// clock fixed, and a small set of tables written to a temporary folder that the table manager
-// loads on first use. A test may replace a table with writeTable() before the first store call.
+// A clean profile for every test: a fresh game (an empty in-memory key-value store, no stores,
+// no tables), the clock fixed, and a small set of tables written to a temporary folder that the
+// table manager loads on first use. A test may replace a table with writeTable() before the
+// first store call.
+
+#include "tests/support/FreshGame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +27,14 @@ protected:
     // Seconds since 1970 of a UTC date and time.
     static int64_t utc(int year, int month, int day, int hour = 12, int minute = 0);
 
-    // Drops the stores and the tables, keeping the key-value store: the next start of the game.
+    // The next start of the game: the stores and the tables are made again, the key-value store
+    // keeps its values.
     static void restartStores();
     // The stores' start-up, in the loading screen's order.
     static void initStores();
 
+    FreshGame _freshGame;
     std::string _tableFolder;
-
-private:
-    std::vector<std::string> _savedSearchPaths;
 };
 
 // The default tables: player levels 1 to 4 (Exp 100, 50, 200, 500), level-mode levels 1 to 8

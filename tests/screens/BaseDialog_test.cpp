@@ -1,7 +1,7 @@
 #include "dialog/BaseDialog.h"
 
 #include "progress/UserData.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/FreshGameTest.h"
 
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/Director.h"
@@ -86,11 +86,9 @@ public:
     bool init(float delay) override { return BaseDialog::init(delay) && false; }
 };
 
-class BaseDialogTest : public velk::EngineTest {
+class BaseDialogTest : public FreshGameTest {
 protected:
     BaseDialogTest() {
-        velk::UserDefault::getInstance().openInMemory();
-        UserData::resetForTests();
         // Something below the dialogs that counts the touches it gets.
         below = velk::Widget::create();
         below->setAnchorPoint(velk::Vec2::ANCHOR_BOTTOM_LEFT);
@@ -101,7 +99,6 @@ protected:
         });
         scene->addChild(below);
     }
-    ~BaseDialogTest() override { UserData::resetForTests(); }
 
     template <class T>
     T* open(T* dialog) {

@@ -14,7 +14,7 @@
 #include "level/PathWriter.h"
 #include "progress/AchvData.h"
 #include "shooter/Emitter.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/FreshGameTest.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/services/AudioEngine.h"
@@ -22,7 +22,6 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
-#include "engine/services/UserDefault.h"
 
 #include <unistd.h>
 
@@ -165,7 +164,7 @@ public:
     using GameLine::state;
 };
 
-class ShotTest : public velk::EngineTest {
+class ShotTest : public FreshGameTest {
 protected:
     static constexpr int kLength = 2000;
 
@@ -175,7 +174,6 @@ protected:
                ("velk_shot_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "csv");
-        savedPaths = velk::FileUtils::getInstance().getSearchPaths();
         std::vector<std::string> paths{root.string()};
         for (const char* env : {"VELK_GENERATED_CONTENT_DIR", "VELK_CONTENT_DIR"}) {
             if (const char* dir = std::getenv(env)) paths.emplace_back(dir);
@@ -188,10 +186,7 @@ protected:
         writePath("path/line", kLength);
         {
             velk::LogCapture quiet;  // the tables not written each log a failed open
-            swCsvMgr::DestroyInstance();
             swCsvMgr::CreateInstance();
-            velk::UserDefault::getInstance().openInMemory();
-            AchvData::resetForTests();
             AchvData::CreateInstance();
             velk::ArmatureDataManager::getInstance().addArmatureFileInfo("animation/Icecubes.csb");
         }
@@ -201,12 +196,7 @@ protected:
         scene->addChild(game);
     }
 
-    ~ShotTest() override {
-        swCsvMgr::DestroyInstance();
-        AchvData::resetForTests();
-        velk::FileUtils::getInstance().setSearchPaths(savedPaths);
-        std::filesystem::remove_all(root);
-    }
+    ~ShotTest() override { std::filesystem::remove_all(root); }
 
     void writePath(const std::string& name, int length) {
         PathData data;
@@ -252,6 +242,5 @@ protected:
     int crushBallCount() const { return AchvData::CreateInstance()->getCrushBall(); }
 
     std::filesystem::path root;
-    std::vector<std::string> savedPaths;
     ShotScene* game = nullptr;
 };

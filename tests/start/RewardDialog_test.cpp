@@ -1,10 +1,10 @@
 #include "screens/RewardDialog.h"
 
 #include "StartTest.h"
+#include "context/GameContext.h"
 #include "dialog/LevelUpDialog.h"
 #include "progress/ModulesData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 
 #include "engine/assets/LayoutReader.h"
 #include "engine/services/Clock.h"
@@ -223,8 +223,7 @@ TEST_F(RewardDialogTest, NoDialogWithoutItsLayout) {
 }
 
 TEST_F(RewardDialogTest, TheMapOpensItByName) {
-    RewardDialog::registerOpener();
-    EXPECT_NE(dynamic_cast<RewardDialog*>(DialogOpeners::create("RewardDialog", 0)), nullptr);
+    EXPECT_NE(dynamic_cast<RewardDialog*>(GameContext::current().dialogs.create("RewardDialog", 0)), nullptr);
 }
 
 }  // namespace

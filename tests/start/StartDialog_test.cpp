@@ -4,6 +4,7 @@
 #include "config/formatTableText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
+#include "context/GameContext.h"
 #include "dialog/AddGoldDialog.h"
 #include "dialog/AddLoveDialog.h"
 #include "dialog/GameStarter.h"
@@ -15,7 +16,6 @@
 #include "progress/SectionData.h"
 #include "progress/SkillData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 
 #include "engine/core/Scene.h"
 #include "engine/services/AudioEngine.h"
@@ -111,7 +111,7 @@ TEST_F(StartDialogTest, PropsAreChosenAgainstTheGoldHeldEitherWay) {
 }
 
 TEST_F(StartDialogTest, TheGameChargesTheChosenPropsOnceAtTheStart) {
-    GameStarter::setSceneFactory(&GameScene::createScene);  // the real game scene
+    GameContext::current().scenes.game = &GameScene::createScene;  // the real game scene
     setGold(400);
     StartDialog* dialog = open(1);
     ASSERT_NE(dialog, nullptr);
@@ -127,7 +127,7 @@ TEST_F(StartDialogTest, TheGameChargesTheChosenPropsOnceAtTheStart) {
 }
 
 TEST_F(StartDialogTest, LockedPropsShowNoChoiceAndIgnoreTaps) {
-    ModulesData::resetForTests();
+    GameContext::current().modules.reset();
     ASSERT_FALSE(ModulesData::CreateInstance()->getModulesUnlcok(1));
     setGold(1000);
     StartDialog* dialog = open(1);
@@ -221,7 +221,7 @@ TEST_F(StartDialogTest, TheFirstStartOfLevel3TeachesThePropInformation) {
 }
 
 TEST_F(StartDialogTest, TheGameDoesNotChargeTheOfferedFreePropAndSpendsTheOffer) {
-    GameStarter::setSceneFactory(&GameScene::createScene);  // the real game scene
+    GameContext::current().scenes.game = &GameScene::createScene;  // the real game scene
     setGold(400);
     const int price = swCsvMgr::CreateInstance()->GetCsveffect()->Getpride(1);
     ASSERT_GT(price, 0);
@@ -273,7 +273,7 @@ TEST_F(StartDialogTest, TheFirstStartOfLevel6GivesAPropAndLeadsToPlay) {
 }
 
 TEST_F(StartDialogTest, NoFreePropTeachingWhenPropsAreLocked) {
-    ModulesData::resetForTests();
+    GameContext::current().modules.reset();
     UserData::CreateInstance()->setLevel6NeedTeach(true);
     StartDialog* dialog = open(6);
     ASSERT_NE(dialog, nullptr);
@@ -337,11 +337,11 @@ TEST_F(StartDialogTest, PlayStartsTheLevelOrAsksForLives) {
 
 TEST_F(StartDialogTest, OnlyTheStartTheDialogAskedForBeginsALevel) {
     std::vector<std::pair<int, std::vector<int>>> built;
-    NativeCallbacks::setLevelSceneFactory(
-        [&built](int level, const std::vector<int>& props, const std::vector<int>&) {
-            built.emplace_back(level, props);
-            return velk::Scene::create();
-        });
+    GameContext::current().scenes.game = [&built](int level, Game_Mode, const std::vector<int>& props,
+                                                  const std::vector<int>&) {
+        built.emplace_back(level, props);
+        return velk::Scene::create();
+    };
     setGold(1000);
     setInterstitialLoaded(true);
     NativeCallbacks::StartAdvShowComplete(1, "1");  // before any request
@@ -366,7 +366,7 @@ TEST_F(StartDialogTest, OnlyTheStartTheDialogAskedForBeginsALevel) {
 }
 
 TEST_F(StartDialogTest, ALockedLevelDoesNotStart) {
-    SectionData::resetForTests();
+    GameContext::current().sections.reset();
     ASSERT_FALSE(SectionData::CreateInstance()->getSectionUnlock(9));
     StartDialog* dialog = open(9);
     ASSERT_NE(dialog, nullptr);
@@ -378,12 +378,11 @@ TEST_F(StartDialogTest, ALockedLevelDoesNotStart) {
 }
 
 TEST_F(StartDialogTest, TheMapAndTheGradeDialogOpenItByName) {
-    StartDialog::registerOpener();
-    velk::Node* opened = DialogOpeners::create("StartDialog", 4);
+    velk::Node* opened = GameContext::current().dialogs.create("StartDialog", 4);
     auto* dialog = dynamic_cast<StartDialog*>(opened);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getLevel(), 4);
-    EXPECT_EQ(DialogOpeners::create("StartDialog", 9999), nullptr);
+    EXPECT_EQ(GameContext::current().dialogs.create("StartDialog", 9999), nullptr);
 }
 
 TEST_F(StartDialogTest, ClosingWhileTeachingTakesTheOverlayAlong) {

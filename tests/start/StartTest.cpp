@@ -1,12 +1,7 @@
 #include "StartTest.h"
 
 #include "dialog/BaseDialog.h"
-#include "game/FreePropOffer.h"
-#include "platform/AdvRequest.h"
-#include "platform/NativeCallbacks.h"
-#include "platform/VideoRewardReceiver.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 
 #include "engine/assets/ArmatureDataManager.h"
 
@@ -14,17 +9,12 @@ StartMap* StartMap::create() { return velk::createWithInit<StartMap>(); }
 
 StartTest::StartTest() {
     useContent();
-    FreePropOffer::clear();
-    AdvRequest::clear();
 
     installHost();
     host->setAnswer("AppActivity", "_loadRewardedVideoAd", "()V");
     host->setAnswer("AppActivity", "isRewardAdvLoad", "()Z", false);
     host->setAnswer("AdvertisementFactory", "_showStartfullAdv", "(ILjava/lang/String;)V");
     setInterstitialLoaded(false);
-    NativeCallbacks::reset();
-    VideoRewardReceiver::resetRequests();
-    DialogOpeners::reset();
 
     velk::ArmatureDataManager& armatures = velk::ArmatureDataManager::getInstance();
     for (const char* file : {"animation/jinbidiaoluo.csb", "animation/teach_animation.csb"})
@@ -34,11 +24,6 @@ StartTest::StartTest() {
     map = StartMap::create();
     map->setName("SectionScene");
     scene->addChild(map);
-}
-
-StartTest::~StartTest() {
-    AdvRequest::clear();
-    FreePropOffer::clear();
 }
 
 void StartTest::setGold(int gold) {

@@ -33,7 +33,6 @@ public:
 class StartTest : public GameFixture {
 protected:
     StartTest();
-    ~StartTest() override;
 
     static void setGold(int gold);
     size_t clicks() const;

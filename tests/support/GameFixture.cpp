@@ -1,18 +1,10 @@
 #include "tests/support/GameFixture.h"
 
+#include "app/GameApp.h"
 #include "config/swCsvMgr.h"
 #include "dialog/BaseDialog.h"
-#include "dialog/GameStarter.h"
-#include "platform/NativeCallbacks.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/SkillData.h"
-#include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 
-#include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AudioEngine.h"
@@ -24,17 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
-GameFixture::~GameFixture() {
-    GameStarter::setSceneFactory(nullptr);
-    DialogOpeners::reset();
-    NativeCallbacks::reset();
-    velk::HostBridge::getInstance().reset();
-    velk::ArmatureDataManager::getInstance().clear();
-    resetStores();
-    swCsvMgr::DestroyInstance();
-    velk::LayoutReader::clearCache();
-    velk::FileUtils::getInstance().setSearchPaths({});
-}
+GameFixture::GameFixture() { GameApp::registerFactories(GameContext::current()); }
 
 void GameFixture::useContent(const std::string& tableFolder) {
     std::vector<std::string> paths;
@@ -44,19 +26,8 @@ void GameFixture::useContent(const std::string& tableFolder) {
     velk::FileUtils::getInstance().setSearchPaths(paths);
     velk::LayoutReader::clearCache();
     swCsvMgr::DestroyInstance();
-
-    velk::UserDefault::getInstance().openInMemory();
-    resetStores();
+    freshProfile();
     velk::Device::setLanguage(velk::LanguageType::ENGLISH);
-}
-
-void GameFixture::resetStores() {
-    TaskData::resetForTests();
-    AchvData::resetForTests();
-    ModulesData::resetForTests();
-    SkillData::resetForTests();
-    SectionData::resetForTests();
-    UserData::resetForTests();
 }
 
 velk::RecordingHost* GameFixture::installHost() {
@@ -68,11 +39,11 @@ velk::RecordingHost* GameFixture::installHost() {
 }
 
 void GameFixture::recordStartedGames() {
-    GameStarter::setSceneFactory(
-        [this](int level, Game_Mode mode, const std::vector<int>& props, const std::vector<int>& skills) {
-            started.push_back({level, mode, props, skills});
-            return velk::Scene::create();
-        });
+    GameContext::current().scenes.game = [this](int level, Game_Mode mode, const std::vector<int>& props,
+                                                const std::vector<int>& skills) {
+        started.push_back({level, mode, props, skills});
+        return velk::Scene::create();
+    };
 }
 
 void GameFixture::setVideoLoaded(bool loaded) {

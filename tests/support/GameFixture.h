@@ -1,12 +1,12 @@
 #pragma once
 
-// The set-up every game-level test shares on top of a headless engine: the content pack on the
-// search paths (behind an optional folder of the test's own tables), a fresh in-memory profile
-// and empty stores, a recording host on demand, and the tap/find helpers a player's hand needs.
-// Teardown puts the shared singletons back so the next test starts clean.
+// The set-up every game-level test shares on top of a fresh engine and game context: the
+// game's factories registered as the app registers them, the content pack on the search paths
+// (behind an optional folder of the test's own tables), a fresh in-memory profile, a
+// recording host on demand, and the tap/find helpers a player's hand needs.
 
 #include "game/GameScene.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/FreshGameTest.h"
 
 #include "engine/services/HostBridge.h"
 
@@ -21,15 +21,13 @@ struct StartedGame {
     std::vector<int> skills;
 };
 
-class GameFixture : public velk::EngineTest {
+class GameFixture : public FreshGameTest {
 protected:
-    ~GameFixture() override;
+    GameFixture();
 
     // Search paths: [tableFolder] (when given), the generated content, then the content pack;
-    // drops cached layouts and tables, opens an in-memory profile, empties the stores and picks
-    // English.
+    // drops cached layouts and tables, starts a fresh profile and picks English.
     void useContent(const std::string& tableFolder = "");
-    static void resetStores();
     // Installs a fresh recording host as the bridge's host and keeps it in [host].
     velk::RecordingHost* installHost();
     // Notes every game the scene factory is asked for in [started] and hands back an empty scene.
