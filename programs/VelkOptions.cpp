@@ -39,7 +39,23 @@ struct Row {
 };
 
 bool hostOption(const char* name, const std::string& value, Options& options) {
-    return DesktopHost::applyOption(name, value, options.host);
+    if (!DesktopHost::applyOption(name, value, options.host)) return false;
+    options.hostArguments[name] = value;
+    return true;
+}
+
+bool readFile(const std::string& value, std::string& out) {
+    out = value;
+    return !value.empty();
+}
+
+// What may go with --replay: the run itself comes from the recording.
+bool goesWithReplay(const std::string& name) {
+    for (const char* allowed :
+         {"--headless", "--replay", "--speed", "--frames", "--screenshot", "--report"}) {
+        if (name == allowed) return true;
+    }
+    return false;
 }
 
 const Row kRows[] = {
@@ -129,6 +145,35 @@ const Row kRows[] = {
      [](const std::string& v, Options& o) { return hostOption("--banner-height", v, o); }},
     {"--country", "CC", "country the host reports (default: the locale's territory)", "a country code",
      [](const std::string& v, Options& o) { return hostOption("--country", v, o); }},
+    {"--report", "FILE", "at exit, write what the run came to as one JSON object (src/game/RunReport.h)",
+     "a file name", [](const std::string& v, Options& o) { return readFile(v, o.report); }},
+    {"--until-over", nullptr, "stop once the first game is over and its report final (--frames: the limit)",
+     nullptr,
+     [](const std::string&, Options& o) {
+         o.untilOver = true;
+         return true;
+     }},
+    {"--record", "FILE", "record every input of the run to FILE (src/replay/Recording.h), for --replay",
+     "a file name", [](const std::string& v, Options& o) { return readFile(v, o.record); }},
+    {"--replay", "FILE", "play a recording to its last frame and check it ends as recorded", "a file name",
+     [](const std::string& v, Options& o) { return readFile(v, o.replay); }},
+    {"--speed", "N", "with --replay in a window: N frames per drawn frame (default 1)",
+     "a number of frames above 0, for example 4",
+     [](const std::string& v, Options& o) {
+         char* end = nullptr;
+         const float speed = std::strtof(v.c_str(), &end);
+         if (v.empty() || *end != '\0' || !(speed > 0.0f) || speed > 1000.0f) return false;
+         o.speed = speed;
+         return true;
+     }},
+    {"--clock", "SECONDS", "the game's clock starts here (since 1970); headless default: fixed with --seed",
+     "seconds since 1970",
+     [](const std::string& v, Options& o) {
+         long long seconds = 0;
+         if (!readNumber(v, 0, 32503680000LL, seconds)) return false;
+         o.clockSeconds = seconds;
+         return true;
+     }},
     {"--help", nullptr, "print this text and exit", nullptr,
      [](const std::string&, Options&) { return true; }},
 };
@@ -150,6 +195,7 @@ VelkOptions::Outcome VelkOptions::parse(const std::vector<std::string>& argument
         error = "velk: " + what + pointer();
         return Outcome::BAD_ARGUMENTS;
     };
+    std::vector<std::string> given;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::string value;
@@ -164,6 +210,7 @@ VelkOptions::Outcome VelkOptions::parse(const std::vector<std::string>& argument
         if (name == "-h" || name == "--help") return Outcome::HELP;
         const Row* row = findRow(name);
         if (row == nullptr) return bad("unknown option " + name);
+        given.push_back(name);
         if (row->value == nullptr) {
             if (inlineValue) return bad(name + " takes no value");
         } else if (!inlineValue) {
@@ -178,8 +225,17 @@ VelkOptions::Outcome VelkOptions::parse(const std::vector<std::string>& argument
     }
     const int starts = (options.level > 0 ? 1 : 0) + (options.endless ? 1 : 0) + (options.showcase ? 1 : 0);
     if (starts > 1) return bad("--level, --endless and --showcase cannot be used together");
+    if (!options.replay.empty()) {
+        for (const std::string& name : given) {
+            if (!goesWithReplay(name))
+                return bad("--replay takes the whole run from the recording; " + name + " cannot go with it");
+        }
+        return Outcome::RUN;
+    }
     if (options.autoplay && options.level == 0 && !options.endless)
         return bad("--autoplay needs --level N or --endless");
+    if (!options.record.empty() && options.showcase)
+        return bad("--record records the game, not the showcase");
     return Outcome::RUN;
 }
 
@@ -197,11 +253,16 @@ std::string VelkOptions::usage() {
         text += left + row.help + "\n";
     }
     text +=
+        "\nHeadless, recorded and replayed runs read no wall clock: the game's clock starts at --clock\n"
+        "(headless with --seed: 2024-01-01 12:00 UTC; else the time of the start) and moves by the\n"
+        "frame time. A recording always has a seed; without --seed it takes one from the clock.\n"
         "\nExit codes:\n"
         "  0  done\n"
         "  1  cannot run: no display for the window, no content pack, or nothing could be shown\n"
-        "  2  bad arguments (an unknown option, a bad value, a level that does not exist)\n"
-        "  3  the screenshot could not be written\n"
+        "  2  bad arguments (an unknown option, a bad value, a level that does not exist, a recording\n"
+        "     made with other content or in a format this program does not know)\n"
+        "  3  the screenshot, the report or the recording could not be written\n"
+        "  4  a replay did not go as recorded (the first difference is named)\n"
         "\nEnvironment:\n"
         "  VELK_CONTENT_DIR            the content pack (tables, layouts, paths); default: the source "
         "tree's\n"

@@ -7,6 +7,9 @@
 #include "bot/BotProfile.h"
 #include "platform/DesktopHost.h"
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,8 @@ struct VelkOptions {
     static constexpr int kExitDone = 0;
     static constexpr int kExitCannotRun = 1;  // no display, no content pack, nothing to show
     static constexpr int kExitBadArguments = 2;
-    static constexpr int kExitScreenshotFailed = 3;
+    static constexpr int kExitScreenshotFailed = 3;  // or the report, or the recording
+    static constexpr int kExitReplayDiffered = 4;
 
     enum class Outcome { RUN, HELP, BAD_ARGUMENTS };
     struct Tap {
@@ -49,4 +53,14 @@ struct VelkOptions {
     bool autoplay = false;
     BotProfile botProfile;  // how the automatic player plays
     DesktopHost::Settings host;
+    // The host options as given, for a recording to repeat them.
+    std::map<std::string, std::string> hostArguments;
+
+    // Reports, recordings and replays (replay/RunSession.h).
+    std::string report;
+    bool untilOver = false;
+    std::string record;
+    std::string replay;
+    float speed = 1.0f;
+    std::optional<int64_t> clockSeconds;
 };

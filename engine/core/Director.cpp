@@ -231,6 +231,9 @@ float Director::calculateDeltaTime(double nowSeconds) {
 void Director::mainLoop(float dt) {
     if (!_animating) return;
     if (dt < 0.0f) dt = 0.0f;
+    // Before the frame opens, exactly where input from outside a frame lands.
+    _eventDispatcher->deliverHeldInput();
+    _inFrame = true;
     _deltaTime = dt;
     _scheduler->beginFrame();
     _actionManager->beginFrame();
@@ -244,6 +247,7 @@ void Director::mainLoop(float dt) {
     }
     _totalTime += dt;
     ++_totalFrames;
+    _inFrame = false;
     AutoreleasePool::getInstance().clear();
 }
 
@@ -283,6 +287,7 @@ void Director::reset() {
     _viewFactory = nullptr;
     _animationInterval = 1.0f / 60.0f;
     _animating = true;
+    _inFrame = false;
     _ended = false;
     _clockValid = false;
     _lastTime = 0.0;

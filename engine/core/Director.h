@@ -12,8 +12,9 @@
 // (the fade is drawn as an overlay, not as a wrapper scene); touches that begin during the
 // fade are ignored. runWithScene, with no scene running, takes effect at once.
 //
-// One frame (mainLoop): queued engine-thread functions, pending scene changes, scheduler
-// (updates, then callbacks), actions, the fade, then the autorelease pool is cleared.
+// One frame (mainLoop): input held back from the previous frame, queued engine-thread
+// functions, pending scene changes, scheduler (updates, then callbacks), actions, the fade,
+// then the autorelease pool is cleared.
 
 #include "engine/core/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
@@ -101,6 +102,8 @@ public:
     // kMaxFrameGap are dropped (answered as one frame interval), not caught up.
     float calculateDeltaTime(double nowSeconds);
     void mainLoop(float dt);
+    // From the start of a frame's timers to its end: input raised now waits for the next frame.
+    bool isInFrame() const { return _inFrame; }
     void drawScene(Renderer& renderer) const;
     // Asks the backend to quit.
     void end() { _ended = true; }
@@ -164,6 +167,7 @@ private:
 
     float _animationInterval = 1.0f / 60.0f;
     bool _animating = true;
+    bool _inFrame = false;
     bool _ended = false;
     bool _clockValid = false;
     double _lastTime = 0.0;

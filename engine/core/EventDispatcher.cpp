@@ -89,6 +89,8 @@ void EventDispatcher::reset() {
     removeAllEventListeners();
     _touches.clear();
     _swallowed.clear();
+    _held.clear();
+    _observer = nullptr;
 }
 
 std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(EventListener::Type type) const {
@@ -146,6 +148,14 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int id, const Ve
 void EventDispatcher::dispatchTouches(EventTouch::EventCode code,
                                       const std::vector<std::pair<int, Vec2>>& points) {
     using Code = EventTouch::EventCode;
+    if (Director::getInstance()->isInFrame()) {
+        HeldInput held;
+        held.code = code;
+        held.touches = points;
+        _held.push_back(std::move(held));
+        return;
+    }
+    if (_observer != nullptr) _observer->touchesDelivered(code, points);
     std::vector<Touch*> touches;
     for (const auto& [id, location] : points) {
         if (code == Code::BEGAN) {
@@ -255,7 +265,28 @@ void EventDispatcher::cancelOtherClaims(int touchId, const EventListener* keeper
     }
 }
 
+void EventDispatcher::deliverHeldInput() {
+    std::vector<HeldInput> held;
+    held.swap(_held);
+    for (const HeldInput& input : held) {
+        if (input.isKey) {
+            dispatchKey(input.key, input.pressed);
+        } else {
+            dispatchTouches(input.code, input.touches);
+        }
+    }
+}
+
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    if (Director::getInstance()->isInFrame()) {
+        HeldInput held;
+        held.isKey = true;
+        held.key = key;
+        held.pressed = pressed;
+        _held.push_back(std::move(held));
+        return;
+    }
+    if (_observer != nullptr) _observer->keyDelivered(key, pressed);
     std::vector<RefPtr<EventListener>> listeners = sortedListeners(EventListener::Type::KEYBOARD);
     EventKeyboard event(key, pressed);
     for (const RefPtr<EventListener>& base : listeners) {

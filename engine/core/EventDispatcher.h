@@ -9,9 +9,15 @@
 // scene transition runs are ignored. Listeners may be added or removed during dispatch (also
 // their own); a listener removed during dispatch hears nothing more, and the node of the
 // listener being called is kept alive until its handler returns.
+//
+// Input arrives between frames, as a device delivers it. Input raised while a frame runs (an
+// automatic player deciding in its update) is held and delivered at the start of the next
+// frame, before anything else of it, so every input has one place in the order of a run and
+// a replay can put it back there.
 
 #include "engine/core/EventListener.h"
 #include "engine/core/EventTouch.h"
+#include "engine/core/InputObserver.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Touch.h"
@@ -52,6 +58,13 @@ public:
     // Touches between began and ended/cancelled.
     size_t getActiveTouchCount() const { return _touches.size(); }
 
+    // Input held back from inside a frame; the director delivers it first thing in a frame.
+    void deliverHeldInput();
+    bool hasHeldInput() const { return !_held.empty(); }
+    // Hears every input as it is delivered (null for none). Not owned.
+    void setInputObserver(InputObserver* observer) { _observer = observer; }
+    InputObserver* getInputObserver() const { return _observer; }
+
     // Forgets every listener and touch (fresh engine).
     void reset();
 
@@ -62,6 +75,16 @@ private:
     std::map<int, std::unique_ptr<Touch>> _touches;
     // Touches a one-by-one listener swallowed; they never reach all-at-once listeners.
     std::set<int> _swallowed;
+
+    struct HeldInput {
+        bool isKey = false;
+        EventTouch::EventCode code = EventTouch::EventCode::BEGAN;
+        std::vector<std::pair<int, Vec2>> touches;
+        KeyCode key = KeyCode::KEY_NONE;
+        bool pressed = false;
+    };
+    std::vector<HeldInput> _held;
+    InputObserver* _observer = nullptr;
 };
 
 }  // namespace velk

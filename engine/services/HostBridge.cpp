@@ -16,6 +16,7 @@ void HostBridge::setHost(std::unique_ptr<Host> host) { _host = std::move(host); 
 void HostBridge::reset() {
     _host.reset();
     _natives.clear();
+    _nativeObserver = nullptr;
 }
 
 HostBridge::Signature HostBridge::parseSignature(const std::string& signature) {
@@ -135,6 +136,7 @@ void HostBridge::registerNativeMethod(const std::string& className, const std::s
 
 bool HostBridge::callNativeMethod(const std::string& className, const std::string& method,
                                   const std::vector<HostArg>& args) {
+    if (_nativeObserver) _nativeObserver(className, method, args);
     const auto found = _natives.find({className, method});
     if (found == _natives.end() || !found->second) {
         logError("host bridge: no native method %s.%s", className.c_str(), method.c_str());

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     // Answers false, with a log line, when nothing is registered under that name.
     bool callNativeMethod(const std::string& className, const std::string& method,
                           const std::vector<HostArg>& args = {});
+    // Hears every call from the host into the game before it is handled (a recording of a
+    // run keeps them); null for none.
+    using NativeObserver = std::function<void(const std::string& className, const std::string& method,
+                                              const std::vector<HostArg>& args)>;
+    void setNativeObserver(NativeObserver observer) { _nativeObserver = std::move(observer); }
 
 private:
     enum class Kind { Void, Bool, Int, Float, Text, Unknown };
@@ -80,6 +86,7 @@ private:
 
     std::unique_ptr<Host> _host;
     std::map<std::pair<std::string, std::string>, NativeMethod> _natives;
+    NativeObserver _nativeObserver;
 };
 
 // A scripted host for tests: declared methods answer what the test set, every call is kept.

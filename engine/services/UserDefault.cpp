@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -273,6 +274,25 @@ void UserDefault::setBusyTimeout(int milliseconds) {
 }
 
 bool UserDefault::hasKey(const char* key) const { return find(key) != nullptr; }
+
+std::vector<UserDefault::SavedValue> UserDefault::getAllValues() const {
+    std::vector<SavedValue> values;
+    values.reserve(_entries.size());
+    for (const auto& [key, entry] : _entries) {
+        SavedValue value;
+        value.key = key;
+        value.kind = entry.type == Type::Text   ? Kind::TEXT
+                     : entry.type == Type::Bool ? Kind::BOOL
+                                                : Kind::INTEGER;
+        value.number = static_cast<int>(entry.number);
+        value.text = entry.text;
+        values.push_back(std::move(value));
+    }
+    // The map's own order depends on its hashing; callers need one that every run shares.
+    std::sort(values.begin(), values.end(),
+              [](const SavedValue& a, const SavedValue& b) { return a.key < b.key; });
+    return values;
+}
 
 bool UserDefault::removeKey(const char* key) {
     if (!key || !_entries.count(key)) return true;

@@ -26,6 +26,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -66,6 +67,17 @@ public:
 
     bool hasKey(const char* key) const;
     bool removeKey(const char* key);
+
+    // Every value in key order, typed as it was last written: what a run's state hash covers
+    // and what a recording of a run starts from.
+    enum class Kind { INTEGER, BOOL, TEXT };
+    struct SavedValue {
+        std::string key;
+        Kind kind = Kind::INTEGER;
+        int number = 0;  // integers and booleans
+        std::string text;
+    };
+    std::vector<SavedValue> getAllValues() const;
 
     // The profile folder: the override when given, else $XDG_DATA_HOME/velk, else
     // ~/.local/share/velk. The folder is created and becomes FileUtils' writable path.

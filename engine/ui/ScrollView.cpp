@@ -1,5 +1,8 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/InputObserver.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Touch.h"
 
@@ -144,6 +147,8 @@ ScrollView* topmostScrollView(Node* node, const Vec2& point) {
 }  // namespace
 
 bool ScrollView::dispatchMouseWheel(Node* root, const Vec2& worldPoint, float delta) {
+    if (InputObserver* observer = Director::getInstance()->getEventDispatcher().getInputObserver())
+        observer->wheelDelivered(worldPoint, delta);
     ScrollView* view = topmostScrollView(root, worldPoint);
     if (!view || view->getDirection() == Direction::NONE) return false;
     view->scrollByWheel(delta);

@@ -190,6 +190,13 @@ public:
     int getBonusLeft() const { return bonusLeft; }
     int getFinalScore() const { return finalScore; }
     int getPlayerLevelBefore() const { return playerLevelBefore; }
+    // What a run report reads: the outcome, the score when the aim was met, the points of the
+    // whole run (every endless stage), the skills fired and whether the tally has begun.
+    bool isWon() const { return won; }
+    int getScoreAtAim() const { return scoreAtAim; }
+    int getRunScore() const { return runScore; }
+    int getSkillUses() const { return skillUses; }
+    bool isTallyStarted() const { return tallyStarted; }
     size_t getFlyingBallCount() const;
     const Shoot_ball& getFlyingBall(size_t i) const;
     velk::Node* getRoot() const { return root; }
@@ -270,6 +277,10 @@ protected:
     int ballNum = 0;
     // The end-of-level tally starts once, however many lines finish their win effect.
     bool tallyStarted = false;
+    bool won = false;
+    int scoreAtAim = 0;
+    int runScore = 0;
+    int skillUses = 0;
 
     // ---- shots, crushes and shooters ----
     std::vector<velk::RefPtr<GameLine>> lines;

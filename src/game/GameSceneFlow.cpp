@@ -168,6 +168,8 @@ void GameScene::fail() {
 
 void GameScene::win() {
     state = STATE_OVER;
+    won = true;
+    scoreAtAim = score;
     clearShootBall();
     for (const velk::RefPtr<GameLine>& line : lines) line->pauseroll();
     velk::Analytics::getInstance().finishLevel(ymeng(levelId));

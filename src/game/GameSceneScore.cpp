@@ -110,6 +110,7 @@ std::string GameScene::aimText() const {
 void GameScene::addScore(int points) {
     score += points;
     finalScore += points;
+    runScore += points;
     if (mode == MODE_ENDLESS && state == STATE_PLAYING && targetScore <= score && !locked &&
         std::all_of(lines.begin(), lines.end(),
                     [](const velk::RefPtr<GameLine>& l) { return l->canCheck(); })) {

@@ -176,6 +176,7 @@ void GameScene::skillTouchDown(velk::Ref* sender, velk::Widget::TouchEventType t
     default: break;
     }
     skillCooldown[s] = effectiveCooldown(s);
+    ++skillUses;
 }
 
 void GameScene::animationEnd(velk::Armature* armature, velk::MovementEventType type, const std::string&) {

@@ -1,6 +1,6 @@
 // Touch and key dispatch: priority as reverse draw order, swallowing (a swallowed touch never
 // reaches the multi-touch listener), ended versus cancelled, silence off stage and while
-// paused, and listeners removed during dispatch.
+// paused, listeners removed during dispatch, and input raised inside a frame held for the next.
 
 #include "tests/support/EngineTest.h"
 
@@ -8,6 +8,7 @@
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/InputObserver.h"
 #include "engine/core/Layer.h"
 
 #include <string>
@@ -276,6 +277,69 @@ TEST_F(EventsTest, TouchesBeginningDuringAFadeAreIgnored) {
     EXPECT_FALSE(director().isInTransition());
     engine.tap(Vec2(10, 10));
     EXPECT_EQ(log, (std::vector<std::string>{"play began", "play ended"}));
+}
+
+// Raises a tap and a key from its own update, as an automatic player does.
+class TappingNode : public Node {
+public:
+    static TappingNode* create(std::vector<std::string>& log) {
+        auto* node = new TappingNode(log);
+        node->init();
+        node->autorelease();
+        node->scheduleUpdate();
+        return node;
+    }
+    void update(float) override {
+        _log.push_back("update");
+        if (_tapped) return;
+        _tapped = true;
+        EventDispatcher& events = Director::getInstance()->getEventDispatcher();
+        events.dispatchTouch(EventTouch::EventCode::BEGAN, 5, Vec2(1, 1));
+        events.dispatchTouch(EventTouch::EventCode::ENDED, 5, Vec2(1, 1));
+        events.dispatchKey(KeyCode::KEY_BACK, false);
+    }
+
+private:
+    explicit TappingNode(std::vector<std::string>& log) : _log(log) {}
+    std::vector<std::string>& _log;
+    bool _tapped = false;
+};
+
+class ObserverLog : public InputObserver {
+public:
+    void touchesDelivered(EventTouch::EventCode code,
+                          const std::vector<std::pair<int, Vec2>>& touches) override {
+        heard.push_back("touch " + std::to_string(static_cast<int>(code)) + " " +
+                        std::to_string(touches[0].first) + " before frame " +
+                        std::to_string(Director::getInstance()->getTotalFrames()));
+    }
+    void keyDelivered(KeyCode, bool pressed) override { heard.push_back(pressed ? "key down" : "key up"); }
+    void wheelDelivered(const Vec2&, float) override { heard.push_back("wheel"); }
+    void applicationHidden() override {}
+    void applicationShown() override {}
+    std::vector<std::string> heard;
+};
+
+TEST_F(EventsTest, InputRaisedInsideAFrameArrivesBeforeTheNextOneAndIsObservedOnce) {
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode, Event*) { log.push_back("key"); };
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, layer);
+    ObserverLog observer;
+    director().getEventDispatcher().setInputObserver(&observer);
+    layer->addChild(TappingNode::create(log));
+    engine.step(0.01f);
+    // Raised during the first frame's update: nothing is heard within that frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"update"}));
+    EXPECT_TRUE(observer.heard.empty());
+    engine.step(0.01f);
+    // Delivered first thing in the next frame, before its updates, in the order raised.
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "layer began 5", "layer ended 5", "key", "update"}));
+    EXPECT_EQ(observer.heard,
+              (std::vector<std::string>{"touch 0 5 before frame 1", "touch 2 5 before frame 1", "key up"}));
+    // Input between frames goes straight through.
+    engine.tap(Vec2(2, 2), 6);
+    EXPECT_EQ(log.back(), "layer ended 6");
+    director().getEventDispatcher().setInputObserver(nullptr);
 }
 
 }  // namespace

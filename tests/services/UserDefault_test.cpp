@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using velk::UserDefault;
@@ -272,6 +273,27 @@ TEST_F(UserDefaultFile, AReadOnlyFileIsNotOpenedForWriting) {
     EXPECT_FALSE(store.openFile(dbPath));
     EXPECT_TRUE(log.contains("read-only"));
     fs::permissions(dbPath, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(UserDefaultFile, AllValuesComeInKeyOrderWithTheTypeLastWritten) {
+    UserDefault store;
+    ASSERT_TRUE(store.openFile(dbPath));
+    // Enough keys that the hash map's own order would differ from the names'.
+    for (const char* key : {"save_z", "save_b", "save_m", "save_a", "save_q", "save_c", "save_y", "save_d"})
+        store.setIntegerForKey(key, 1);
+    store.setBoolForKey("save_m", true);
+    store.setStringForKey("save_q", "1,2|3");
+    store.removeKey("save_y");
+    std::vector<UserDefault::SavedValue> values = store.getAllValues();
+    std::vector<std::string> keys;
+    for (const UserDefault::SavedValue& value : values) keys.push_back(value.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"save_a", "save_b", "save_c", "save_d", "save_m", "save_q",
+                                              "save_z"}));
+    EXPECT_EQ(values[4].kind, UserDefault::Kind::BOOL);
+    EXPECT_EQ(values[4].number, 1);
+    EXPECT_EQ(values[5].kind, UserDefault::Kind::TEXT);
+    EXPECT_EQ(values[5].text, "1,2|3");
+    EXPECT_EQ(values[6].kind, UserDefault::Kind::INTEGER);
 }
 
 TEST(UserDefaultMemory, OpenInMemoryGivesAFreshStoreEveryTime) {

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/InputObserver.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/ui/FontMap.h"
@@ -171,6 +172,8 @@ void DesktopWindow::enterBackground() {
     if (_background) return;
     _background = true;
     cancelHeldTouches();
+    if (InputObserver* observer = Director::getInstance()->getEventDispatcher().getInputObserver())
+        observer->applicationHidden();
     if (Application* app = Application::getInstance()) {
         app->onEnterBackground();
     } else {
@@ -183,6 +186,8 @@ void DesktopWindow::enterBackground() {
 void DesktopWindow::enterForeground() {
     if (!_background) return;
     _background = false;
+    if (InputObserver* observer = Director::getInstance()->getEventDispatcher().getInputObserver())
+        observer->applicationShown();
     if (Application* app = Application::getInstance()) {
         app->onEnterForeground();
     } else {
@@ -196,8 +201,10 @@ void DesktopWindow::enterForeground() {
 
 void DesktopWindow::handleEvent(const SDL_Event& event) {
     using Code = EventTouch::EventCode;
+    if (event.type == SDL_QUIT) _quit = true;
+    if (!_options.liveInput) return;
     switch (event.type) {
-    case SDL_QUIT: _quit = true; break;
+    case SDL_QUIT: break;
     case SDL_WINDOWEVENT:
         // Only minimising counts: windows are hidden and shown again while renderers are set up.
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -310,12 +317,22 @@ int DesktopWindow::run(int frames, const std::string& screenshot) {
         while (SDL_PollEvent(&event) != 0) handleEvent(event);
         if (_quit || _background) continue;
 
-        float dt = director->calculateDeltaTime(nowSeconds());
-        director->mainLoop(dt);
-        AudioEngine::getInstance().update();
-        bool last = frames > 0 && done + 1 >= frames;
-        drawFrame(last ? screenshot : std::string());
-        if (++done >= frames && frames > 0) break;
+        const float realDt = director->calculateDeltaTime(nowSeconds());
+        const float dt = _options.fixedDt > 0.0f ? _options.fixedDt : realDt;
+        _stepCarry += _options.speed;
+        bool goOn = true;
+        for (; _stepCarry >= 1.0f && goOn; _stepCarry -= 1.0f) {
+            if (_beforeFrame && !_beforeFrame()) {
+                goOn = false;
+                break;
+            }
+            director->mainLoop(dt);
+            AudioEngine::getInstance().update();
+            goOn = !_afterFrame || _afterFrame();
+            if (++done >= frames && frames > 0) goOn = false;
+        }
+        drawFrame(goOn ? std::string() : screenshot);
+        if (!goOn) break;
 
         double interval = director->getAnimationInterval();
         nextFrame += interval;
