@@ -19,10 +19,9 @@ void HostBridge::reset() {
     _nativeObserver = nullptr;
 }
 
-HostBridge::Signature HostBridge::parseSignature(const std::string& signature) {
-    // Only the types the game passes: I, F, Z, V and the text class.
+HostSignature HostSignature::parse(const std::string& signature) {
     static const std::string kText = "Ljava/lang/String;";
-    Signature parsed;
+    HostSignature parsed;
     if (signature.empty() || signature[0] != '(') return parsed;
     size_t i = 1;
     auto readKind = [&](bool allowVoid) -> Kind {
@@ -62,7 +61,7 @@ HostBridge::Signature HostBridge::parseSignature(const std::string& signature) {
     return parsed;
 }
 
-bool HostBridge::argumentsFit(const Signature& signature, const std::vector<HostArg>& args) {
+bool HostBridge::argumentsFit(const HostSignature& signature, const std::vector<HostArg>& args) {
     if (args.size() != signature.params.size()) return false;
     for (size_t i = 0; i < args.size(); ++i) {
         const Kind want = signature.params[i];
@@ -79,7 +78,7 @@ std::optional<HostValue> HostBridge::call(Kind expected, HostCall request) {
     const char* cls = request.className.c_str();
     const char* method = request.method.c_str();
     const char* sig = request.signature.c_str();
-    const Signature signature = parseSignature(request.signature);
+    const HostSignature signature = HostSignature::parse(request.signature);
     if (!signature.valid || signature.result != expected) {
         logError("host bridge: %s.%s %s: signature does not fit this call", cls, method, sig);
         return std::nullopt;

@@ -3,10 +3,10 @@
 // The bridge to the app's host (ads, rewarded videos, app wall, country query). The game calls
 // static host methods by class, method and signature, with int, float and text arguments, and
 // gets void, bool, int or text back. Whatever serves the calls is a `Host` set at start-up: the
-// desktop stand-in, or `RecordingHost` in tests. A call the host cannot serve (no host, unknown
-// method, arguments that do not fit the signature) is logged with class, method and signature
-// and answers false, 0 or "". The host calls back into the game through registered native
-// methods, on the engine thread.
+// desktop stand-in, the Java VM's (JniHost, engine/backend/jni), or `RecordingHost` in tests. A
+// call the host cannot serve (no host, unknown method, arguments that do not fit the signature)
+// is logged with class, method and signature and answers false, 0 or "". The host calls back
+// into the game through registered native methods, on the engine thread.
 
 #include <functional>
 #include <map>
@@ -23,6 +23,19 @@ namespace velk {
 using HostArg = std::variant<int, float, std::string>;
 // std::monostate is "no value": a void answer, or a null text.
 using HostValue = std::variant<std::monostate, bool, int, std::string>;
+
+// A host method's signature, read for the types the game passes: int (I), float (F), boolean
+// (Z), void (V, results only) and text (Ljava/lang/String;).
+struct HostSignature {
+    enum class Kind { Void, Bool, Int, Float, Text, Unknown };
+
+    // Not valid when the text is malformed or names another type.
+    static HostSignature parse(const std::string& signature);
+
+    std::vector<Kind> params;
+    Kind result = Kind::Unknown;
+    bool valid = false;
+};
 
 struct HostCall {
     std::string className;
@@ -72,14 +85,8 @@ public:
     void setNativeObserver(NativeObserver observer) { _nativeObserver = std::move(observer); }
 
 private:
-    enum class Kind { Void, Bool, Int, Float, Text, Unknown };
-    struct Signature {
-        std::vector<Kind> params;
-        Kind result = Kind::Unknown;
-        bool valid = false;
-    };
-    static Signature parseSignature(const std::string& signature);
-    static bool argumentsFit(const Signature& signature, const std::vector<HostArg>& args);
+    using Kind = HostSignature::Kind;
+    static bool argumentsFit(const HostSignature& signature, const std::vector<HostArg>& args);
 
     // The host's answer when the call is sound and answered with the expected kind.
     std::optional<HostValue> call(Kind expected, HostCall call);
