@@ -12,7 +12,7 @@ string(REPLACE "." "_" VELK_JNI_PACKAGE_MANGLED "${VELK_JNI_PACKAGE_MANGLED}")
 
 # VELK_JDK_FOUND: the JDK that builds the library and runs the JVM tests is there.
 set(VELK_JDK_FOUND OFF)
-if(VELK_JNI)
+if(VELK_JNI AND NOT EMSCRIPTEN)
   find_package(Java 17 COMPONENTS Development)
   if(Java_FOUND)
     get_filename_component(velk_javac "${Java_JAVAC_EXECUTABLE}" REALPATH)
