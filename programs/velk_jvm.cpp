@@ -4,6 +4,7 @@
 // runs the engine. JNI_OnLoad (engine/backend/jni) has kept the VM by then.
 
 #include "app/GameApp.h"
+#include "context/GameContext.h"
 
 #include "engine/backend/headless/HeadlessEngine.h"
 #include "engine/backend/jni/JniExport.h"
@@ -28,11 +29,14 @@ std::unique_ptr<velk::HeadlessEngine>& engine() {
     return running;
 }
 
+// The scenes go first, then the engine's statics, then the game's context, as at the end of a
+// process; a later start begins as a new process would.
 void stop() {
     if (!engine()) return;
     velk::Director::getInstance()->reset();
     GameApp::destroyApplication();
     engine().reset();
+    GameContext::renew();
 }
 
 std::vector<std::string> texts(JNIEnv* env, jobjectArray array) {
@@ -60,7 +64,8 @@ void openProfile(const std::string& folder) {
 extern "C" {
 
 // Starts the game afresh (a running one is stopped first) on a frame of width x height pixels,
-// with the assets under the search paths. False when it could not launch.
+// with the assets under the search paths and an empty game context. False when it could not
+// launch.
 JNIEXPORT jboolean JNICALL VELK_JNI_NATIVE(VelkEngine,
                                            nativeStart)(JNIEnv* env, jclass, jobjectArray searchPaths,
                                                         jstring profileFolder, jint width, jint height) {
@@ -73,6 +78,7 @@ JNIEXPORT jboolean JNICALL VELK_JNI_NATIVE(VelkEngine,
     engine() = std::make_unique<velk::HeadlessEngine>(
         velk::Size(static_cast<float>(width), static_cast<float>(height)),
         velk::Size(GameApp::kDesignWidth, GameApp::kDesignHeight), velk::ResolutionPolicy::FIXED_WIDTH);
+    GameContext::renew();
     velk::FileUtils::getInstance().setSearchPaths(texts(env, searchPaths));
     velk::HostBridge::getInstance().setHost(std::make_unique<velk::JniHost>());
     openProfile(velk::JniStrings::toUtf8(env, profileFolder));

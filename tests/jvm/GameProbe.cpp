@@ -4,21 +4,14 @@
 // the game's shared library, so the game's library carries nothing for tests.
 
 #include "config/getLanguageText.h"
-#include "config/swCsvMgr.h"
 #include "dialog/AddGoldDialog.h"
 #include "dialog/BaseDialog.h"
 #include "dialog/LevelUpDialog.h"
 #include "game/GameScene.h"
 #include "platform/AdvUtil.h"
-#include "platform/NativeCallbacks.h"
 #include "platform/RankUtil.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
 #include "progress/SkillData.h"
-#include "progress/TaskData.h"
 #include "progress/UserData.h"
-#include "screens/DialogOpeners.h"
 #include "screens/SectionScene.h"
 #include "screens/StartDialog.h"
 
@@ -133,19 +126,6 @@ void bridgeCall(int i) {
 }  // namespace
 
 extern "C" {
-
-// Drops the stores, tables and dialog factories of an earlier game, so the next start is fresh.
-JNIEXPORT void JNICALL VELK_JNI_NATIVE(GameProbe, forgetProgress)(JNIEnv*, jclass) {
-    TaskData::resetForTests();
-    AchvData::resetForTests();
-    ModulesData::resetForTests();
-    SkillData::resetForTests();
-    SectionData::resetForTests();
-    UserData::resetForTests();
-    swCsvMgr::DestroyInstance();
-    DialogOpeners::reset();
-    NativeCallbacks::reset();
-}
 
 // The names of the direct children of the running scene's child of that name (of the running
 // scene itself for ""), joined by ",".

@@ -17,7 +17,6 @@ final class Game {
 
     /** A fresh game on its loading screen; the test host answers as the test has set it. */
     static void start() {
-        GameProbe.forgetProgress();
         String[] content = System.getProperty("velk.content", "").split(File.pathSeparator);
         assertTrue(VelkEngine.nativeStart(content, "", 720, 1280), "the game launches");
     }

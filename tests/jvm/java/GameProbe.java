@@ -10,9 +10,6 @@ final class GameProbe {
 
     private GameProbe() {}
 
-    /** Drops the stores, tables and dialog factories of an earlier game. */
-    static native void forgetProgress();
-
     /**
      * The names of the direct children of the running scene's child of that name (of the running
      * scene itself for ""), joined by ",".
