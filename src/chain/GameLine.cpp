@@ -23,17 +23,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-
-// Whole steps out of a carried fraction; the fraction stays.
-int takeWholeSteps(float& remainder) {
-    if (remainder < 1.0f) return 0;
-    int n = static_cast<int>(remainder);
-    remainder -= static_cast<float>(n);
-    return n;
-}
-
-}  // namespace
+using ChainRules::takeWholeSteps;
 
 GameLine* GameLine::create(const std::string& pathFile, unsigned levelId, unsigned countball,
                            unsigned rollball, float speed, Game_Mode mode) {
@@ -248,7 +238,7 @@ void GameLine::startAttack(bool fast) {
 
 bool GameLine::rollStep() {
     if (rolledIn >= rollball || createdCount >= countball) return false;
-    rollSpeed = 1400.0f - static_cast<float>(rolledIn) * rollDecrement;
+    rollSpeed = ChainRules::rollInSpeed(rolledIn, rollDecrement);
     // The roll-in assumes 0.02 s per frame, whatever the real frame time.
     rollRemainder += rollSpeed * 0.02f;
     int n = takeWholeSteps(rollRemainder);
@@ -277,10 +267,7 @@ void GameLine::rollInBall(float) {
 }
 
 void GameLine::pushInBall(float dt) {
-    float v = slowed ? speed / 2.0f : speed;
-    // Near the hole the chain always moves at half speed; the slow-down does not halve it again.
-    if (curve->getLenght() - getFirstBallStep() <= 300) v = speed / 2.0f;
-    pushRemainder += dt * v;
+    pushRemainder += dt * ChainRules::pushSpeed(speed, slowed, curve->getLenght() - getFirstBallStep());
     int n = takeWholeSteps(pushRemainder);
     if (!balls.empty()) pushBallMove(balls.back(), n);
     if (addBall() != nullptr) ++createdCount;
@@ -381,6 +368,20 @@ void GameLine::pauseroll() {
 
 // ---------------------------------------------------------------- motion
 
+std::vector<ChainBall> GameLine::snapshotOf(const std::vector<Ball*>& order) {
+    std::vector<ChainBall> chain;
+    chain.reserve(order.size());
+    for (const Ball* b : order) chain.push_back({b->getStep(), b->getType()});
+    return chain;
+}
+
+std::vector<int> GameLine::stepsOf(const std::vector<Ball*>& order) {
+    std::vector<int> steps;
+    steps.reserve(order.size());
+    for (const Ball* b : order) steps.push_back(b->getStep());
+    return steps;
+}
+
 std::list<Ball*>::iterator GameLine::getBallIterator(Ball* ball) {
     return std::find(balls.begin(), balls.end(), ball);
 }
@@ -428,21 +429,16 @@ void GameLine::applyDepth(Ball* ball, bool effectAndScale) {
 
 void GameLine::pushBallMove(Ball* ball, int n) {
     if (n == 0 || balls.empty()) return;
-    auto it = getBallIterator(ball);
-    if (it == balls.end()) return;
-    // The touching balls in front of `ball`, set exactly 60 apart on the way.
-    std::vector<Ball*> moved{ball};
-    for (auto c = it; c != balls.begin();) {
-        auto p = std::prev(c);
-        int diff = std::abs((*c)->getStep() - (*p)->getStep());
-        if (diff > 60) break;
-        moved.push_back(*p);
-        if (diff <= 59) placeBall(*p, (*c)->getStep() + 60);
-        c = p;
-    }
-    for (Ball* b : moved) {
-        placeBall(b, b->getStep() + n);
-        applyDepth(b, true);
+    const std::vector<Ball*> order(balls.begin(), balls.end());
+    auto at = std::find(order.begin(), order.end(), ball);
+    if (at == order.end()) return;
+    // The ball and the touching balls in front of it.
+    std::vector<int> steps = stepsOf(order);
+    std::vector<Ball*> moved;
+    for (size_t i : ChainRules::pushRun(steps, static_cast<size_t>(at - order.begin()), n)) {
+        placeBall(order[i], steps[i]);
+        applyDepth(order[i], true);
+        moved.push_back(order[i]);
     }
     // While a shot slides in, failure waits until the slide ends.
     if (inserting > 0) return;
@@ -460,24 +456,19 @@ void GameLine::pushBallMove(Ball* ball, int n) {
 
 void GameLine::pullBallMove(Ball* ball, int n) {
     if (n == 0 || balls.empty()) return;
-    auto it = getBallIterator(ball);
-    if (it == balls.end()) return;
-    std::vector<Ball*> moved{ball};
-    for (auto c = it; std::next(c) != balls.end(); ++c) {
-        auto q = std::next(c);
-        int diff = std::abs((*c)->getStep() - (*q)->getStep());
-        if (diff > 60) break;
-        moved.push_back(*q);
-        if (diff <= 59) placeBall(*q, (*c)->getStep() - 60);
-    }
-    for (Ball* b : moved) {
-        placeBall(b, b->getStep() + n);
-        applyDepth(b, false);
+    const std::vector<Ball*> order(balls.begin(), balls.end());
+    auto at = std::find(order.begin(), order.end(), ball);
+    if (at == order.end()) return;
+    // The ball and the touching balls behind it.
+    std::vector<int> steps = stepsOf(order);
+    for (size_t i : ChainRules::pullRun(steps, static_cast<size_t>(at - order.begin()), n)) {
+        placeBall(order[i], steps[i]);
+        applyDepth(order[i], false);
     }
 }
 
 void GameLine::addBallToRollback(Ball* ball, int kind) {
-    int distance = kind == 1 ? 120 : kind == 2 ? 60 : kind == 3 ? 1200 : 0;
+    const int distance = ChainRules::rollbackDistance(kind);
     if (kind == 3) {
         relifeUsed = true;
         velk::Node* layer = scene() != nullptr ? ChainReports::runningNode() : nullptr;

@@ -12,6 +12,7 @@
 
 #include "chain/Ball.h"
 #include "chain/ChainReports.h"
+#include "chain/ChainRules.h"
 #include "chain/Shoot_ball.h"
 #include "chain/rand_range.h"
 #include "chain/rand_rer.h"
@@ -217,6 +218,9 @@ protected:
     // One frame of a fast roll-in; false when it has nothing left to roll in.
     bool rollStep();
     bool isFinished() const { return state == LINE_FAILING || state == LINE_OVER; }
+    // The balls of [order] as the chain rules see them: steps and colours, head first.
+    static std::vector<ChainBall> snapshotOf(const std::vector<Ball*>& order);
+    static std::vector<int> stepsOf(const std::vector<Ball*>& order);
     static ChainReports* scene() { return ChainReports::running(); }
 
     velk::RefPtr<CurveInfo> curve;

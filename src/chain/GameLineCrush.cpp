@@ -3,6 +3,7 @@
 
 #include "chain/Ball.h"
 #include "chain/ChainReports.h"
+#include "chain/ChainRules.h"
 #include "chain/GameLine.h"
 #include "chain/ScorePopup.h"
 #include "platform/AudioUtil.h"
@@ -29,8 +30,7 @@
 
 namespace {
 
-// Balls still being moved apart count as touching for matching.
-constexpr int kMatchTouch = 62;
+bool touching(const Ball* a, const Ball* b) { return ChainRules::touchForMatch(a->getStep(), b->getStep()); }
 
 void playEffect(const char* file) {
     if (AudioUtil* audio = AudioUtil::getInstance()) audio->playSoundEffect(file, false, 1.0f, 0.0f, 1.0f);
@@ -39,108 +39,25 @@ void playEffect(const char* file) {
 }  // namespace
 
 bool GameLine::canCrush(const Ball* a, const Ball* b) const {
-    if (!a || !b) return false;
-    return a->getType() == BALL_WILD || b->getType() == BALL_WILD || a->getType() == b->getType();
+    return a != nullptr && b != nullptr && ChainRules::canCrush(a->getType(), b->getType());
 }
 
 bool GameLine::crush(Ball* ball, bool doCrush, bool doubleHit) {
-    // The search only reads the chain, so it walks iterators; nothing calls out before the
-    // group is complete.
-    using It = std::list<Ball*>::iterator;
-    const It none = balls.end();
-    auto touching = [](const Ball* a, const Ball* b) {
-        return std::abs(a->getStep() - b->getStep()) <= kMatchTouch;
-    };
-    // The neighbour towards the head (the front, nearer the hole) or the tail; none at the end.
-    auto neighbour = [this, none](It it, bool towardsHead) -> It {
-        if (towardsHead) return it == balls.begin() ? none : std::prev(it);
-        return std::next(it);
-    };
-
-    std::vector<Ball*> group{ball};
-    Ball* ahead = nullptr;
-    Ball* behind = nullptr;
+    // The rule only reads a snapshot of the chain; nothing calls out before the group is known.
+    const std::vector<Ball*> order(balls.begin(), balls.end());
+    auto at = std::find(order.begin(), order.end(), ball);
     bool found = false;
-    It ballIt = ball ? getBallIterator(ball) : none;
-
-    if (ballIt != none) {
-        if (ball->getType() != BALL_WILD) {
-            // Towards the tail, then towards the head, while the balls touch and match; the ball
-            // that stops a walk is the one beyond the group on that side.
-            for (bool towardsHead : {false, true}) {
-                Ball*& stop = towardsHead ? ahead : behind;
-                It c = ballIt;
-                for (It n = neighbour(c, towardsHead); n != none; n = neighbour(c, towardsHead)) {
-                    if (!touching(*c, *n) || !canCrush(*c, *n) || !canCrush(*n, ball)) {
-                        stop = *n;
-                        break;
-                    }
-                    group.push_back(*n);
-                    c = n;
-                }
-            }
-        } else {
-            // A wildcard: collect the touching wildcards on each side and find the first
-            // coloured ball beyond them (A in front, B behind); then join the side that can
-            // make a group.
-            auto wildSide = [&](bool towardsHead, Ball*& stop) -> It {
-                It x = neighbour(ballIt, towardsHead);
-                if (x == none) return none;
-                stop = *x;
-                if (!touching(*x, ball)) return none;
-                if ((*x)->getType() == BALL_WILD) stop = nullptr;
-                while (x != none && (*x)->getType() == BALL_WILD) {
-                    group.push_back(*x);
-                    It q = neighbour(x, towardsHead);
-                    if (q != none && !touching(*x, *q)) stop = *q;
-                    x = (q != none && touching(*x, *q)) ? q : none;
-                }
-                return x;
-            };
-            It a = wildSide(true, ahead);
-            It b = wildSide(false, behind);
-
-            // The run of matching touching balls from a start, away from the wildcard.
-            auto run = [&](It from, bool towardsHead) {
-                std::vector<It> out;
-                if (from == none) return out;
-                out.push_back(from);
-                for (It n = neighbour(from, towardsHead); n != none; n = neighbour(n, towardsHead)) {
-                    It c = out.back();
-                    if (!touching(*c, *n) || !canCrush(*c, *n) || !canCrush(*from, *n)) break;
-                    out.push_back(n);
-                }
-                return out;
-            };
-            std::vector<It> l1 = run(a, true);
-            std::vector<It> l2 = run(b, false);
-            std::vector<Ball*> wild = group;
-            auto join = [&](std::initializer_list<const std::vector<It>*> runs) {
-                group.clear();
-                for (const std::vector<It>* r : runs)
-                    for (It it : *r) group.push_back(*it);
-                group.insert(group.end(), wild.begin(), wild.end());
-            };
-            auto beyond = [&](const std::vector<It>& r, bool towardsHead) -> Ball* {
-                It n = neighbour(r.back(), towardsHead);
-                return n == none ? nullptr : *n;
-            };
-            if (a != none && b != none && canCrush(*a, *b)) {
-                join({&l2, &l1});
-                ahead = beyond(l1, true);
-                behind = beyond(l2, false);
-            } else if (!l1.empty() && (l1.size() > 1 || wild.size() >= 2)) {
-                join({&l1});
-                ahead = beyond(l1, true);
-            } else if (!l2.empty()) {
-                join({&l2});
-                behind = beyond(l2, false);
-            }
+    if (ball != nullptr && at != order.end()) {
+        const ChainRules::Match match =
+            ChainRules::findMatch(snapshotOf(order), static_cast<size_t>(at - order.begin()));
+        found = match.found();
+        if (found && doCrush) {
+            auto ballAt = [&order](int i) { return i >= 0 ? order[static_cast<size_t>(i)] : nullptr; };
+            std::vector<Ball*> group;
+            for (size_t i : match.group) group.push_back(order[i]);
+            crushGroup(group, ballAt(match.ahead), ballAt(match.behind), doubleHit);
         }
-        found = group.size() >= 3;
     }
-
-    if (found && doCrush) crushGroup(group, ahead, behind, doubleHit);
 
     if (doCrush && attractBalls.empty()) {
         if (ChainReports* game = scene()) game->notifyInsertComplete();
@@ -190,7 +107,7 @@ void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* 
     }
     AchvData::CreateInstance()->addCrushBall(static_cast<int>(group.size()));
 
-    int points = crushed * (comboCount * 5 + 10);
+    const int points = ChainRules::crushPoints(crushed, comboCount);
     lineScore += points;
     if (game) game->addScore(points);
 
@@ -206,9 +123,6 @@ void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* 
 
 void GameLine::attract(float) {
     using It = std::list<Ball*>::iterator;
-    auto touching = [](const Ball* a, const Ball* b) {
-        return std::abs(a->getStep() - b->getStep()) <= kMatchTouch;
-    };
     auto find = [this](unsigned id) -> Attract_ball* {
         for (Attract_ball& r : attractBalls)
             if (r.id == id) return &r;
@@ -238,14 +152,9 @@ void GameLine::attract(float) {
             finish(id);
             continue;
         }
-        int g = std::abs(a->getStep() - b->getStep());
-        if (g >= 62) {
-            r->remainder += 10.0f;
-            int k = static_cast<int>(r->remainder);
-            r->remainder -= static_cast<float>(k);
-            pushBallMove(a, -k);
-        } else if (g > 60) {
-            pushBallMove(a, -(g - 60));
+        const int gap = std::abs(a->getStep() - b->getStep());
+        if (gap > ChainRules::kSpacing) {
+            pushBallMove(a, -ChainRules::closeGapStep(gap, r->remainder));
         } else {
             bool doubleHit = r->doubleHit;
             finish(id);
@@ -272,9 +181,10 @@ void GameLine::attract(float) {
 }
 
 void GameLine::addDoubleHit(const velk::Vec2& p) {
-    lineScore += (doubleHitCount + 1) * 10;
     ++doubleHitCount;
-    if (ChainReports* game = scene()) game->addScore(doubleHitCount * 10);
+    const int points = ChainRules::doubleHitPoints(doubleHitCount);
+    lineScore += points;
+    if (ChainReports* game = scene()) game->addScore(points);
     addDoubleHitEffect(doubleHitCount, convertToWorldSpace(p));
 }
 

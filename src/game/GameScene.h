@@ -206,6 +206,15 @@ public:
     velk::Widget* getPanel() const { return panel; }
     bool hasEffect(int id) const;
 
+    // Staging, for tests and tools that take a level up from its middle: the score so far (the
+    // final score follows it), the score shown, the time played, the shots fired and the
+    // cooldown left on a skill.
+    void setScore(int points) { score = finalScore = points; }
+    void setShownScore(int points) { shownScore = points; }
+    void setPlayTime(float seconds) { playTime = seconds; }
+    void setShotCount(int shots) { shotCount = shots; }
+    void setSkillCooldown(int skill, float seconds) { skillCooldown[skill] = seconds; }
+
 protected:
     // Out of line: the lists hold chains and shooters, which this header only declares.
     GameScene();
@@ -236,8 +245,7 @@ private:
     void aimLanded(velk::Node* aimImage);
     int levelTypeCount() const;
 
-protected:
-    // The level's state is open to subclasses (the tests drive it from there).
+    // The level's state.
     velk::Node* bg = nullptr;  // a child of the layer
     velk::Node* root = nullptr;
     velk::Node* head = nullptr;

@@ -98,8 +98,8 @@ TEST_F(GameFaultsTest, MoreShotsThanTheLimitLeaveNoBonusAndTheTallyEnds) {
     ASSERT_NE(startGame(4), nullptr);  // win type 12, 3 shots
     ASSERT_TRUE(waitPlaying());
     game->win();
-    game->shotCount = 5;
-    game->score = game->finalScore = 200;
+    game->setShotCount(5);
+    game->setScore(200);
     game->notifyWinEnd();
     ASSERT_TRUE(runUntil([this] { return runningChild("WinDialog") != nullptr; }, 10.0f));
     EXPECT_EQ(game->getScore(), 200);

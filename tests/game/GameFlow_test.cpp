@@ -25,8 +25,7 @@ protected:
         ASSERT_NE(startGame(level), nullptr);
         ASSERT_TRUE(waitPlaying());
         game->win();
-        game->score = score;
-        game->finalScore = score;
+        game->setScore(score);
         game->notifyWinEnd();
         ASSERT_TRUE(runUntil([this] { return runningChild("WinDialog") != nullptr; }, 10.0f));
     }
@@ -136,7 +135,7 @@ TEST_F(GameFlowTest, BackKeyUnderADialogNeverPausesAndResultDialogsReturnToTheMa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         velk::Scene* scene = velk::Scene::create();
-        game = TestGame::create(7, MODE_LEVEL, {}, {0, 0});
+        game = GameScene::create(7, MODE_LEVEL, {}, {0, 0});
         ASSERT_NE(game, nullptr);
         scene->addChild(game);
         director->pushScene(scene);

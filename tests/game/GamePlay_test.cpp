@@ -237,9 +237,8 @@ TEST_F(GamePlayTest, TwoLineTallyCountsTheTimeBonusOnce) {
     ASSERT_NE(startGame(6, MODE_LEVEL), nullptr);
     ASSERT_TRUE(waitPlaying());
     game->win();
-    game->score = 500;
-    game->finalScore = 500;
-    game->playTime = 47.6f;  // 12 s left of 60
+    game->setScore(500);
+    game->setPlayTime(47.6f);  // 12 s left of 60
     // Two lines end their win effect one second apart.
     game->notifyWinEnd();
     engine.stepSeconds(1.0f);

@@ -76,7 +76,7 @@ TEST_F(GameSetupTest, StarBarIsFullAtTheTopScoreOverFourFifths) {
         ASSERT_NE(marker, nullptr) << i;
         EXPECT_NEAR(marker->getPositionX() / width, fractions[i - 1], 1e-4) << i;
     }
-    game->shownScore = 2000;
+    game->setShownScore(2000);
     game->updataStarAndPro();
     EXPECT_NEAR(bar->getPercentage(), 2000.0f / 3750.0f * 100.0f, 1e-3);
     EXPECT_NE(bar->getChildByTag(2)->getChildByName("full"), nullptr);
@@ -87,7 +87,7 @@ TEST_F(GameSetupTest, TimedAimStartsAtTheLimitWithThePropBonus) {
     ASSERT_NE(startGame(6, MODE_LEVEL, {5}), nullptr);
     EXPECT_EQ(game->aimLimit(), 60 + swCsvMgr::CreateInstance()->GetCsveffect()->Getnum(5));
     EXPECT_EQ(game->aimText(), "01:10");
-    game->playTime = 47.6f;
+    game->setPlayTime(47.6f);
     EXPECT_EQ(game->aimText(), "00:22");
 }
 

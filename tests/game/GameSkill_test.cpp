@@ -109,7 +109,7 @@ TEST_F(GameSkillTest, RollbackMovesTheChainBackItsWholeDistanceAndEnds) {
 }
 
 TEST_F(GameSkillTest, ConvertSkillMarksEveryShootersCurrentBall) {
-    game->skillCooldown[4] = 0.0f;
+    game->setSkillCooldown(4, 0.0f);
     auto* button = dynamic_cast<velk::Widget*>(game->getBg()->getChildByName("skill1"));
     ASSERT_NE(button, nullptr);
     button->setTag(4);

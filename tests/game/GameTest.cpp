@@ -74,10 +74,10 @@ GameTest::~GameTest() {
     fs::remove_all(tableFolder, ignored);
 }
 
-TestGame* GameTest::startGame(int level, Game_Mode mode, const std::vector<int>& effects,
-                              const std::vector<int>& skills) {
+GameScene* GameTest::startGame(int level, Game_Mode mode, const std::vector<int>& effects,
+                               const std::vector<int>& skills) {
     velk::Scene* s = velk::Scene::create();
-    game = TestGame::create(level, mode, effects, skills);
+    game = GameScene::create(level, mode, effects, skills);
     if (game == nullptr) return nullptr;
     s->addChild(game);
     engine.runScene(s);

@@ -16,40 +16,14 @@
 #include <string>
 #include <vector>
 
-// The game layer with its state open to the tests.
-class TestGame : public GameScene {
-public:
-    static TestGame* create(int level, Game_Mode mode, const std::vector<int>& effects,
-                            const std::vector<int>& skills) {
-        auto* game = new TestGame();
-        if (!game->init(level, mode, effects, skills)) {
-            game->release();
-            return nullptr;
-        }
-        game->autorelease();
-        return game;
-    }
-    using GameScene::bonusLeft;
-    using GameScene::createdShotBalls;
-    using GameScene::crushByType;
-    using GameScene::crushCount;
-    using GameScene::finalScore;
-    using GameScene::playTime;
-    using GameScene::score;
-    using GameScene::shotCount;
-    using GameScene::shownScore;
-    using GameScene::skillCooldown;
-    using GameScene::state;
-};
-
 class GameTest : public GameFixture {
 protected:
     GameTest();
     ~GameTest() override;
 
     // Starts a level as the running scene; null when it could not be built.
-    TestGame* startGame(int level, Game_Mode mode = MODE_LEVEL, const std::vector<int>& effects = {},
-                        const std::vector<int>& skills = {0, 0});
+    GameScene* startGame(int level, Game_Mode mode = MODE_LEVEL, const std::vector<int>& effects = {},
+                         const std::vector<int>& skills = {0, 0});
     // Steps frames until the condition holds or the time runs out; answers the condition.
     bool runUntil(const std::function<bool()>& done, float seconds);
     bool waitPlaying(float seconds = 6.0f) {
@@ -65,6 +39,6 @@ protected:
     void frames(int n) { engine.stepFrames(n, 1.0f / 60.0f); }
 
     velk::AnalyticsRecorder* analytics = nullptr;
-    TestGame* game = nullptr;
+    GameScene* game = nullptr;
     std::string tableFolder;
 };

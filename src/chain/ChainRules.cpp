@@ -1,0 +1,173 @@
+#include "chain/ChainRules.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace ChainRules {
+
+bool canCrush(Ball_Type a, Ball_Type b) { return a == BALL_WILD || b == BALL_WILD || a == b; }
+
+bool touchForMatch(int stepA, int stepB) { return std::abs(stepA - stepB) <= kMatchTouch; }
+
+Match findMatch(const std::vector<ChainBall>& chain, size_t ball) {
+    Match match;
+    if (ball >= chain.size()) return match;
+    const int count = static_cast<int>(chain.size());
+    const int self = static_cast<int>(ball);
+    // The neighbour towards the head (lower index) or the tail; -1 past either end.
+    auto neighbour = [count](int i, bool towardsHead) {
+        const int n = towardsHead ? i - 1 : i + 1;
+        return n >= 0 && n < count ? n : -1;
+    };
+    auto touching = [&chain](int a, int b) {
+        return touchForMatch(chain[static_cast<size_t>(a)].step, chain[static_cast<size_t>(b)].step);
+    };
+    auto matches = [&chain](int a, int b) {
+        return canCrush(chain[static_cast<size_t>(a)].type, chain[static_cast<size_t>(b)].type);
+    };
+    auto wild = [&chain](int i) { return chain[static_cast<size_t>(i)].type == BALL_WILD; };
+
+    std::vector<int> group{self};
+    if (!wild(self)) {
+        // Towards the tail, then towards the head, while the balls touch and match; the ball
+        // that stops a walk is the one beyond the group on that side.
+        for (bool towardsHead : {false, true}) {
+            int& stop = towardsHead ? match.ahead : match.behind;
+            int c = self;
+            for (int n = neighbour(c, towardsHead); n != -1; n = neighbour(c, towardsHead)) {
+                if (!touching(c, n) || !matches(c, n) || !matches(n, self)) {
+                    stop = n;
+                    break;
+                }
+                group.push_back(n);
+                c = n;
+            }
+        }
+    } else {
+        // A wildcard: collect the touching wildcards on each side and find the first coloured
+        // ball beyond them (a in front, b behind); then join the side that can make a group.
+        auto wildSide = [&](bool towardsHead, int& stop) {
+            int x = neighbour(self, towardsHead);
+            if (x == -1) return -1;
+            stop = x;
+            if (!touching(x, self)) return -1;
+            if (wild(x)) stop = -1;
+            while (x != -1 && wild(x)) {
+                group.push_back(x);
+                const int q = neighbour(x, towardsHead);
+                if (q != -1 && !touching(x, q)) stop = q;
+                x = q != -1 && touching(x, q) ? q : -1;
+            }
+            return x;
+        };
+        const int a = wildSide(true, match.ahead);
+        const int b = wildSide(false, match.behind);
+
+        // The run of matching touching balls from a start, away from the wildcard.
+        auto run = [&](int from, bool towardsHead) {
+            std::vector<int> out;
+            if (from == -1) return out;
+            out.push_back(from);
+            for (int n = neighbour(from, towardsHead); n != -1; n = neighbour(n, towardsHead)) {
+                const int c = out.back();
+                if (!touching(c, n) || !matches(c, n) || !matches(from, n)) break;
+                out.push_back(n);
+            }
+            return out;
+        };
+        const std::vector<int> l1 = run(a, true);
+        const std::vector<int> l2 = run(b, false);
+        const std::vector<int> wilds = group;
+        auto join = [&](std::initializer_list<const std::vector<int>*> runs) {
+            group.clear();
+            for (const std::vector<int>* r : runs) group.insert(group.end(), r->begin(), r->end());
+            group.insert(group.end(), wilds.begin(), wilds.end());
+        };
+        auto beyond = [&](const std::vector<int>& r, bool towardsHead) {
+            return neighbour(r.back(), towardsHead);
+        };
+        if (a != -1 && b != -1 && matches(a, b)) {
+            join({&l2, &l1});
+            match.ahead = beyond(l1, true);
+            match.behind = beyond(l2, false);
+        } else if (!l1.empty() && (l1.size() > 1 || wilds.size() >= 2)) {
+            join({&l1});
+            match.ahead = beyond(l1, true);
+        } else if (!l2.empty()) {
+            join({&l2});
+            match.behind = beyond(l2, false);
+        }
+    }
+    match.group.assign(group.begin(), group.end());
+    return match;
+}
+
+int crushPoints(int crushed, int comboCount) { return crushed * (comboCount * 5 + 10); }
+
+int doubleHitPoints(int n) { return n * 10; }
+
+int takeWholeSteps(float& remainder) {
+    if (remainder < 1.0f) return 0;
+    const int n = static_cast<int>(remainder);
+    remainder -= static_cast<float>(n);
+    return n;
+}
+
+float pushSpeed(float speed, bool slowed, int stepsToHole) {
+    return slowed || stepsToHole <= 300 ? speed / 2.0f : speed;
+}
+
+float rollInSpeed(int rolledIn, float decrement) {
+    return 1400.0f - static_cast<float>(rolledIn) * decrement;
+}
+
+namespace {
+
+// The run from [from] one way: each touching neighbour (up to 60 apart) joins, set exactly 60
+// from the one before it when nearer; then every member moves by n.
+std::vector<size_t> moveRun(std::vector<int>& steps, size_t from, int n, bool towardsHead) {
+    std::vector<size_t> moved;
+    if (from >= steps.size()) return moved;
+    moved.push_back(from);
+    const int direction = towardsHead ? 1 : -1;
+    for (size_t c = from;;) {
+        if (towardsHead ? c == 0 : c + 1 >= steps.size()) break;
+        const size_t p = towardsHead ? c - 1 : c + 1;
+        const int diff = std::abs(steps[c] - steps[p]);
+        if (diff > kSpacing) break;
+        moved.push_back(p);
+        if (diff < kSpacing) steps[p] = steps[c] + direction * kSpacing;
+        c = p;
+    }
+    for (size_t i : moved) steps[i] += n;
+    return moved;
+}
+
+}  // namespace
+
+std::vector<size_t> pushRun(std::vector<int>& steps, size_t from, int n) {
+    return moveRun(steps, from, n, true);
+}
+
+std::vector<size_t> pullRun(std::vector<int>& steps, size_t from, int n) {
+    return moveRun(steps, from, n, false);
+}
+
+int closeGapStep(int gap, float& remainder) {
+    if (gap >= kMatchTouch) {
+        remainder += 10.0f;
+        return takeWholeSteps(remainder);
+    }
+    return gap > kSpacing ? gap - kSpacing : 0;
+}
+
+int rollbackDistance(int kind) {
+    switch (kind) {
+    case 1: return 2 * kSpacing;
+    case 2: return kSpacing;
+    case 3: return 1200;
+    default: return 0;
+    }
+}
+
+}  // namespace ChainRules
