@@ -221,7 +221,7 @@ JNIEXPORT jint JNICALL VELK_JNI_NATIVE(GameProbe, mapAppNum)(JNIEnv*, jclass) {
     return map != nullptr ? map->getAppNum() : -1;
 }
 
-// Starts keeping every log line (warnings and errors only when quiet), or stops.
+// Starts keeping every log line, or stops.
 JNIEXPORT void JNICALL VELK_JNI_NATIVE(GameProbe, captureLog)(JNIEnv*, jclass, jboolean on) {
     capture().reset();
     if (on) capture() = std::make_unique<velk::LogCapture>();
@@ -240,9 +240,10 @@ JNIEXPORT jobjectArray JNICALL VELK_JNI_NATIVE(GameProbe, capturedLog)(JNIEnv* e
     return out;
 }
 
-// Errors only, so a loop of ignored calls does not fill the output.
+// Errors only, so a loop of ignored calls does not fill the output; otherwise the log's usual
+// information and above.
 JNIEXPORT void JNICALL VELK_JNI_NATIVE(GameProbe, quietLog)(JNIEnv*, jclass, jboolean quiet) {
-    velk::setLogMinLevel(quiet ? velk::LogLevel::Error : velk::LogLevel::Debug);
+    velk::setLogMinLevel(quiet ? velk::LogLevel::Error : velk::LogLevel::Info);
 }
 
 JNIEXPORT void JNICALL VELK_JNI_NATIVE(GameProbe, setLanguage)(JNIEnv* env, jclass, jstring code) {

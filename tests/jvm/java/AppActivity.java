@@ -77,16 +77,19 @@ public final class AppActivity {
     }
     // lacking:end
 
+    /** A video has loaded: the host reports it at once. */
+    static void videoArrives() {
+        synchronized (AppActivity.class) {
+            videoLoading = false;
+            videoLoaded = true;
+        }
+        RewardedVideoAdvLoaded();
+    }
+
     private static synchronized void loadVideo() {
         if (!TestHost.videoAvailable || videoLoaded || videoLoading) return;
         videoLoading = true;
-        TestHost.post(() -> {
-            synchronized (AppActivity.class) {
-                videoLoading = false;
-                videoLoaded = true;
-            }
-            RewardedVideoAdvLoaded();
-        });
+        TestHost.post(AppActivity::videoArrives);
     }
 
     public static native void RewardedVideoComplete();

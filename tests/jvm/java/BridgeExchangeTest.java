@@ -65,6 +65,7 @@ class BridgeExchangeTest {
         int[] expected = first == null ? new int[0] : new int[] {first, second};
         assertArrayEquals(expected, GameProbe.gameProps());
         assertArrayEquals(new int[] {1, 3}, GameProbe.gameSkills(), "with the equipped skills");
+        assertEquals(1, TestHost.count("AppActivity._hideBanner"), "the covered level map hides the banner");
     }
 
     @ParameterizedTest
@@ -118,6 +119,17 @@ class BridgeExchangeTest {
             Game.frames(2);
             assertEquals(before + paid, GameProbe.gold(), "a repeated report pays nothing");
         }
+    }
+
+    @Test
+    void aVideoLoadedLaterEnablesTheVideoButtonOfTheDialogShown() {
+        TestHost.videoAvailable = false;
+        Game.startOnLevelMap();
+        assertTrue(GameProbe.openDialog("AddGoldDialog", 0));
+        Game.seconds(0.5f);
+        assertFalse(GameProbe.widgetEnabled("AddGoldDialog", "bg/btn_video"), "no video yet");
+        AppActivity.videoArrives();
+        assertTrue(GameProbe.widgetEnabled("AddGoldDialog", "bg/btn_video"), "the loaded report re-checks at once");
     }
 
     @Test
