@@ -361,8 +361,14 @@ void GameLine::_resume() {
 }
 
 void GameLine::pauseroll() {
+    // Every motion stops, refills and knock-backs too: their ends would restart the push, and a
+    // refill that ends reports the line as pushing, which would take an endless stage-up back to
+    // play with its banner still up.
+    unschedule(&GameLine::startRollInBall);
     unschedule(&GameLine::rollInBall);
     unschedule(&GameLine::pushInBall);
+    unschedule(&GameLine::hitRollback);
+    unschedule(&GameLine::scheduleskillRollback);
     paused = true;
 }
 

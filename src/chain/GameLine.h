@@ -85,6 +85,7 @@ public:
     void relife();
     void _pause();
     void _resume();
+    // At a win or an endless stage-up: every motion of the line stops until start() runs again.
     void pauseroll();
 
     // Path

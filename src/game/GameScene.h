@@ -242,6 +242,10 @@ private:
     void aimDialogShowImage(bool show);
     void aimDialogClose();
     void startAllLines();
+    // Whether some line still has a ball to make or to crush.
+    bool isAnyBallLeft() const;
+    // Whether a line's report that it rolls in or pushes may make the level live.
+    bool isWaitingForLines() const;
     void aimLanded(velk::Node* aimImage);
     int levelTypeCount() const;
 
@@ -277,6 +281,8 @@ private:
     // A revive knock-back is running: further failures wait for its end.
     bool reviveRunning = false;
     bool locked = false;
+    // During a stage-up: the next stage's lines are built, and only they may end the stage-up.
+    bool nextStageBuilt = false;
     bool paused = false;
     std::map<int, float> skillCooldown;
     int bonusLeft = 0;

@@ -91,16 +91,21 @@ void GameScene::update(float dt) {
 
 // ---------------------------------------------------------------- notifications
 
+bool GameScene::isWaitingForLines() const {
+    // Only a level waiting for its lines becomes live; a failing or finished one stays so, and a
+    // stage-up waits for the lines of the next stage: the old ones can never end it.
+    return state == STATE_PREPARED || (state == STATE_STAGE_UP && nextStageBuilt);
+}
+
 void GameScene::notifyStartRollIn() {
-    // Only a level waiting for its lines becomes live; a failing or finished one stays so.
-    if (state != STATE_PREPARED && state != STATE_STAGE_UP) return;
+    if (!isWaitingForLines()) return;
     if (std::all_of(lines.begin(), lines.end(),
                     [](const velk::RefPtr<GameLine>& l) { return l->getState() > LINE_READY; }))
         state = STATE_PLAYING;
 }
 
 void GameScene::notifyPushing() {
-    if (state != STATE_PREPARED && state != STATE_STAGE_UP) return;
+    if (!isWaitingForLines()) return;
     if (std::all_of(lines.begin(), lines.end(),
                     [](const velk::RefPtr<GameLine>& l) { return l->getState() > LINE_STARTING; }))
         state = STATE_PLAYING;
@@ -140,6 +145,8 @@ void GameScene::notifyFailing(bool, GameLine*) {
     for (const velk::RefPtr<Emitter>& e : emitters) e->removeSubline();
     std::vector<velk::RefPtr<GameLine>> held = lines;
     for (const velk::RefPtr<GameLine>& line : held) line->fail();
+    // With no line to roll into a hole, nobody would report the end.
+    if (held.empty()) notifyFail();
 }
 
 void GameScene::notifyFail() {

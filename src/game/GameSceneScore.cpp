@@ -341,6 +341,12 @@ void GameScene::refreshAimTime(int value) {
 
 // ---------------------------------------------------------------- pass check
 
+bool GameScene::isAnyBallLeft() const {
+    return std::any_of(lines.begin(), lines.end(), [](const velk::RefPtr<GameLine>& line) {
+        return !line->isAllBallCreate() || !line->getBalls().empty();
+    });
+}
+
 int GameScene::checkPass() {
     // Only a level in play can be won or lost here.
     if (state != STATE_PLAYING) return 2;
@@ -376,10 +382,16 @@ int GameScene::checkPass() {
         }
     } else if (winType == 13) {
         won = allComplete();
-    } else {
+    }
+    if (!won) {
+        // Every ball made and gone with the aim unmet: nothing more can come, so the level is
+        // lost the normal way rather than left with nothing to do.
+        if (!isAnyBallLeft()) {
+            notifyFailing(false, nullptr);
+            return 0;
+        }
         return 2;
     }
-    if (!won) return 2;
     std::vector<velk::RefPtr<GameLine>> held = lines;
     for (const velk::RefPtr<GameLine>& line : held) line->win();
     state = STATE_OVER;
@@ -404,6 +416,7 @@ void GameScene::levelUp() {
     if (user->getEndlessBestLv() <= levelId) user->setEndlessBestLv(levelId + 1);
     for (const velk::RefPtr<GameLine>& line : lines) line->pauseroll();
     state = STATE_STAGE_UP;
+    nextStageBuilt = false;
     showLevelUpEffect();
 }
 
@@ -434,6 +447,7 @@ void GameScene::startLevelUp() {
     bg->runAction(velk::Sequence::create(velk::DelayTime::create(0.1f),
                                          velk::CallFuncN::create([this](velk::Node* n) { levelUpFun(n); })));
     initWithLevel(levelId + 1);
+    nextStageBuilt = true;
 }
 
 void GameScene::levelUpFun(velk::Node*) {

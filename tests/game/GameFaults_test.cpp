@@ -51,6 +51,20 @@ TEST_F(GameFaultsTest, ALevelOrStageTheTablesDoNotHaveIsNotBuiltAndCostsNothing)
     EXPECT_EQ(AchvData::CreateInstance()->getGameTimes(), 0);
 }
 
+TEST_F(GameFaultsTest, ALevelWithEveryBallGoneAndItsAimUnmetIsLost) {
+    // Level 1 wins at three crushed balls; its twelve leave without a crush.
+    setLives(5);
+    ASSERT_NE(startGame(1), nullptr);
+    ASSERT_TRUE(waitPlaying());
+    ASSERT_TRUE(runUntil([this] { return game->getLines().front()->isAllBallCreate(); }, 20.0f));
+    for (const auto& line : game->getLines()) line->clearAllBall(false);
+    ASSERT_TRUE(runUntil([this] { return runningChild("FailDialog") != nullptr; }, 5.0f));
+    EXPECT_EQ(game->getState(), STATE_OVER);
+    EXPECT_EQ(UserData::CreateInstance()->getLove(), 4);
+    EXPECT_EQ(sounds("sound/fail.mp3"), 1u);
+    EXPECT_EQ(analytics->count(velk::AnalyticsEvent::Kind::FailLevel, "failLevel", "lv1"), 1u);
+}
+
 TEST_F(GameFaultsTest, WithoutTheAimCardTheLinesStartAtOnce) {
     writeFile("UI/AimDialog.json", "not a layout");
     velk::LogCapture log;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -228,6 +229,55 @@ TEST_F(GamePlayTest, EndlessStageUpBuildsTheNextStage) {
     EXPECT_LT(game->getScore(), game->getTargetScore());
     EXPECT_FALSE(game->getLines().empty());
     EXPECT_FALSE(game->getEmitters().empty());
+}
+
+TEST_F(GamePlayTest, AnEndlessTargetCrossedWhileTheChainMovesStillAdvancesTheStage) {
+    struct Case {
+        const char* motion;
+        std::function<void(GameLine*)> begin;
+    };
+    const Case cases[] = {
+        // A short chain refills quickly, and the refill ends by reporting the line as pushing.
+        {"refill",
+         [](GameLine* line) {
+             line->clearAllBall(false);
+             line->checkRollInBall();
+             ASSERT_TRUE(line->isScheduled(&GameLine::startRollInBall));
+         }},
+        {"knock-back",
+         [](GameLine* line) {
+             line->addBallToRollback(line->getBalls().front(), 1);
+             ASSERT_TRUE(line->isScheduled(&GameLine::hitRollback));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.motion);
+        ASSERT_NE(startGame(1, MODE_ENDLESS), nullptr);
+        ASSERT_TRUE(waitPlaying());
+        waitRolledIn();
+        GameLine* line = game->getLines().front().get();
+        c.begin(line);
+        frames(2);
+        game->addScore(game->getTargetScore());
+        ASSERT_EQ(game->getState(), STATE_STAGE_UP);
+        // Nothing of the won stage moves on.
+        for (auto callback : {&GameLine::startRollInBall, &GameLine::rollInBall, &GameLine::pushInBall,
+                              &GameLine::hitRollback, &GameLine::scheduleskillRollback}) {
+            EXPECT_FALSE(line->isScheduled(callback));
+        }
+        // The stage-up holds while the banner is up, then the next stage plays.
+        bool leftEarly = false;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (runningChild("CompleteDialog") != nullptr && game->getState() != STATE_STAGE_UP)
+                    leftEarly = true;
+                return game->getLevelId() == 2 && game->getState() == STATE_PLAYING;
+            },
+            15.0f));
+        EXPECT_FALSE(leftEarly);
+        EXPECT_EQ(runningChild("CompleteDialog"), nullptr);
+        EXPECT_FALSE(game->isLocked());
+    }
 }
 
 TEST_F(GamePlayTest, TwoLineTallyCountsTheTimeBonusOnce) {
