@@ -1,7 +1,9 @@
-// The automatic player wins the first level of the content pack on its own.
+// The automatic player wins the first level of the content pack on its own and plays endless
+// runs from stage to stage.
 
 #include "bot/AutoPlayer.h"
 
+#include "bot/BotProfile.h"
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
@@ -27,6 +29,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -82,6 +85,37 @@ TEST_F(AutoPlayerTest, WinsTheFirstLevelAndTheResultShows) {
     int taps = player->getTapCount();
     engine.stepSeconds(2.0f);
     EXPECT_EQ(player->getTapCount(), taps);
+}
+
+TEST_F(AutoPlayerTest, AnEndlessRunGoesFromStageToStageAndNeverHangsAtAStageUp) {
+    // With seed 4 each profile once crossed a stage target while a refill rolled in, and the
+    // stage-up was undone under its banner.
+    for (const std::string& name : BotProfile::names()) {
+        SCOPED_TRACE(name);
+        BotProfile profile;
+        ASSERT_TRUE(BotProfile::named(name, profile));
+        velk::Random::seed(4);
+        velk::Random::srand(4);
+        velk::Scene* run = GameScene::createScene(1, MODE_ENDLESS, {}, {0, 0});
+        ASSERT_NE(run, nullptr);
+        run->addChild(AutoPlayer::create(profile, 4));
+        director().replaceScene(run);
+        engine.step(1.0f / 60.0f);
+        auto* game = dynamic_cast<GameScene*>(child("GameScene"));
+        ASSERT_NE(game, nullptr);
+        // A minute and a half of play. While the stage-complete banner is up the run stays in
+        // its stage-up, and once it plays again the lock is gone.
+        int hungAt = -1;
+        for (int frame = 0; frame < 90 * 60 && hungAt < 0 && child("LoseDialog") == nullptr; ++frame) {
+            engine.step(1.0f / 60.0f);
+            const bool banner = child("CompleteDialog") != nullptr;
+            if ((banner && game->getState() != STATE_STAGE_UP) ||
+                (game->getState() == STATE_PLAYING && game->isLocked()))
+                hungAt = frame;
+        }
+        EXPECT_EQ(hungAt, -1) << "stage " << game->getLevelId();
+        EXPECT_GE(game->getLevelId(), 2);
+    }
 }
 
 TEST_F(AutoPlayerTest, SwapsWhenNoChainBallHasTheShootersColour) {
