@@ -27,17 +27,7 @@ const char* const kLayout = "UI/AddGoldDialog.csb";
 
 }  // namespace
 
-AddGoldDialog* AddGoldDialog::create(float delay) {
-    AddGoldDialog* dialog = new (std::nothrow) AddGoldDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
-}
+AddGoldDialog* AddGoldDialog::create(float delay) { return createDialog<AddGoldDialog>(delay); }
 
 bool AddGoldDialog::init(float delay_) {
     if (!BaseDialog::init(delay_)) return false;

@@ -27,6 +27,7 @@ public:
 
 protected:
     AddGoldDialog() = default;
+    friend class BaseDialog;  // its factory constructs
 
 private:
     void flyCoins();

@@ -36,15 +36,7 @@ std::string number(int value) {
 
 AddLoveDialog* AddLoveDialog::create(Game_Mode mode, int level, const std::vector<int>& props,
                                      const std::vector<int>& skills, float delay) {
-    AddLoveDialog* dialog = new (std::nothrow) AddLoveDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(mode, level, props, skills, delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
+    return createDialog<AddLoveDialog>(mode, level, props, skills, delay);
 }
 
 bool AddLoveDialog::init(Game_Mode mode_, int level_, const std::vector<int>& props_, const std::vector<int>&,

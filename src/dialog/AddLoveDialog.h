@@ -38,6 +38,7 @@ public:
 
 protected:
     AddLoveDialog() = default;
+    friend class BaseDialog;  // its factory constructs
 
 private:
     void buildOffers();

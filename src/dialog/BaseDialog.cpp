@@ -98,10 +98,3 @@ void BaseDialog::setRoot(velk::Node* layoutRoot) {
     root->setPosition(size.width / 2, size.height / 2);
     panel = root->getChildByName("bg");
 }
-
-velk::Node* BaseDialog::findByPath(const std::string& path) const {
-    velk::Node* found = root == nullptr ? nullptr : root->getChildByPath(path);
-    if (found == nullptr)
-        velk::logError("%s: the layout has no widget \"%s\"", getName().c_str(), path.c_str());
-    return found;
-}

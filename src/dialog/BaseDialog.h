@@ -25,6 +25,8 @@
 // 9. after changing gold, lives, level, tokens or tips it refreshes the level map, found as the
 //    running scene's child "SectionScene" (findInRunningScene).
 
+#include "dialog/LayoutLookup.h"
+
 #include "engine/core/Ref.h"
 #include "engine/ui/Layout.h"
 
@@ -84,11 +86,12 @@ protected:
     bool loadRoot(const std::string& layoutFile);
     // Adds the root, centred in the visible window, and takes its child "bg" as the panel.
     void setRoot(velk::Node* layoutRoot);
-    // A node below the root by a name path ("bg/btn_close"); null, logged, when absent.
-    velk::Node* findByPath(const std::string& path) const;
+    // A node below the root by a name path ("bg/btn_close"); null, logged with the dialog's
+    // name (LayoutLookup), when absent or of another kind.
+    velk::Node* findByPath(const std::string& path) const { return findByPath<velk::Node>(path); }
     template <class T>
     T* findByPath(const std::string& path) const {
-        return dynamic_cast<T*>(findByPath(path));
+        return LayoutLookup::get<T>(root, path, getName().c_str());
     }
 
     velk::Node* root = nullptr;   // a child of the dialog

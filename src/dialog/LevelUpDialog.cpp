@@ -51,14 +51,7 @@ int amountAt(const std::vector<int>& amounts, size_t i) { return i < amounts.siz
 }  // namespace
 
 LevelUpDialog* LevelUpDialog::create(int level, velk::Node* opener) {
-    LevelUpDialog* dialog = new (std::nothrow) LevelUpDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(level, opener)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return velk::createWithInit<LevelUpDialog>(level, opener);
 }
 
 bool LevelUpDialog::init(int level_, velk::Node*) {

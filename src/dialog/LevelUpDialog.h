@@ -12,6 +12,7 @@
 
 #include "platform/VideoRewardReceiver.h"
 
+#include "engine/core/Ref.h"
 #include "engine/ui/Widget.h"
 
 #include <vector>
@@ -37,6 +38,9 @@ public:
 
 protected:
     LevelUpDialog() = default;
+    // Its factory constructs.
+    template <class T, class... Args>
+    friend T* velk::createWithInit(Args&&... args);
 
     // Pays every reward entry times [multiplier], then refreshes the map and the gashapon.
     void getReward(int multiplier);

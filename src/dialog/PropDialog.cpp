@@ -17,17 +17,7 @@ const char* const kItemLayout = "UI/PropItem.csb";
 
 }  // namespace
 
-PropDialog* PropDialog::create(int page, float delay) {
-    PropDialog* dialog = new (std::nothrow) PropDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(page, delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
-}
+PropDialog* PropDialog::create(int page, float delay) { return createDialog<PropDialog>(page, delay); }
 
 bool PropDialog::init(int page_, float delay_) {
     if (!BaseDialog::init(delay_)) return false;

@@ -5,6 +5,7 @@
 #include "config/swCsvMgr.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/LayoutLookup.h"
+#include "progress/ModulesData.h"
 
 #include "engine/services/Log.h"
 #include "engine/ui/ImageView.h"
@@ -26,15 +27,7 @@ void addSideImage(velk::Node* panel, const char* frame, const velk::Vec2& at) {
 }  // namespace
 
 UnlockDialog* UnlockDialog::create(int module, float delay) {
-    UnlockDialog* dialog = new (std::nothrow) UnlockDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(module, delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
+    return createDialog<UnlockDialog>(module, delay);
 }
 
 bool UnlockDialog::init(int module_, float delay_) {
@@ -59,10 +52,10 @@ void UnlockDialog::showModule() {
     if (auto* icon = LayoutLookup::get<velk::ImageView>(panel, "icon", kLayout)) {
         icon->loadTexture(row->icon, velk::TextureResType::PLIST);
         const velk::Vec2& at = icon->getPosition();
-        if (module == 1) {
+        if (module == MODULE_PROPS) {
             addSideImage(panel, "reducedspeed.png", velk::Vec2(at.x - 140, at.y));
             addSideImage(panel, "add10S.png", velk::Vec2(at.x + 140, at.y));
-        } else if (module == 4) {
+        } else if (module == MODULE_SKILLS) {
             addSideImage(panel, "convertball.png", velk::Vec2(at.x - 140, at.y));
             addSideImage(panel, "laserball.png", velk::Vec2(at.x + 140, at.y));
         }

@@ -15,6 +15,7 @@ public:
 
 protected:
     UnlockDialog() = default;
+    friend class BaseDialog;  // its factory constructs
 
 private:
     void closeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);

@@ -5,6 +5,7 @@
 #include "config/swCsveffect.h"
 #include "config/swCsvsection.h"
 #include "config/swCsvsectionrandom.h"
+#include "dialog/WidgetText.h"
 
 #include "engine/services/Device.h"
 #include "engine/ui/ImageView.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr const char* kLayout = "UI/AimDialog.csb";
 constexpr const char* kFont = "ARLRDBD_0.TTF";
-
-void setLabel(velk::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<velk::Text*>(node)) label->setString(text);
-    else if (auto* atlas = dynamic_cast<velk::TextAtlas*>(node)) atlas->setString(text);
-}
 
 bool has(const std::vector<int>& effects, int id) {
     return std::find(effects.begin(), effects.end(), id) != effects.end();
@@ -65,13 +61,14 @@ bool AimDialog::init(int level_, Game_Mode mode_, const std::vector<int>& effect
             (winType >= 1 && winType <= 7 ? "ball" : "aim") + std::to_string(winType) + ".png";
         if (auto* image = dynamic_cast<velk::ImageView*>(aimImage))
             image->loadTexture(frame, velk::TextureResType::PLIST);
-        setLabel(aimImage->getChildByName("num"), std::to_string(aimNumber(level, effects)));
+        WidgetText::set(aimImage->getChildByName("num"), std::to_string(aimNumber(level, effects)));
     } else {
         if (aimImage != nullptr) aimImage->setVisible(false);
         if (target != nullptr) {
             target->setVisible(true);
-            setLabel(target,
-                     std::to_string(swCsvMgr::CreateInstance()->GetCsvsectionrandom()->Getwinscore(level)));
+            WidgetText::set(
+                target,
+                std::to_string(swCsvMgr::CreateInstance()->GetCsvsectionrandom()->Getwinscore(level)));
         }
     }
     return true;

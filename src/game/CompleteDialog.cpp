@@ -1,5 +1,6 @@
 #include "game/CompleteDialog.h"
 
+#include "dialog/WidgetText.h"
 #include "game/GameScene.h"
 #include "platform/AdvUtil.h"
 
@@ -27,16 +28,7 @@ constexpr const char* kLayout = "UI/LevelComplete.csb";
 
 }  // namespace
 
-CompleteDialog* CompleteDialog::create(int stage) {
-    auto* banner = new (std::nothrow) CompleteDialog();
-    if (banner == nullptr) return nullptr;
-    if (!banner->init(stage)) {
-        banner->release();
-        return nullptr;
-    }
-    banner->autorelease();
-    return banner;
-}
+CompleteDialog* CompleteDialog::create(int stage) { return velk::createWithInit<CompleteDialog>(stage); }
 
 bool CompleteDialog::init(int stage_) {
     if (!velk::Widget::init()) return false;
@@ -64,8 +56,7 @@ bool CompleteDialog::init(int stage_) {
 
     float labelWidth = 0.0f;
     if (velk::Node* lv = level->getChildByName("lv")) {
-        if (auto* atlas = dynamic_cast<velk::TextAtlas*>(lv)) atlas->setString(std::to_string(stage));
-        else if (auto* text = dynamic_cast<velk::Text*>(lv)) text->setString(std::to_string(stage));
+        WidgetText::set(lv, std::to_string(stage));
         const velk::Size node = level->getContentSize();
         lv->setPosition(node.width, node.height / 2);
         labelWidth = lv->getContentSize().width;

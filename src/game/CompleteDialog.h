@@ -5,6 +5,7 @@
 // then builds the next stage. A plain widget: no backdrop, no touch blocking. It lives about
 // 2 s.
 
+#include "engine/core/Ref.h"
 #include "engine/ui/Widget.h"
 
 class CompleteDialog : public velk::Widget {
@@ -25,6 +26,9 @@ public:
 
 protected:
     CompleteDialog() = default;
+    // Its factory constructs.
+    template <class T, class... Args>
+    friend T* velk::createWithInit(Args&&... args);
 
 private:
     int stage = 0;

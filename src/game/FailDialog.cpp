@@ -44,7 +44,6 @@ constexpr float kAimWidth = 550.0f;
 constexpr float kTipWidth = 490.0f;
 constexpr int kTeachZ = 10;
 constexpr uint8_t kTeachOpacity = 60;
-constexpr int kPropsModule = 1;
 
 bool isChinese() { return velk::Device::getCurrentLanguage() == velk::LanguageType::CHINESE; }
 
@@ -71,7 +70,7 @@ bool FailDialog::init(int level_, float delay_) {
     UserData* user = UserData::CreateInstance();
     const bool neverPassed = SectionData::CreateInstance()->getSectionPassScore(level) == 0;
     if (neverPassed) user->addFailTime(1);
-    propsUnlocked = ModulesData::CreateInstance()->getModulesUnlcok(kPropsModule);
+    propsUnlocked = ModulesData::CreateInstance()->getModulesUnlcok(MODULE_PROPS);
     levelProps = swCsvMgr::CreateInstance()->GetCsvsection()->Geteffects(level);
 
     setName("FailDialog");

@@ -3,6 +3,7 @@
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
+#include "dialog/WidgetText.h"
 #include "game/FreePropOffer.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
@@ -83,11 +84,6 @@ bool GameScene::init() {
 
 bool GameScene::hasEffect(int id) const {
     return std::find(effects.begin(), effects.end(), id) != effects.end();
-}
-
-void GameScene::setLabel(velk::Node* label, const std::string& text) {
-    if (auto* t = dynamic_cast<velk::Text*>(label)) t->setString(text);
-    else if (auto* a = dynamic_cast<velk::TextAtlas*>(label)) a->setString(text);
 }
 
 bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<int>& effectsValue,
@@ -173,7 +169,7 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
     }
     if (targetLabel != nullptr) {
         targetLabel->setVisible(mode == MODE_ENDLESS);
-        if (mode == MODE_ENDLESS) setLabel(targetLabel, std::to_string(targetScore));
+        if (mode == MODE_ENDLESS) WidgetText::set(targetLabel, std::to_string(targetScore));
     }
 
     openAimDialog();
@@ -188,8 +184,8 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
         package->setPosition(bg->convertToNodeSpace(
             origin + velk::Vec2(window.width * 3 / 4, window.height - headHeight - 15)));
     }
-    setLabel(scoreLabel, std::to_string(score));
-    setLabel(lvLabel, std::to_string(levelId));
+    WidgetText::set(scoreLabel, std::to_string(score));
+    WidgetText::set(lvLabel, std::to_string(levelId));
 
     initSet();
     initStarAndPro();

@@ -227,7 +227,6 @@ private:
     // emitter's current direction.
     velk::Vec2 aimDirection(Emitter* emitter, const velk::Vec2& point) const;
     void aimEmitter(Emitter* emitter, const velk::Vec2& point, bool first);
-    void setLabel(velk::Node* label, const std::string& text);
     void refreshAimTime(int value);
     // Dialogs (GameSceneDialogs.cpp).
     void openAimDialog();

@@ -4,6 +4,7 @@
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
 #include "dialog/LevelUpDialog.h"
+#include "dialog/WidgetText.h"
 #include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
@@ -70,7 +71,7 @@ void GameScene::start() {
     shotCount = 0;
     relifeArmed = hasEffect(6);
     reviveRunning = false;
-    setLabel(scoreLabel, "0");
+    WidgetText::set(scoreLabel, "0");
 }
 
 void GameScene::update(float dt) {

@@ -4,6 +4,7 @@
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
+#include "dialog/WidgetText.h"
 #include "game/GameScene.h"
 #include "platform/AudioUtil.h"
 #include "progress/UserData.h"
@@ -130,7 +131,7 @@ void GameScene::scheduleScore(float) {
 }
 
 void GameScene::updataScroe() {
-    setLabel(scoreLabel, std::to_string(shownScore));
+    WidgetText::set(scoreLabel, std::to_string(shownScore));
     updataStarAndPro();
 }
 
@@ -203,8 +204,7 @@ void popUp(velk::Node* node, int n, float x, float finalScale) {
     if (velk::Node* num = node->getChildByName("num")) {
         char text[16];
         std::snprintf(text, sizeof text, "/%d", n);
-        if (auto* t = dynamic_cast<velk::Text*>(num)) t->setString(text);
-        if (auto* a = dynamic_cast<velk::TextAtlas*>(num)) a->setString(text);
+        WidgetText::set(num, text);
         num->setPositionX(num->getContentSize().width / 2 + x);
     }
     node->stopAllActions();
@@ -328,15 +328,15 @@ void GameScene::updataAims() {
     if (image == nullptr) return;
     std::string text = aimText();
     if (text.empty()) return;
-    setLabel(image->getChildByName("num"), text);
+    WidgetText::set(image->getChildByName("num"), text);
 }
 
 void GameScene::refreshAimTime(int value) {
     velk::Node* image = head != nullptr ? head->getChildByName("aimImage") : nullptr;
     if (image == nullptr) return;
     int winType = sectionTable()->Getwintype(levelId);
-    setLabel(image->getChildByName("num"),
-             winType == 11 ? formatMinutesSeconds(value) : std::to_string(value));
+    WidgetText::set(image->getChildByName("num"),
+                    winType == 11 ? formatMinutesSeconds(value) : std::to_string(value));
 }
 
 // ---------------------------------------------------------------- pass check
@@ -403,7 +403,7 @@ int GameScene::checkPass() {
 
 void GameScene::updataTargetScore() {
     targetScore = swCsvMgr::CreateInstance()->GetCsvsectionrandom()->Getwinscore(levelId);
-    if (targetLabel != nullptr) setLabel(targetLabel, std::to_string(targetScore));
+    if (targetLabel != nullptr) WidgetText::set(targetLabel, std::to_string(targetScore));
 }
 
 void GameScene::levelUp() {
@@ -470,8 +470,8 @@ void GameScene::levelUpFun(velk::Node*) {
         startAllLines();
     }
     updataTargetScore();
-    setLabel(lvLabel, std::to_string(levelId));
-    setLabel(scoreLabel, "0");
+    WidgetText::set(lvLabel, std::to_string(levelId));
+    WidgetText::set(scoreLabel, "0");
     paused = false;
     for (const velk::RefPtr<Emitter>& e : emitters) {
         e->resetEmitter();
@@ -502,7 +502,7 @@ void GameScene::scheduleShowScoreEffect(velk::Node*) {
     if (bonusLeft == 0) {
         if (dialogOpen) return;
         score = finalScore;
-        setLabel(scoreLabel, std::to_string(score));
+        WidgetText::set(scoreLabel, std::to_string(score));
         if (getActionByTag(kResultTag) == nullptr) {
             velk::Action* step = velk::Sequence::create(velk::DelayTime::create(0.5f),
                                                         velk::CallFunc::create([this] { resultStep(); }));
@@ -523,6 +523,6 @@ void GameScene::scheduleShowScoreEffect(velk::Node*) {
         --bonusLeft;
         score += 100;
     }
-    setLabel(scoreLabel, std::to_string(score));
+    WidgetText::set(scoreLabel, std::to_string(score));
     refreshAimTime(bonusLeft);
 }

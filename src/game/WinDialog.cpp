@@ -6,6 +6,7 @@
 #include "config/swCsveffect.h"
 #include "config/swCsvmodules.h"
 #include "config/swCsvsection.h"
+#include "dialog/WidgetText.h"
 #include "platform/AdvUtil.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
@@ -39,12 +40,6 @@ constexpr const char* kFont = "ARLRDBD_0.TTF";
 constexpr float kTipWidth = 490.0f;
 
 bool isChinese() { return velk::Device::getCurrentLanguage() == velk::LanguageType::CHINESE; }
-
-// "score" may be a text or a digit label.
-void setLabel(velk::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<velk::Text*>(node)) label->setString(text);
-    else if (auto* atlas = dynamic_cast<velk::TextAtlas*>(node)) atlas->setString(text);
-}
 
 void setFont(velk::Node* node) {
     if (auto* label = dynamic_cast<velk::Text*>(node)) label->setFontName(kFont);
@@ -105,7 +100,7 @@ void WinDialog::showTexts() {
             star->setVisible(false);
     }
     if (velk::Node* label = findByPath("bg/score")) {
-        setLabel(label, std::to_string(score));
+        WidgetText::set(label, std::to_string(score));
         if (SectionData::CreateInstance()->getSectionPassScore(level) <= score) {
             if (velk::Sprite* high = velk::Sprite::createWithSpriteFrameName("highhistory.png")) {
                 const velk::Size size = label->getContentSize();
@@ -116,16 +111,16 @@ void WinDialog::showTexts() {
         }
     }
     if (velk::Node* best = findByPath("bg/best")) {
-        setLabel(best, std::to_string(SectionData::CreateInstance()->getSectionPassScore(level)));
+        WidgetText::set(best, std::to_string(SectionData::CreateInstance()->getSectionPassScore(level)));
         const float panelWidth = panel != nullptr ? panel->getContentSize().width : 0.0f;
         best->setPositionX(best->getContentSize().width / 2 + panelWidth / 2 - 50);
     }
     if (velk::Node* label = findByPath("bg/rewardback/gold")) {
-        setLabel(label, "+" + std::to_string(gold));
+        WidgetText::set(label, "+" + std::to_string(gold));
         setFont(label);
     }
     if (velk::Node* label = findByPath("bg/rewardback/exp")) {
-        setLabel(label, "+" + std::to_string(expShown));
+        WidgetText::set(label, "+" + std::to_string(expShown));
         setFont(label);
     }
 }

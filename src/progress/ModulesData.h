@@ -1,10 +1,19 @@
 #pragma once
 
 // Which features of the game are unlocked (in unlock order) and which still owe the player their
-// teaching step. Module ids: 1 props, 2 gashapon, 3 daily tasks, 4 skills, 5 achievements,
-// 6 endless mode. Both lists live in memory and are written back whole after each change.
+// teaching step. Both lists live in memory and are written back whole after each change.
 
 #include <vector>
+
+// The features unlocked by player level: the ids of the modules table.
+enum ModuleId : int {
+    MODULE_PROPS = 1,
+    MODULE_GASHAPON = 2,
+    MODULE_TASKS = 3,
+    MODULE_SKILLS = 4,
+    MODULE_ACHIEVEMENTS = 5,
+    MODULE_ENDLESS = 6,
+};
 
 class ModulesData {
 public:

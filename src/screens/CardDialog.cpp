@@ -14,17 +14,7 @@ const char* const kLayout = "UI/CardDialog.csb";
 
 }  // namespace
 
-CardDialog* CardDialog::create(float delay) {
-    CardDialog* dialog = new (std::nothrow) CardDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
-}
+CardDialog* CardDialog::create(float delay) { return createDialog<CardDialog>(delay); }
 
 bool CardDialog::init(float delay_) {
     if (!BaseDialog::init(delay_)) return false;

@@ -11,6 +11,7 @@ public:
 
 protected:
     CardDialog() = default;
+    friend class BaseDialog;  // its factory constructs
 
 private:
     void closeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);

@@ -116,7 +116,7 @@ bool GashaponDialog::init(float delay_) {
         buildReels();
     }
 
-    if (ModulesData::CreateInstance()->getModulesTeach(2)) startTeach();
+    if (ModulesData::CreateInstance()->getModulesTeach(MODULE_GASHAPON)) startTeach();
     AdvUtil::loadRewardedVideoAd();
     scheduleUpdate();
     initVideoTime();
@@ -222,7 +222,7 @@ void GashaponDialog::startTouch(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED || spinning || isClosing()) return;
     if (teachOverlay) {
         removeTeach();
-        ModulesData::CreateInstance()->setModulesTeach(2, false);
+        ModulesData::CreateInstance()->setModulesTeach(MODULE_GASHAPON, false);
     }
     // The teaching copy is never disabled: it follows the real button's rule here.
     if (!startAllowed()) return;

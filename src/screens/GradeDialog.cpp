@@ -5,6 +5,7 @@
 #include "context/GameContext.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/LayoutLookup.h"
+#include "dialog/WidgetText.h"
 #include "progress/SectionData.h"
 #include "progress/UserData.h"
 #include "screens/ModeDialog.h"
@@ -25,25 +26,9 @@ namespace {
 const char* const kLayout = "UI/GradeDialog.csb";
 const char* const kItemLayout = "UI/GradeItem.csb";
 
-// The text of a digit label or a text widget, whichever the layout uses.
-void setLabel(velk::Node* node, const std::string& text) {
-    if (auto* atlas = dynamic_cast<velk::TextAtlas*>(node)) atlas->setString(text);
-    else if (auto* plain = dynamic_cast<velk::Text*>(node)) plain->setString(text);
-}
-
 }  // namespace
 
-GradeDialog* GradeDialog::create(float delay) {
-    GradeDialog* dialog = new (std::nothrow) GradeDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
-}
+GradeDialog* GradeDialog::create(float delay) { return createDialog<GradeDialog>(delay); }
 
 bool GradeDialog::init(float delay_) {
     if (!BaseDialog::init(delay_)) return false;
@@ -64,7 +49,7 @@ void GradeDialog::showLevel() {
     char text[16];
     std::snprintf(text, sizeof text, "%d", level);
     if (auto* grade = LayoutLookup::get<velk::Node>(panel, "gradebox/icon/grade", kLayout))
-        setLabel(grade, text);
+        WidgetText::set(grade, text);
     if (auto* des = LayoutLookup::get<velk::Text>(panel, "desback/des", kLayout))
         des->setFontName("ARLRDBD_0.TTF");
     if (auto* bar = LayoutLookup::get<velk::LoadingBar>(panel, "desback/bar", kLayout)) {

@@ -21,6 +21,7 @@ public:
 
 protected:
     GradeDialog() = default;
+    friend class BaseDialog;  // its factory constructs
 
 private:
     void closeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);

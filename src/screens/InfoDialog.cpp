@@ -7,6 +7,7 @@
 #include "dialog/DialogLayout.h"
 #include "dialog/LayoutLookup.h"
 #include "dialog/SectionRefresh.h"
+#include "dialog/WidgetText.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -50,9 +51,6 @@ const char* const kSkillItem = "UI/SkillItem.csb";
 const char* const kFont = "ARLRDBD_0.TTF";
 const char* const kDesListName = "des_list";
 
-constexpr int kModuleTasks = 3;
-constexpr int kModuleSkills = 4;
-constexpr int kModuleAchievements = 5;
 constexpr int kMaxSkillLevel = 7;
 constexpr int kCooldownLineText = 70;
 constexpr int kSlideTag = 8401;
@@ -65,12 +63,6 @@ std::string number(const char* format, int a, int b = 0) {
     char text[48];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
-}
-
-// The text of a digit label or a text widget, whichever the layout uses.
-void setLabel(velk::Node* node, const std::string& text) {
-    if (auto* atlas = dynamic_cast<velk::TextAtlas*>(node)) atlas->setString(text);
-    else if (auto* plain = dynamic_cast<velk::Text*>(node)) plain->setString(text);
 }
 
 void show(velk::Node* node, bool visible) {
@@ -107,17 +99,7 @@ velk::Widget* senderItem(velk::Ref* sender) {
 
 }  // namespace
 
-InfoDialog* InfoDialog::create(int tab, float delay) {
-    InfoDialog* dialog = new (std::nothrow) InfoDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(tab, delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
-}
+InfoDialog* InfoDialog::create(int tab, float delay) { return createDialog<InfoDialog>(tab, delay); }
 
 InfoDialog::~InfoDialog() {
     // The table outlives this body (children go with the node base); it must not call back.
@@ -167,7 +149,7 @@ bool InfoDialog::init(int tab, float delay_) {
         chkSkill->addEventListener(
             [this](velk::Ref* s, velk::CheckBox::EventType t) { chkSkillEvent(s, t); });
     updataTips();
-    if (!moduleOpen(kModuleAchievements) && chkSkill != nullptr && chkAchv != nullptr)
+    if (!moduleOpen(MODULE_ACHIEVEMENTS) && chkSkill != nullptr && chkAchv != nullptr)
         chkSkill->setPosition(chkAchv->getPosition());
     if (btnInfo != nullptr)
         btnInfo->addTouchEventListener(
@@ -243,7 +225,7 @@ void InfoDialog::updataTips() {
 void InfoDialog::refreshCardCount() {
     if (cardback == nullptr) return;
     if (velk::Node* num = cardback->getChildByPath("card/num"))
-        setLabel(num, number("/%d", UserData::CreateInstance()->getUpgradecard()));
+        WidgetText::set(num, number("/%d", UserData::CreateInstance()->getUpgradecard()));
     else velk::logError("%s: the layout has no widget \"cardback/card/num\"", kLayout);
 }
 
@@ -253,7 +235,7 @@ velk::Node* InfoDialog::findInPanel(const char* name) const {
 
 void InfoDialog::resetTabs() {
     velk::CheckBox* const tabs[3] = {chkTask, chkAchv, chkSkill};
-    const int modules[3] = {kModuleTasks, kModuleAchievements, kModuleSkills};
+    const int modules[3] = {MODULE_TASKS, MODULE_ACHIEVEMENTS, MODULE_SKILLS};
     for (int i = 0; i < 3; ++i) {
         velk::CheckBox* tab = tabs[i];
         if (tab == nullptr) continue;
@@ -287,7 +269,7 @@ bool InfoDialog::selectTab(velk::CheckBox* tab, int module, const char* titleTex
         show(tab->getChildByName("img"), false);
         show(tab->getChildByName("imgyellow"), true);
     }
-    if (module == kModuleSkills) {
+    if (module == MODULE_SKILLS) {
         show(btnInfo, true);
         show(cardback, true);
         show(bottom, false);
@@ -430,7 +412,7 @@ int InfoDialog::getTaskProgress(int id) const {
 
 void InfoDialog::showTaskWidget() {
     shownTab = 1;
-    if (!selectTab(chkTask, kModuleTasks, "Daily task", "level 4 unlock")) return;
+    if (!selectTab(chkTask, MODULE_TASKS, "Daily task", "level 4 unlock")) return;
     taskList = velk::ListView::create();
     taskList->setContentSize(velk::Size(500, 715));
     taskList->setItemsMargin(15);
@@ -453,7 +435,7 @@ void InfoDialog::showTaskWidget() {
             des->setPositionX(des->getContentSize().width / 2 + 25);
         }
         if (auto* num = LayoutLookup::get<velk::Node>(item, "gold/num", kTaskItem))
-            setLabel(num, number("%d", row->reward_num));
+            WidgetText::set(num, number("%d", row->reward_num));
         taskList->pushBackCustomItem(item);
     }
     sortTaskList();
@@ -626,7 +608,7 @@ void InfoDialog::sortAchvId() {
 
 void InfoDialog::showAchvWidget() {
     shownTab = 2;
-    if (!selectTab(chkAchv, kModuleAchievements, "Achievement", "level 6 unlock")) return;
+    if (!selectTab(chkAchv, MODULE_ACHIEVEMENTS, "Achievement", "level 6 unlock")) return;
     sortAchvId();
     achvTable = velk::TableView::create(this, velk::Size(500, 715));
     achvTable->setDelegate(this);
@@ -700,7 +682,7 @@ void InfoDialog::fillAchvItem(velk::Widget* item, int id) {
         text->setFontName(kFont);
     }
     if (velk::Node* num = LayoutLookup::get<velk::Node>(item, "gold/num", kAchvItem))
-        setLabel(num, number("%d", row->reward_num));
+        WidgetText::set(num, number("%d", row->reward_num));
 
     auto* receive = LayoutLookup::get<velk::Widget>(item, "btn_receive", kAchvItem);
     velk::Node* completed = item->getChildByName("completed");
@@ -755,7 +737,7 @@ void InfoDialog::setSlotImage(int slot, int skill) {
 
 void InfoDialog::showSkillWidget() {
     shownTab = 3;
-    if (!selectTab(chkSkill, kModuleSkills, "Upgrade", "level 5 unlock")) return;
+    if (!selectTab(chkSkill, MODULE_SKILLS, "Upgrade", "level 5 unlock")) return;
     SkillData* data = SkillData::CreateInstance();
     if (btnSkill1 != nullptr) {
         btnSkill1->setVisible(true);
@@ -852,20 +834,20 @@ void InfoDialog::updateSkillItem(int id) {
             show(card, false);
             int cost = 0;
             const bool priced = goldPrice(id, lv, cost);
-            setLabel(price, priced ? number("%d", cost) : std::string());
+            WidgetText::set(price, priced ? number("%d", cost) : std::string());
             setButton(priced && user->hasGold(static_cast<unsigned>(cost)));
         } else if (lv < kMaxSkillLevel) {
             const int cards = lv == 5 ? 1 : 2;
             show(gold, false);
             show(price, false);
             show(card, true);
-            setLabel(cardNum, number("/%d", cards));
+            WidgetText::set(cardNum, number("/%d", cards));
             setButton(user->hasUpgradecard(static_cast<unsigned>(cards)));
         } else {
             setButton(false);
         }
         if (level != nullptr) {
-            setLabel(level, number("Lv%d", lv));
+            WidgetText::set(level, number("Lv%d", lv));
             level->setVisible(true);
         }
     } else {

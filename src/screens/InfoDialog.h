@@ -89,6 +89,7 @@ public:
 
 protected:
     InfoDialog() = default;
+    friend class BaseDialog;  // its factory constructs
     ~InfoDialog() override;
 
 private:

@@ -21,17 +21,7 @@ const char* const kFont = "ARLRDBD_0.TTF";
 
 }  // namespace
 
-ModeDialog* ModeDialog::create(float delay) {
-    ModeDialog* dialog = new (std::nothrow) ModeDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
-}
+ModeDialog* ModeDialog::create(float delay) { return createDialog<ModeDialog>(delay); }
 
 bool ModeDialog::init(float delay_) {
     if (!BaseDialog::init(delay_)) return false;

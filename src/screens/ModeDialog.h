@@ -14,6 +14,7 @@ public:
 
 protected:
     ModeDialog() = default;
+    friend class BaseDialog;  // its factory constructs
 
 private:
     void closeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);

@@ -6,6 +6,8 @@
 #include "dialog/AddLoveDialog.h"
 #include "dialog/BackKeyGuard.h"
 #include "dialog/BaseDialog.h"
+#include "dialog/LayoutLookup.h"
+#include "dialog/WidgetText.h"
 #include "platform/AdvUtil.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
@@ -67,11 +69,6 @@ velk::Size visibleSize() { return velk::Director::getInstance()->getVisibleSize(
 velk::Size boxSize(const velk::Node* node) {
     const velk::Size& size = node->getContentSize();
     return velk::Size(size.width * node->getScaleX(), size.height * node->getScaleY());
-}
-
-void setTextOf(velk::Node* node, const char* text) {
-    if (auto* label = dynamic_cast<velk::Text*>(node)) label->setString(text);
-    else if (auto* atlas = dynamic_cast<velk::TextAtlas*>(node)) atlas->setString(text);
 }
 
 }  // namespace
@@ -143,10 +140,7 @@ bool SectionScene::init() {
 }
 
 velk::Node* SectionScene::find(const std::string& path) const {
-    if (root == nullptr) return nullptr;
-    velk::Node* node = root->getChildByPath(path);
-    if (node == nullptr) velk::logError("%s: no widget \"%s\"", kLayout, path.c_str());
-    return node;
+    return root != nullptr ? LayoutLookup::get<velk::Node>(root, path, kLayout) : nullptr;
 }
 
 void SectionScene::placeCentre(velk::Node* node, const velk::Vec2& world) const {
@@ -174,9 +168,9 @@ void SectionScene::initMenu() {
         const char* name;
         int module;
         void (SectionScene::*handler)(velk::Ref*, velk::Widget::TouchEventType);
-    } buttons[] = {{"btn_daily", 3, &SectionScene::dialyTouch},
-                   {"btn_ach", 5, &SectionScene::achTouch},
-                   {"btn_skill", 4, &SectionScene::skillTouch}};
+    } buttons[] = {{"btn_daily", MODULE_TASKS, &SectionScene::dialyTouch},
+                   {"btn_ach", MODULE_ACHIEVEMENTS, &SectionScene::achTouch},
+                   {"btn_skill", MODULE_SKILLS, &SectionScene::skillTouch}};
     ModulesData* modules = ModulesData::CreateInstance();
     for (const auto& entry : buttons) {
         auto* button = dynamic_cast<velk::Widget*>(find(std::string("menupanel/") + entry.name));
@@ -448,7 +442,7 @@ void SectionScene::updataLevel() {
 
 void SectionScene::updateBtnMode() {
     if (velk::Node* mode = root != nullptr ? root->getChildByPath("headpanel/btn_mode") : nullptr)
-        mode->setVisible(ModulesData::CreateInstance()->getModulesUnlcok(6));
+        mode->setVisible(ModulesData::CreateInstance()->getModulesUnlcok(MODULE_ENDLESS));
 }
 
 velk::Vec2 SectionScene::getGoldPos() const {
@@ -464,7 +458,7 @@ void SectionScene::setAppNum(int num) {
                                          if (appRed == nullptr) return;
                                          char text[16];
                                          std::snprintf(text, sizeof text, "%d", appNum);
-                                         setTextOf(appRed->getChildByName("num"), text);
+                                         WidgetText::set(appRed->getChildByName("num"), text);
                                      })));
 }
 
@@ -489,22 +483,22 @@ void SectionScene::updataMenu() {
     velk::Node* daily = root->getChildByPath("menupanel/btn_daily");
     velk::Node* ach = root->getChildByPath("menupanel/btn_ach");
     velk::Node* skill = root->getChildByPath("menupanel/btn_skill");
-    if (daily != nullptr && modules->getModulesUnlcok(3)) daily->setVisible(true);
+    if (daily != nullptr && modules->getModulesUnlcok(MODULE_TASKS)) daily->setVisible(true);
     if (ach != nullptr && skill != nullptr) {
-        if (modules->getModulesUnlcok(5)) {
+        if (modules->getModulesUnlcok(MODULE_ACHIEVEMENTS)) {
             ach->setVisible(true);
             skill->setPosition(ach->getPosition() - velk::Vec2(0, kMenuGap));
         } else {
             skill->setPosition(ach->getPosition());
         }
     }
-    if (skill != nullptr && modules->getModulesUnlcok(4)) skill->setVisible(true);
+    if (skill != nullptr && modules->getModulesUnlcok(MODULE_SKILLS)) skill->setVisible(true);
 }
 
 void SectionScene::updataEggs() {
     velk::Node* egg = root != nullptr ? root->getChildByName("btn_egg") : nullptr;
     if (egg == nullptr) return;
-    egg->setVisible(ModulesData::CreateInstance()->getModulesUnlcok(2));
+    egg->setVisible(ModulesData::CreateInstance()->getModulesUnlcok(MODULE_GASHAPON));
     velk::Node* tip = egg->getChildByName("tip");
     if (tip == nullptr) return;
     const int tokens = UserData::CreateInstance()->getTwistedeggs();
@@ -512,7 +506,7 @@ void SectionScene::updataEggs() {
     if (tokens > 0) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", tokens);
-        setTextOf(tip->getChildByName("num"), text);
+        WidgetText::set(tip->getChildByName("num"), text);
     }
 }
 
@@ -678,7 +672,7 @@ void SectionScene::fillButton(velk::Button* button, int level) {
     }
     char text[16];
     std::snprintf(text, sizeof text, "%d", level);
-    for (velk::Node* label : {completed, lock, unlock}) setTextOf(label, text);
+    for (velk::Node* label : {completed, lock, unlock}) WidgetText::set(label, text);
     button->setPosition(swCsvMgr::CreateInstance()->GetCsvsection()->Getscenepos(level));
 }
 
@@ -725,11 +719,11 @@ float SectionScene::caculataItemPrecentInList(int level) const {
 velk::Node* SectionScene::teachTarget(int id) const {
     if (root == nullptr) return nullptr;
     switch (id) {
-    case 2: return root->getChildByName("btn_egg");
-    case 3: return root->getChildByPath("menupanel/btn_daily");
-    case 4: return root->getChildByPath("menupanel/btn_skill");
-    case 5: return root->getChildByPath("menupanel/btn_ach");
-    case 6: return root->getChildByPath("headpanel/btn_mode");
+    case MODULE_GASHAPON: return root->getChildByName("btn_egg");
+    case MODULE_TASKS: return root->getChildByPath("menupanel/btn_daily");
+    case MODULE_SKILLS: return root->getChildByPath("menupanel/btn_skill");
+    case MODULE_ACHIEVEMENTS: return root->getChildByPath("menupanel/btn_ach");
+    case MODULE_ENDLESS: return root->getChildByPath("headpanel/btn_mode");
     default: return nullptr;
     }
 }
@@ -738,7 +732,7 @@ bool SectionScene::updataTeach() {
     ModulesData* modules = ModulesData::CreateInstance();
     for (int id : swCsvMgr::CreateInstance()->GetCsvmodules()->GetIDs()) {
         // Only a module whose control can be shown counts; another would block reopening for good.
-        if (id == 1 || !modules->getModulesTeach(id) ||
+        if (id == MODULE_PROPS || !modules->getModulesTeach(id) ||
             dynamic_cast<velk::Widget*>(teachTarget(id)) == nullptr)
             continue;
         startTeach(id);
@@ -797,7 +791,8 @@ void SectionScene::openByName(const std::string& className, int argument) {
 }
 
 void SectionScene::touchModule(int module, const std::function<void()>& open) {
-    if (removeTeach() && module != 2) ModulesData::CreateInstance()->setModulesTeach(module, false);
+    if (removeTeach() && module != MODULE_GASHAPON)
+        ModulesData::CreateInstance()->setModulesTeach(module, false);
     open();
 }
 
@@ -822,31 +817,31 @@ void SectionScene::levelTouch(velk::Ref*, velk::Widget::TouchEventType type) {
 void SectionScene::modeTouch(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED) return;
     BaseDialog::playClickSound();
-    touchModule(6, [this] { openDialog(ModeDialog::create(0)); });
+    touchModule(MODULE_ENDLESS, [this] { openDialog(ModeDialog::create(0)); });
 }
 
 void SectionScene::dialyTouch(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED) return;
     BaseDialog::playClickSound();
-    touchModule(3, [this] { openDialog(InfoDialog::create(1, 0)); });
+    touchModule(MODULE_TASKS, [this] { openDialog(InfoDialog::create(1, 0)); });
 }
 
 void SectionScene::achTouch(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED) return;
     BaseDialog::playClickSound();
-    touchModule(5, [this] { openDialog(InfoDialog::create(2, 0)); });
+    touchModule(MODULE_ACHIEVEMENTS, [this] { openDialog(InfoDialog::create(2, 0)); });
 }
 
 void SectionScene::skillTouch(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED) return;
     BaseDialog::playClickSound();
-    touchModule(4, [this] { openDialog(InfoDialog::create(3, 0)); });
+    touchModule(MODULE_SKILLS, [this] { openDialog(InfoDialog::create(3, 0)); });
 }
 
 void SectionScene::eggTouch(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED) return;
     BaseDialog::playClickSound();
-    touchModule(2, [this] { openByName("GashaponDialog", 0); });
+    touchModule(MODULE_GASHAPON, [this] { openByName("GashaponDialog", 0); });
 }
 
 void SectionScene::appTouch(velk::Ref*, velk::Widget::TouchEventType type) {

@@ -17,17 +17,7 @@ const char* const kItemLayout = "UI/PropItem.csb";
 
 }  // namespace
 
-SkillInfoDialog* SkillInfoDialog::create(float delay) {
-    SkillInfoDialog* dialog = new (std::nothrow) SkillInfoDialog();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->init(delay)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->showDialog();
-    dialog->autorelease();
-    return dialog;
-}
+SkillInfoDialog* SkillInfoDialog::create(float delay) { return createDialog<SkillInfoDialog>(delay); }
 
 bool SkillInfoDialog::init(float delay_) {
     if (!BaseDialog::init(delay_)) return false;

@@ -12,6 +12,7 @@ public:
 
 protected:
     SkillInfoDialog() = default;
+    friend class BaseDialog;  // its factory constructs
 
 private:
     void closeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);

@@ -41,7 +41,6 @@ constexpr const char* kFont = "ARLRDBD_0.TTF";
 constexpr float kAimWidth = 550.0f;
 constexpr int kTeachZ = 10;
 constexpr uint8_t kTeachOpacity = 60;
-constexpr int kPropsModule = 1;
 constexpr int kAimTextId = 100;
 
 void addToRunningScene(velk::Node* node) {
@@ -123,7 +122,7 @@ void StartDialog::showAim() {
 void StartDialog::setUpProps() {
     velk::Node* propback = findByPath("bg/propback");
     if (propback == nullptr) return;
-    const bool unlocked = ModulesData::CreateInstance()->getModulesUnlcok(kPropsModule);
+    const bool unlocked = ModulesData::CreateInstance()->getModulesUnlcok(MODULE_PROPS);
     const std::vector<int> effects = swCsvMgr::CreateInstance()->GetCsvsection()->Geteffects(level);
     swCsveffect* table = swCsvMgr::CreateInstance()->GetCsveffect();
     for (size_t n = 1; n <= effects.size(); ++n) {
