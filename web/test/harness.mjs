@@ -62,6 +62,7 @@ export async function launch({ width = 480, height = 853 } = {}) {
     executablePath: process.env.CHROMIUM || findChromium(),
     headless: true,
     viewport: { width, height },
+    hasTouch: true,
     args,
   });
   return {
@@ -116,9 +117,14 @@ export async function waitForNode(page, nodePath, { visible = true, timeout = 30
   }
 }
 
-// A click with the mouse at the middle of the node, as a player's.
-export async function tap(page, nodePath, options) {
+// A click with the mouse at the middle of the node, as a player's; with { touch: true } a tap
+// of a finger there.
+export async function tap(page, nodePath, options = {}) {
   const found = await waitForNode(page, nodePath, options);
-  await page.mouse.click(found.x, found.y);
+  if (options.touch) {
+    await page.touchscreen.tap(found.x, found.y);
+  } else {
+    await page.mouse.click(found.x, found.y);
+  }
   return found;
 }

@@ -1,7 +1,9 @@
-// The browser test of the web build: the page loads behind its loading bar, the daily reward is
-// received, level 1 is started from the map and won by the automatic player, the win dialog
-// shows; after a reload and after the tab is closed level 2 is still unlocked. A storage that
-// is full or refused is told to the player while the game goes on. Any console error fails it.
+// The browser test of the web build: the page loads behind its loading bar, the map's music
+// plays, the daily reward is received (by touch), Escape and the browser's back close a dialog,
+// level 1 is started from the map and won by the automatic player, the win dialog shows; after
+// a reload and after the tab is closed level 2 is still unlocked. A storage that is full or
+// refused is told to the player while the game goes on, and a wide window letterboxes the
+// game. Any console error fails it.
 // Usage: node web/test/play.mjs BUILD_DIR [SHOT_DIR]   (screenshots: map.png, level1.png, win.png)
 // Exit codes: 0 every check passed, 1 a check failed.
 import fs from 'node:fs';
@@ -72,13 +74,36 @@ try {
     return `${Date.now() - began} ms to the game, ${(server.bytes() / 1048576).toFixed(2)} MiB loaded`;
   });
 
-  await step('the daily reward is received', async () => {
+  await step('the map\'s music plays from a decoded mp3', async () => {
     await openMap(page);
-    await tap(page, 'RewardDialog/receive');
+    const sound = await page.evaluate(() => {
+      const audio = Module.velkAudio;
+      const music = audio.voices[0];
+      return { state: audio.context.state, path: music && music.path, playing: !!(music && music.source),
+               decoded: Object.keys(audio.buffers).filter((k) => audio.buffers[k].buffer).length };
+    });
+    if (sound.state !== 'running' || !sound.playing || !/\.mp3$/.test(sound.path || '')) {
+      throw new Error(JSON.stringify(sound));
+    }
+    return `${sound.path}, ${sound.decoded} sounds decoded`;
+  });
+
+  await step('the daily reward is received', async () => {
+    await tap(page, 'RewardDialog/receive', { touch: true });
     await waitForNode(page, 'RewardDialog', { visible: false, timeout: 15000 });
     if ((await storeValue(page, 'save_sign_reward')) !== 1) throw new Error('the reward is not noted as taken');
     await sleep(1500);  // the coins land
     await page.screenshot({ path: path.join(shotDir, 'map.png') });
+  });
+
+  await step('Escape and the browser\'s back close a dialog', async () => {
+    for (const close of [() => page.keyboard.press('Escape'), () => page.evaluate(() => history.back())]) {
+      await tap(page, 'item#1');
+      await waitForNode(page, 'StartDialog/btn_play', { timeout: 15000 });
+      await sleep(600);  // the dialog has opened
+      await close();
+      await waitForNode(page, 'StartDialog', { visible: false, timeout: 15000 });
+    }
   });
 
   await step('level 1 starts from the map', async () => {
@@ -127,8 +152,8 @@ try {
 }
 
 // Storage the browser refuses or that is full: the player is told, the game still starts.
-async function storageTrouble(name, prepare, expected) {
-  const trouble = await launch();
+async function storageTrouble(name, prepare, expected, viewport, alsoCheck) {
+  const trouble = await launch(viewport);
   try {
     const page = trouble.context.pages()[0] || (await trouble.context.newPage());
     current = page;
@@ -143,7 +168,7 @@ async function storageTrouble(name, prepare, expected) {
       const text = await page.evaluate(() => document.getElementById('notice-text').textContent);
       if (!expected.test(text)) throw new Error(`the notice says "${text}"`);
       if (pageErrors.length > 0) throw new Error(pageErrors[0]);
-      return `"${text}"`;
+      return `"${text}"` + (alsoCheck ? '; ' + (await alsoCheck(page)) : '');
     });
   } finally {
     await trouble.close();
@@ -155,11 +180,20 @@ await storageTrouble('a full storage is told to the player', async (page, contex
   await session.send('Storage.overrideQuotaForOrigin', { origin: server.url.replace(/\/$/, ''), quotaSize: 1 });
 }, /full/);
 
-await storageTrouble('a refused storage is told to the player', async (page) => {
+await storageTrouble('a refused storage is told to the player, in a wide window', async (page) => {
   await page.addInitScript(() => {
     indexedDB.open = () => { throw new DOMException('denied', 'SecurityError'); };
   });
-}, /does not let the game keep anything/);
+}, /does not let the game keep anything/, { width: 1280, height: 720 }, async (page) => {
+  // The game keeps its 9:16 shape, centred, as tall as the window.
+  const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  const expectedWidth = 720 * 480 / 853.3333;
+  if (Math.abs(box.height - 720) > 1 || Math.abs(box.width - expectedWidth) > 1 ||
+      Math.abs(box.x - (1280 - box.width) / 2) > 1) {
+    throw new Error(`the canvas sits at ${JSON.stringify(box)}`);
+  }
+  return `canvas ${box.width.toFixed(0)}x${box.height.toFixed(0)} at x ${box.x.toFixed(0)}`;
+});
 
 current = null;
 await server.close();

@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
       }
       var context = new Context();
       VelkAudio.context = context;
+      Module['velkAudio'] = VelkAudio;  // for the page's tests
       for (var i = 0; i < 2; ++i) {
         VelkAudio.buses[i] = context.createGain();
         VelkAudio.buses[i].connect(context.destination);
