@@ -25,6 +25,12 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // What a backend calls when its window or page is hidden or shown again: the input observer
+    // hears it first, then the current application's hooks run, or with none the engine's own
+    // pause (the main loop stops, music and effects pause) and resume.
+    static void enterBackground();
+    static void enterForeground();
+
     virtual SurfaceAttributes getSurfaceAttributes() const { return {}; }
     // Answers whether launching succeeded.
     virtual bool onLaunch() = 0;

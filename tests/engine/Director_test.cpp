@@ -277,8 +277,27 @@ public:
         ++launches;
         return true;
     }
+    void onEnterBackground() override { ++backgrounds; }
+    void onEnterForeground() override { ++foregrounds; }
     int launches = 0;
+    int backgrounds = 0;
+    int foregrounds = 0;
 };
+
+TEST_F(DirectorTest, BackgroundGoesToTheApplicationOrPausesTheEngine) {
+    // Without an application the engine pauses itself.
+    Application::enterBackground();
+    EXPECT_FALSE(director().isAnimating());
+    Application::enterForeground();
+    EXPECT_TRUE(director().isAnimating());
+    // With one, its hooks decide and the engine is left alone.
+    CountingApp app;
+    Application::enterBackground();
+    EXPECT_TRUE(director().isAnimating());
+    Application::enterForeground();
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+}
 
 TEST_F(DirectorTest, TheApplicationObjectIsTheLatestOne) {
     EXPECT_EQ(Application::getInstance(), nullptr);

@@ -8,6 +8,7 @@
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/HeldTouches.h"
 #include "engine/core/InputObserver.h"
 #include "engine/core/Layer.h"
 
@@ -192,6 +193,26 @@ TEST_F(EventsTest, MultiTouchCarriesIdsAndStaysSilentOffStageOrPaused) {
     scene->addChild(layer);
     engine.tap(Vec2(1, 1));
     EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(EventsTest, HeldTouchesEndAsCancelledWhenTheBackendLetsGo) {
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesCancelled = [this](const std::vector<Touch*>& touches, Event*) {
+        for (Touch* t : touches) log.push_back("cancelled " + std::to_string(t->getId()));
+    };
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer);
+    HeldTouches held;
+    held.dispatch(EventTouch::EventCode::BEGAN, 0, Vec2(1, 1));
+    held.dispatch(EventTouch::EventCode::BEGAN, 3, Vec2(2, 2));
+    held.dispatch(EventTouch::EventCode::MOVED, 3, Vec2(4, 4));
+    held.dispatch(EventTouch::EventCode::ENDED, 0, Vec2(1, 1));
+    EXPECT_FALSE(held.isHeld(0));
+    EXPECT_TRUE(held.isHeld(3));
+    log.clear();
+    held.cancelAll();
+    held.cancelAll();  // nothing is held any more
+    EXPECT_EQ(log, (std::vector<std::string>{"cancelled 3"}));
+    EXPECT_FALSE(held.isHeld(3));
 }
 
 TEST_F(EventsTest, PausedLayerKeepsChildWidgetsWorking) {

@@ -117,10 +117,25 @@ export async function waitForNode(page, nodePath, { visible = true, timeout = 30
   }
 }
 
-// A click with the mouse at the middle of the node, as a player's; with { touch: true } a tap
-// of a finger there.
+// Waits until the node is shown and has stopped moving (a dialog opens with a short animation,
+// and takes no touches until it is open).
+export async function waitForStill(page, nodePath, options = {}) {
+  let last = await waitForNode(page, nodePath, options);
+  const until = Date.now() + (options.timeout || 30000);
+  for (;;) {
+    await sleep(250);
+    const now = await waitForNode(page, nodePath, options);
+    const same = ['x', 'y', 'w', 'h'].every((k) => Math.abs(now[k] - last[k]) < 0.5);
+    if (same) return now;
+    if (Date.now() > until) throw new Error(`${nodePath} kept moving`);
+    last = now;
+  }
+}
+
+// A click with the mouse at the middle of the node once it is still, as a player's; with
+// { touch: true } a tap of a finger there.
 export async function tap(page, nodePath, options = {}) {
-  const found = await waitForNode(page, nodePath, options);
+  const found = await waitForStill(page, nodePath, options);
   if (options.touch) {
     await page.touchscreen.tap(found.x, found.y);
   } else {

@@ -8,7 +8,7 @@
 // Exit codes: 0 every check passed, 1 a check failed.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, node, serve, sleep, storeValue, tap, tree, waitForGame, waitForNode, watchErrors } from './harness.mjs';
+import { launch, node, serve, sleep, storeValue, tap, tree, waitForGame, waitForNode, waitForStill, watchErrors } from './harness.mjs';
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const shotDir = path.resolve(process.argv[3] || path.join(buildDir, '..', 'web-test'));
@@ -99,8 +99,7 @@ try {
   await step('Escape and the browser\'s back close a dialog', async () => {
     for (const close of [() => page.keyboard.press('Escape'), () => page.evaluate(() => history.back())]) {
       await tap(page, 'item#1');
-      await waitForNode(page, 'StartDialog/btn_play', { timeout: 15000 });
-      await sleep(600);  // the dialog has opened
+      await waitForStill(page, 'StartDialog/btn_play', { timeout: 15000 });
       await close();
       await waitForNode(page, 'StartDialog', { visible: false, timeout: 15000 });
     }

@@ -7,7 +7,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/InputObserver.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/ui/FontMap.h"
@@ -150,51 +149,23 @@ int DesktopWindow::touchIdForFinger(long long finger, bool create) {
     return id;
 }
 
-void DesktopWindow::dispatchTouch(EventTouch::EventCode code, int id, const Vec2& at) {
-    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
-        _held.erase(id);
-    } else {
-        _held[id] = at;
-    }
-    Director::getInstance()->getEventDispatcher().dispatchTouch(code, id, at);
-}
-
 void DesktopWindow::cancelHeldTouches() {
-    std::map<int, Vec2> held = std::exchange(_held, {});
     _mouseDown = false;
     _fingers.clear();
-    for (const auto& [id, at] : held) {
-        Director::getInstance()->getEventDispatcher().dispatchTouch(EventTouch::EventCode::CANCELLED, id, at);
-    }
+    _held.cancelAll();
 }
 
 void DesktopWindow::enterBackground() {
     if (_background) return;
     _background = true;
     cancelHeldTouches();
-    if (InputObserver* observer = Director::getInstance()->getEventDispatcher().getInputObserver())
-        observer->applicationHidden();
-    if (Application* app = Application::getInstance()) {
-        app->onEnterBackground();
-    } else {
-        Director::getInstance()->stopAnimation();
-        AudioEngine::getInstance().pauseBackgroundMusic();
-        AudioEngine::getInstance().pauseAllEffects();
-    }
+    Application::enterBackground();
 }
 
 void DesktopWindow::enterForeground() {
     if (!_background) return;
     _background = false;
-    if (InputObserver* observer = Director::getInstance()->getEventDispatcher().getInputObserver())
-        observer->applicationShown();
-    if (Application* app = Application::getInstance()) {
-        app->onEnterForeground();
-    } else {
-        Director::getInstance()->startAnimation();
-        AudioEngine::getInstance().resumeBackgroundMusic();
-        AudioEngine::getInstance().resumeAllEffects();
-    }
+    Application::enterForeground();
     // Whatever the application did, the time spent hidden is not a frame.
     Director::getInstance()->calculateDeltaTime(nowSeconds());
 }
@@ -219,18 +190,18 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
             _mouseDown = true;
-            dispatchTouch(Code::BEGAN, 0, windowPointToWorld(event.button.x, event.button.y));
+            _held.dispatch(Code::BEGAN, 0, windowPointToWorld(event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
         if (_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-            dispatchTouch(Code::MOVED, 0, windowPointToWorld(event.motion.x, event.motion.y));
+            _held.dispatch(Code::MOVED, 0, windowPointToWorld(event.motion.x, event.motion.y));
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && _mouseDown && event.button.which != SDL_TOUCH_MOUSEID) {
             _mouseDown = false;
-            dispatchTouch(Code::ENDED, 0, windowPointToWorld(event.button.x, event.button.y));
+            _held.dispatch(Code::ENDED, 0, windowPointToWorld(event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEWHEEL: {
@@ -256,7 +227,7 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
         if (id < 0) break;
         if (event.type == SDL_FINGERUP) _fingers.erase(static_cast<long long>(event.tfinger.fingerId));
         Code touchCode = down ? Code::BEGAN : event.type == SDL_FINGERUP ? Code::ENDED : Code::MOVED;
-        dispatchTouch(touchCode, id, at);
+        _held.dispatch(touchCode, id, at);
         break;
     }
     case SDL_KEYDOWN:

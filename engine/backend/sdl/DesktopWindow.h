@@ -8,6 +8,7 @@
 // step a fixed frame time, several frames per drawn frame, and hear nothing but its closing.
 
 #include "engine/core/EventTouch.h"
+#include "engine/core/HeldTouches.h"
 #include "engine/core/Types.h"
 
 #include <functional>
@@ -69,7 +70,6 @@ private:
     bool saveScreenshot(const std::string& path);
     Vec2 windowPointToWorld(float x, float y) const;
     int touchIdForFinger(long long finger, bool create);
-    void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& at);
     // Touches held when the window goes away end as cancelled, so no widget stays pressed.
     void cancelHeldTouches();
 
@@ -84,7 +84,7 @@ private:
     bool _background = false;
     bool _mouseDown = false;
     std::map<long long, int> _fingers;
-    std::map<int, Vec2> _held;  // touch id -> last world point
+    HeldTouches _held;
     int _nextFingerId = 1;
 };
 

@@ -171,22 +171,10 @@ Vec2 WebCanvas::worldToPagePoint(const Vec2& world) const {
 
 int WebCanvas::getDrawCallCount() const { return _renderer != nullptr ? _renderer->getDrawCallCount() : 0; }
 
-void WebCanvas::dispatchTouch(EventTouch::EventCode code, int id, const Vec2& at) {
-    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
-        _held.erase(id);
-    } else {
-        _held[id] = at;
-    }
-    Director::getInstance()->getEventDispatcher().dispatchTouch(code, id, at);
-}
-
 void WebCanvas::cancelHeldTouches() {
-    std::map<int, Vec2> held = std::exchange(_held, {});
     _mouseDown = false;
     _fingers.clear();
-    for (const auto& [id, at] : held) {
-        Director::getInstance()->getEventDispatcher().dispatchTouch(EventTouch::EventCode::CANCELLED, id, at);
-    }
+    _held.cancelAll();
 }
 
 bool WebCanvas::onMouse(int type, const EmscriptenMouseEvent& event) {
@@ -197,16 +185,16 @@ bool WebCanvas::onMouse(int type, const EmscriptenMouseEvent& event) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (event.button != 0) return false;
         _mouseDown = true;
-        dispatchTouch(Code::BEGAN, 0, at);
+        _held.dispatch(Code::BEGAN, 0, at);
         return true;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
         if (!_mouseDown) return false;
-        dispatchTouch(Code::MOVED, 0, at);
+        _held.dispatch(Code::MOVED, 0, at);
         return true;
     case EMSCRIPTEN_EVENT_MOUSEUP:
         if (event.button != 0 || !_mouseDown) return false;
         _mouseDown = false;
-        dispatchTouch(Code::ENDED, 0, at);
+        _held.dispatch(Code::ENDED, 0, at);
         return true;
     default: return false;
     }
@@ -223,17 +211,17 @@ bool WebCanvas::onTouch(int type, const EmscriptenTouchEvent& event) {
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             int id = _nextFingerId++;
             _fingers[finger] = id;
-            dispatchTouch(Code::BEGAN, id, at);
+            _held.dispatch(Code::BEGAN, id, at);
             continue;
         }
         auto found = _fingers.find(finger);
         if (found == _fingers.end()) continue;
         int id = found->second;
         if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            dispatchTouch(Code::MOVED, id, at);
+            _held.dispatch(Code::MOVED, id, at);
         } else {
             _fingers.erase(found);
-            dispatchTouch(type == EMSCRIPTEN_EVENT_TOUCHEND ? Code::ENDED : Code::CANCELLED, id, at);
+            _held.dispatch(type == EMSCRIPTEN_EVENT_TOUCHEND ? Code::ENDED : Code::CANCELLED, id, at);
         }
     }
     // Taken: the browser must not also send the mouse events it makes from touches.
@@ -280,25 +268,13 @@ void WebCanvas::enterBackground() {
     if (_background) return;
     _background = true;
     cancelHeldTouches();
-    if (Application* app = Application::getInstance()) {
-        app->onEnterBackground();
-    } else {
-        Director::getInstance()->stopAnimation();
-        AudioEngine::getInstance().pauseBackgroundMusic();
-        AudioEngine::getInstance().pauseAllEffects();
-    }
+    Application::enterBackground();
 }
 
 void WebCanvas::enterForeground() {
     if (!_background) return;
     _background = false;
-    if (Application* app = Application::getInstance()) {
-        app->onEnterForeground();
-    } else {
-        Director::getInstance()->startAnimation();
-        AudioEngine::getInstance().resumeBackgroundMusic();
-        AudioEngine::getInstance().resumeAllEffects();
-    }
+    Application::enterForeground();
     // The time spent hidden is not a frame.
     Director::getInstance()->calculateDeltaTime(nowSeconds());
 }

@@ -8,6 +8,7 @@
 // page is told.
 
 #include "engine/core/EventTouch.h"
+#include "engine/core/HeldTouches.h"
 #include "engine/core/Types.h"
 
 #include <functional>
@@ -65,7 +66,6 @@ public:
 private:
     void frame();
     void fitToWindow();
-    void dispatchTouch(EventTouch::EventCode code, int id, const Vec2& at);
     void cancelHeldTouches();
     void enterBackground();
     void enterForeground();
@@ -78,7 +78,7 @@ private:
     bool _background = false;
     bool _mouseDown = false;
     std::map<int, int> _fingers;  // browser touch identifier -> touch id
-    std::map<int, Vec2> _held;    // touch id -> last world point
+    HeldTouches _held;
     int _nextFingerId = 1;
     // The canvas on the page: CSS box and drawing buffer.
     double _cssLeft = 0, _cssTop = 0, _cssWidth = 1, _cssHeight = 1;
