@@ -1,6 +1,7 @@
 #include "programs/web/PageQueries.h"
 
 #include "engine/backend/web/WebCanvas.h"
+#include "engine/backend/web/WebGlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -140,10 +141,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velk_query_node(const char* path) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velk_query_stats() {
     const FrameRate& counter = rate();
-    char text[192];
-    std::snprintf(text, sizeof text, "{\"fps\":%.1f,\"frameMs\":%.3f,\"drawCalls\":%d,\"frames\":%lld}",
-                  counter.fps, counter.frameMs, canvas() != nullptr ? canvas()->getDrawCallCount() : 0,
-                  counter.total);
+    const velk::WebGlRenderer* renderer = canvas() != nullptr ? canvas()->getRenderer() : nullptr;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "{\"fps\":%.1f,\"frameMs\":%.3f,\"drawCalls\":%d,\"opaqueCover\":%.2f,\"blendedCover\":%.2f,"
+                  "\"frames\":%lld}",
+                  counter.fps, counter.frameMs, renderer != nullptr ? renderer->getDrawCallCount() : 0,
+                  renderer != nullptr ? renderer->getOpaqueCover() : 0.0,
+                  renderer != nullptr ? renderer->getBlendedCover() : 0.0, counter.total);
     return answer(text);
 }
 

@@ -5,7 +5,9 @@
 //   velk_query_node("headpanel/goldback")  {"found":true,"visible":true,"x":..,"y":..,"w":..,"h":..}
 //       the node's box on the page in CSS pixels; a path step is a name, optionally "#tag"
 //       ("item#2"), searched anywhere below the step before it, visible nodes first;
-//   velk_query_stats()  {"fps":..,"frameMs":..,"drawCalls":..,"frames":..}
+//   velk_query_stats()  {"fps":..,"frameMs":..,"drawCalls":..,"opaqueCover":..,"blendedCover":..,
+//       "frames":..}: frame rate, wasm time per frame, and the last frame's draw calls and
+//       screens of pixels covered;
 //   velk_query_store("key")  the integer the profile holds for the key (0 when none);
 //   velk_query_tree(depth)  not JSON: the running scene's names to that depth (a { b [hidden] }),
 //       for a failing test's report.

@@ -14,6 +14,9 @@ const buildDir = path.resolve(process.argv[2] || 'build/web');
 const shotDir = path.resolve(process.argv[3] || path.join(buildDir, '..', 'web-test'));
 fs.mkdirSync(shotDir, { recursive: true });
 
+// What a player waits for before the game starts, in MB.
+const kFirstLoadLimitMB = 15;
+
 let passed = 0, failed = 0;
 function check(name, ok, detail = '') {
   if (ok) ++passed; else ++failed;
@@ -71,7 +74,9 @@ try {
     const width = await page.evaluate(() => document.getElementById('progress').style.width);
     const hidden = await page.evaluate(() => document.getElementById('loading').classList.contains('hidden'));
     if (!bar || width !== '100%' || !hidden) throw new Error(`bar shown ${bar}, filled ${width}, hidden ${hidden}`);
-    return `${Date.now() - began} ms to the game, ${(server.bytes() / 1048576).toFixed(2)} MiB loaded`;
+    const loaded = server.bytes() / 1e6;
+    if (loaded >= kFirstLoadLimitMB) throw new Error(`the first load is ${loaded.toFixed(2)} MB`);
+    return `${Date.now() - began} ms to the game, ${loaded.toFixed(2)} MB loaded`;
   });
 
   await step('the map\'s music plays from a decoded mp3', async () => {

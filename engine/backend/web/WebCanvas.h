@@ -54,6 +54,7 @@ public:
     // Frames drawn and time spent in them, for the page's statistics.
     double getFrameMilliseconds() const { return _frameMilliseconds; }
     int getDrawCallCount() const;
+    const WebGlRenderer* getRenderer() const { return _renderer.get(); }
 
     // Event entry points (static callbacks of the page forward here).
     bool onMouse(int type, const EmscriptenMouseEvent& event);

@@ -145,6 +145,8 @@ void WebGlRenderer::beginFrame(const Rect& worldRect, int pixelWidth, int pixelH
     _pixelWidth = std::max(pixelWidth, 1);
     _pixelHeight = std::max(pixelHeight, 1);
     _drawCalls = 0;
+    _opaqueCover = 0;
+    _blendedCover = 0;
     _clips.clear();
     _batch.clear();
     _batchTexture = 0;
@@ -183,6 +185,13 @@ void WebGlRenderer::use(unsigned texture, Blend blend) {
 
 void WebGlRenderer::flush() {
     if (_batch.empty()) return;
+    // Covered area, in screens: clip space spans 2 x 2.
+    double area = 0;
+    for (size_t i = 0; i + 2 < _batch.size(); i += 3) {
+        const Vertex &a = _batch[i], &b = _batch[i + 1], &c = _batch[i + 2];
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;
+    }
+    (_batchBlend == Blend::Opaque ? _opaqueCover : _blendedCover) += area / 4.0;
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batch.size() * sizeof(Vertex)), _batch.data(),

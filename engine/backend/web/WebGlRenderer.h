@@ -30,6 +30,10 @@ public:
     void beginFrame(const Rect& worldRect, int pixelWidth, int pixelHeight, const Color4B& clearColor);
     void endFrame();
     int getDrawCallCount() const { return _drawCalls; }
+    // How many screens of pixels the last frame covered, drawn opaque and blended (software
+    // WebGL spends its time there).
+    double getOpaqueCover() const { return _opaqueCover; }
+    double getBlendedCover() const { return _blendedCover; }
 
     // Renderer
     Rect getViewRect() const override { return _view; }
@@ -80,6 +84,8 @@ private:
     int _pixelWidth = 1;
     int _pixelHeight = 1;
     int _drawCalls = 0;
+    double _opaqueCover = 0;
+    double _blendedCover = 0;
 };
 
 }  // namespace velk
