@@ -143,12 +143,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velk_query_stats() {
     const FrameRate& counter = rate();
     const velk::WebGlRenderer* renderer = canvas() != nullptr ? canvas()->getRenderer() : nullptr;
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "{\"fps\":%.1f,\"frameMs\":%.3f,\"drawCalls\":%d,\"opaqueCover\":%.2f,\"blendedCover\":%.2f,"
-                  "\"frames\":%lld}",
-                  counter.fps, counter.frameMs, renderer != nullptr ? renderer->getDrawCallCount() : 0,
-                  renderer != nullptr ? renderer->getOpaqueCover() : 0.0,
-                  renderer != nullptr ? renderer->getBlendedCover() : 0.0, counter.total);
+    std::snprintf(
+        text, sizeof text,
+        "{\"fps\":%.1f,\"frameMs\":%.3f,\"drawCalls\":%d,\"opaqueCover\":%.2f,\"blendedCover\":%.2f,"
+        "\"frames\":%lld}",
+        counter.fps, counter.frameMs, renderer != nullptr ? renderer->getDrawCallCount() : 0,
+        renderer != nullptr ? renderer->getOpaqueCover() : 0.0,
+        renderer != nullptr ? renderer->getBlendedCover() : 0.0, counter.total);
     return answer(text);
 }
 

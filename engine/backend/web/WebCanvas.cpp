@@ -169,8 +169,6 @@ Vec2 WebCanvas::worldToPagePoint(const Vec2& world) const {
     return Vec2(static_cast<float>(_cssLeft + u * _cssWidth), static_cast<float>(_cssTop + v * _cssHeight));
 }
 
-int WebCanvas::getDrawCallCount() const { return _renderer != nullptr ? _renderer->getDrawCallCount() : 0; }
-
 void WebCanvas::cancelHeldTouches() {
     _mouseDown = false;
     _fingers.clear();

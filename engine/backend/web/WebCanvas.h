@@ -51,9 +51,8 @@ public:
     // The world point's position on the page, in CSS pixels from the viewport's top-left corner.
     Vec2 worldToPagePoint(const Vec2& world) const;
 
-    // Frames drawn and time spent in them, for the page's statistics.
+    // The last frame's time in wasm and its drawing, for the page's statistics.
     double getFrameMilliseconds() const { return _frameMilliseconds; }
-    int getDrawCallCount() const;
     const WebGlRenderer* getRenderer() const { return _renderer.get(); }
 
     // Event entry points (static callbacks of the page forward here).
