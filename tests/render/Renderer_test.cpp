@@ -217,7 +217,8 @@ TEST_F(RendererTest, ClipsAndPicturesOfNoSaneSizeNeitherOverflowNorAllocate) {
     // Mirrored, so the unturned picture takes SDL's scaling copy; it crosses the screen's edge.
     const AffineTransform mirrored(-1, 0, 0, 1, 400, -1000);
     Renderer& renderer = picture.getRenderer();
-    renderer.drawTexturedQuad(*green, Rect(0, 0, 4, 4), Rect(0, 0, 90, 944444444), mirrored, Color4B::WHITE);
+    renderer.drawTexturedQuad(*green, Rect(0, 0, 4, 4), Rect(0, 0, 90, 944444444.0f), mirrored,
+                              Color4B::WHITE);
     EXPECT_TRUE(log.contains("too large to draw here"));
     EXPECT_TRUE(near(picture.getPixel(36, 64), black));
 }
