@@ -1,6 +1,7 @@
 #include "engine/services/UserDefault.h"
 
 #include "engine/services/FileUtils.h"
+#include "engine/services/KillAtWriteVfs.h"
 #include "engine/services/Log.h"
 
 #include <sqlite3.h>
@@ -38,6 +39,14 @@ bool execute(sqlite3* db, const char* sql, std::string& reason, std::string* ans
     return ok;
 }
 
+long gKillAtWrite = -1;  // -1: not set by a call; the environment decides
+
+long killAtWrite() {
+    if (gKillAtWrite >= 0) return gKillAtWrite;
+    const char* text = std::getenv("VELK_STORE_KILL_AT_WRITE");
+    return text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+}
+
 bool parseWholeInt(const std::string& text, int& out) {
     const char* first = text.data();
     const char* last = first + text.size();
@@ -57,6 +66,8 @@ UserDefault::UserDefault() { openMemoryDatabase(); }
 UserDefault::~UserDefault() { close(); }
 
 void UserDefault::close() {
+    // A last try for values a failed commit left pending (or a scope left open).
+    if (_db && _upsert && !_unsaved.empty()) flush();
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
     _upsert = nullptr;
@@ -66,16 +77,26 @@ void UserDefault::close() {
     _path.clear();
     _entries.clear();
     _unsaved.clear();
+    _depth = 0;
+}
+
+void UserDefault::setKillAtWrite(long writeNumber) { gKillAtWrite = writeNumber; }
+
+void UserDefault::reportNoFolder(const std::string& detail) {
+    _trouble = Report{Trouble::NoFolder, "", detail};
 }
 
 bool UserDefault::openFile(const std::string& path) {
     close();
+    _trouble = Report{Trouble::CannotOpen, path, ""};
     std::string reason;
     if (path.empty()) {
         reason = "no file name";
     } else if (openDatabase(path, reason)) {
+        _trouble = Report{};
         return true;
     }
+    _trouble.detail = reason;
     close();
     logError("UserDefault: cannot open '%s': %s; using a store in memory, nothing will be saved",
              path.c_str(), reason.c_str());
@@ -85,6 +106,7 @@ bool UserDefault::openFile(const std::string& path) {
 
 void UserDefault::openInMemory() {
     close();
+    _trouble = Report{};
     openMemoryDatabase();
 }
 
@@ -101,6 +123,7 @@ bool UserDefault::openProfile(const std::string& overrideFolder) {
     const std::string folder = resolveProfileFolder(overrideFolder);
     if (folder.empty()) {
         openInMemory();
+        reportNoFolder("no folder for the profile could be made");
         logError("UserDefault: no profile folder; using a store in memory, nothing will be saved");
         return false;
     }
@@ -111,17 +134,22 @@ bool UserDefault::openDatabase(const std::string& path, std::string& reason) {
     const bool memory = path == kMemoryPath;
     _path = memory ? std::string() : path;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
+    const long killAt = memory ? 0 : killAtWrite();
+    const char* vfs = killAt > 0 ? KillAtWriteVfs::name() : nullptr;
+    if (killAt > 0) KillAtWriteVfs::arm(killAt);
+    if (sqlite3_open_v2(path.c_str(), &_db, flags, vfs) != SQLITE_OK) {
         reason = _db ? sqlite3_errmsg(_db) : "out of memory";
         return false;
     }
+    // Until the file has passed its checks, closing must not write to it either.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(_db, "main") == 1) {
+        _trouble.trouble = Trouble::ReadOnly;
         reason = "the file is read-only";
         return false;
     }
     sqlite3_busy_timeout(_db, 2000);
-    // The first statement is also the first read of the file: a file that is not a database
-    // fails here, before anything is written to it.
+    if (!memory && !checkBeforeWriting(reason)) return false;
     std::string mode;
     if (!execute(_db, "PRAGMA journal_mode=WAL", reason, &mode)) return false;
     if (!memory && mode != "wal") {
@@ -129,13 +157,8 @@ bool UserDefault::openDatabase(const std::string& path, std::string& reason) {
         return false;
     }
     if (!execute(_db, "PRAGMA synchronous=NORMAL", reason)) return false;
-    std::string check;
-    if (!execute(_db, "PRAGMA quick_check", reason, &check)) return false;
-    if (check != "ok") {
-        reason = "the database is damaged (" + check + ")";
-        return false;
-    }
     if (!prepareSchema(reason)) return false;
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     const char* upsert =
         "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -146,6 +169,56 @@ bool UserDefault::openDatabase(const std::string& path, std::string& reason) {
         return false;
     }
     return loadEntries(reason);
+}
+
+// Reads only. A file that is not a database, is damaged, or is of another schema version is
+// refused here, while it is still byte for byte as it was.
+bool UserDefault::checkBeforeWriting(std::string& reason) {
+    // The first read of the file: a file that is not a database fails here.
+    std::string check;
+    if (!execute(_db, "PRAGMA quick_check", reason, &check)) {
+        _trouble.trouble = Trouble::Damaged;
+        return false;
+    }
+    if (check != "ok") {
+        _trouble.trouble = Trouble::Damaged;
+        reason = "the database is damaged (" + check + ")";
+        return false;
+    }
+    std::string tables;
+    if (!execute(_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'",
+                 reason, &tables))
+        return false;
+    if (tables != "0") {
+        std::string version;
+        if (!execute(_db, "SELECT max(version) FROM schema_version", reason, &version)) {
+            _trouble.trouble = Trouble::Damaged;
+            return false;
+        }
+        int number = 0;
+        if (!version.empty() && (!parseWholeInt(version, number) || number != kSchemaVersion)) {
+            _trouble.trouble = number > kSchemaVersion ? Trouble::NewerVersion : Trouble::Damaged;
+            reason = "schema version " + version + " is not the version this game knows (" +
+                     std::to_string(kSchemaVersion) + ")";
+            return false;
+        }
+    }
+    // A table of that name that the store could not use is as bad as a damaged one.
+    if (!execute(_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'entries'", reason,
+                 &tables))
+        return false;
+    if (tables != "0") {
+        sqlite3_stmt* probe = nullptr;
+        const bool usable = sqlite3_prepare_v2(_db, "SELECT key, type, value FROM entries LIMIT 0", -1,
+                                               &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (!usable) {
+            _trouble.trouble = Trouble::Damaged;
+            reason = std::string("its entries table is not the store's: ") + sqlite3_errmsg(_db);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool UserDefault::prepareSchema(std::string& reason) {
@@ -240,33 +313,84 @@ bool UserDefault::store(const char* key, Entry entry) {
     }
     const auto it = _entries.find(key);
     if (it != _entries.end() && it->second == entry && !_unsaved.count(key)) return true;
-    bool ok = true;
-    if (_upsert) {
-        sqlite3_bind_text(_upsert, 1, key, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(_upsert, 2, static_cast<int>(entry.type));
-        if (entry.type == Type::Text) {
-            sqlite3_bind_text64(_upsert, 3, entry.text.data(), entry.text.size(), SQLITE_TRANSIENT,
-                                SQLITE_UTF8);
-        } else {
-            sqlite3_bind_int64(_upsert, 3, entry.number);
-        }
-        // One statement in autocommit mode: its own transaction, committed when step returns.
-        ok = sqlite3_step(_upsert) == SQLITE_DONE;
-        if (!ok) {
-            logError("UserDefault: cannot save '%s' in '%s': %s", key,
-                     _path.empty() ? kMemoryPath : _path.c_str(), sqlite3_errmsg(_db));
-        }
-        sqlite3_reset(_upsert);
-        sqlite3_clear_bindings(_upsert);
-    }
     // The session keeps the value either way; the game plays on with what it was told.
     _entries[key] = std::move(entry);
-    if (ok) {
-        _unsaved.erase(key);
-    } else {
-        _unsaved.insert(key);
+    _unsaved.insert(key);
+    return _depth > 0 || flush();
+}
+
+bool UserDefault::writeKey(const std::string& key) {
+    const auto it = _entries.find(key);
+    sqlite3_stmt* statement = it != _entries.end() ? _upsert : _delete;
+    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (it != _entries.end()) {
+        const Entry& entry = it->second;
+        sqlite3_bind_int(statement, 2, static_cast<int>(entry.type));
+        if (entry.type == Type::Text) {
+            sqlite3_bind_text64(statement, 3, entry.text.data(), entry.text.size(), SQLITE_TRANSIENT,
+                                SQLITE_UTF8);
+        } else {
+            sqlite3_bind_int64(statement, 3, entry.number);
+        }
     }
+    const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     return ok;
+}
+
+bool UserDefault::flush() {
+    if (_unsaved.empty()) return true;
+    if (!_upsert || !_delete) {
+        // Without SQLite at all the values live in the map for this session.
+        _unsaved.clear();
+        return true;
+    }
+    std::string reason;
+    // One value is one statement, its own transaction; more are grouped.
+    const bool grouped = _unsaved.size() > 1;
+    bool ok = !grouped || execute(_db, "BEGIN IMMEDIATE", reason);
+    std::string failedKey;
+    if (ok) {
+        for (const std::string& key : _unsaved) {
+            if (!writeKey(key)) {
+                reason = sqlite3_errmsg(_db);
+                failedKey = key;
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (ok && grouped && !execute(_db, "COMMIT", reason)) ok = false;
+    if (ok) {
+        _unsaved.clear();
+        if (_trouble.trouble == Trouble::WriteFailed) _trouble = Report{};
+        return true;
+    }
+    std::string ignored;
+    if (sqlite3_get_autocommit(_db) == 0) execute(_db, "ROLLBACK", ignored);
+    const std::string& where = _path.empty() ? std::string(kMemoryPath) : _path;
+    if (_unsaved.size() == 1) {
+        logError("UserDefault: cannot save '%s' in '%s': %s", _unsaved.begin()->c_str(), where.c_str(),
+                 reason.c_str());
+    } else {
+        logError("UserDefault: cannot save %zu values ('%s' and others) in '%s': %s; they stay pending",
+                 _unsaved.size(), failedKey.empty() ? _unsaved.begin()->c_str() : failedKey.c_str(),
+                 where.c_str(), reason.c_str());
+    }
+    if (!_path.empty()) _trouble = Report{Trouble::WriteFailed, _path, reason};
+    return false;
+}
+
+UserDefault::Transaction::Transaction(UserDefault& store) : _store(store) { _store.beginTransaction(); }
+
+UserDefault::Transaction::~Transaction() { _store.commitTransaction(); }
+
+void UserDefault::beginTransaction() { ++_depth; }
+
+bool UserDefault::commitTransaction() {
+    if (_depth > 0) --_depth;
+    return _depth > 0 || flush();
 }
 
 void UserDefault::setBusyTimeout(int milliseconds) {
@@ -296,22 +420,9 @@ std::vector<UserDefault::SavedValue> UserDefault::getAllValues() const {
 
 bool UserDefault::removeKey(const char* key) {
     if (!key || !_entries.count(key)) return true;
-    bool ok = true;
-    if (_delete) {
-        sqlite3_bind_text(_delete, 1, key, -1, SQLITE_TRANSIENT);
-        ok = sqlite3_step(_delete) == SQLITE_DONE;
-        if (!ok) {
-            logError("UserDefault: cannot remove '%s' from '%s': %s", key, _path.c_str(),
-                     sqlite3_errmsg(_db));
-        }
-        sqlite3_reset(_delete);
-        sqlite3_clear_bindings(_delete);
-    }
-    if (ok) {
-        _entries.erase(key);
-        _unsaved.erase(key);
-    }
-    return ok;
+    _entries.erase(key);
+    _unsaved.insert(key);
+    return _depth > 0 || flush();
 }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) const {

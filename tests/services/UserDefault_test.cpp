@@ -260,6 +260,122 @@ TEST_F(UserDefaultFile, AnUnopenableDatabaseFallsBackToMemoryAndSaysWhy) {
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
+// Regression: the journal was switched to WAL before the checks, so a refused file of schema
+// version 2 had bytes changed and a damaged 668-byte file grew to 4096.
+TEST_F(UserDefaultFile, RefusedFilesStayByteForByteAndSayWhy) {
+    const fs::path newer = folder / "newer.db";
+    const fs::path cut = folder / "cut.db";
+    const fs::path walNewer = folder / "walnewer.db";
+    {
+        UserDefault store;
+        ASSERT_TRUE(store.openFile(dbPath));
+        for (int i = 0; i < 40; ++i)
+            store.setStringForKey(("save_text_" + std::to_string(i)).c_str(), "value");
+    }
+    {
+        // A copy of a profile in a rollback journal, as another program may leave it.
+        rawSql("PRAGMA journal_mode=DELETE");
+        fs::copy_file(dbPath, newer);
+        std::string bytes = readAll(dbPath);
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, 668);
+        fs::copy_file(dbPath, walNewer);
+    }
+    auto raw = [](const fs::path& path, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    raw(newer, "UPDATE schema_version SET version = 2");
+    raw(walNewer, "PRAGMA journal_mode=WAL; UPDATE schema_version SET version = 2");
+
+    struct Case {
+        fs::path path;
+        UserDefault::Trouble trouble;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {newer, UserDefault::Trouble::NewerVersion, "schema version 2"},
+        {walNewer, UserDefault::Trouble::NewerVersion, "schema version 2"},
+        {cut, UserDefault::Trouble::Damaged, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.filename().string());
+        const std::string before = readAll(c.path);
+        velk::LogCapture log;
+        {
+            UserDefault store;
+            EXPECT_FALSE(store.openFile(c.path.string()));
+            EXPECT_EQ(store.getTrouble().trouble, c.trouble);
+            EXPECT_EQ(store.getTrouble().path, c.path.string());
+            EXPECT_TRUE(log.contains(c.reason)) << log.lines().front();
+            store.setIntegerForKey("save_gold", 7);
+        }
+        EXPECT_EQ(readAll(c.path), before);
+    }
+}
+
+// A decision's values reach the file together: none of them while the scope is open, all of
+// them at its end, and after a failed commit all of them with the next one.
+TEST_F(UserDefaultFile, ATransactionSavesItsValuesWholeOrNotAtAll) {
+    UserDefault store;
+    ASSERT_TRUE(store.openFile(dbPath));
+    store.setBusyTimeout(50);
+    auto inFile = [this](const char* key) {
+        UserDefault reader;
+        reader.openFile(dbPath);
+        return reader.hasKey(key);
+    };
+    {
+        UserDefault::Transaction scope(store);
+        store.setIntegerForKey("save_gold", 150);
+        {
+            UserDefault::Transaction inner(store);
+            store.setStringForKey("save_unlock_data", "1,900,3");
+        }
+        EXPECT_FALSE(inFile("save_unlock_data")) << "an inner scope does not commit";
+        EXPECT_FALSE(inFile("save_gold"));
+        EXPECT_EQ(store.getIntegerForKey("save_gold"), 150) << "the session sees its values at once";
+    }
+    EXPECT_TRUE(inFile("save_gold"));
+    EXPECT_TRUE(inFile("save_unlock_data"));
+
+    // Another program holds the write lock: the commit fails and nothing of it is in the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        velk::LogCapture log;
+        store.beginTransaction();
+        store.setIntegerForKey("save_gold", 300);
+        store.setIntegerForKey("save_cur_exp", 100);
+        store.removeKey("save_unlock_data");
+        EXPECT_FALSE(store.commitTransaction());
+        EXPECT_TRUE(log.contains("cannot save 3 values"));
+        EXPECT_EQ(store.getTrouble().trouble, UserDefault::Trouble::WriteFailed);
+        EXPECT_TRUE(store.hasPendingValues());
+    }
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    {
+        UserDefault reader;
+        ASSERT_TRUE(reader.openFile(dbPath));
+        EXPECT_EQ(reader.getIntegerForKey("save_gold"), 150);
+        EXPECT_FALSE(reader.hasKey("save_cur_exp"));
+        EXPECT_TRUE(reader.hasKey("save_unlock_data"));
+    }
+    // The next write takes the pending ones with it.
+    EXPECT_TRUE(store.setIntegerForKey("save_love", 4));
+    EXPECT_FALSE(store.hasPendingValues());
+    EXPECT_EQ(store.getTrouble().trouble, UserDefault::Trouble::None);
+    UserDefault reader;
+    ASSERT_TRUE(reader.openFile(dbPath));
+    EXPECT_EQ(reader.getIntegerForKey("save_gold"), 300);
+    EXPECT_EQ(reader.getIntegerForKey("save_cur_exp"), 100);
+    EXPECT_EQ(reader.getIntegerForKey("save_love"), 4);
+    EXPECT_FALSE(reader.hasKey("save_unlock_data"));
+}
+
 TEST_F(UserDefaultFile, AReadOnlyFileIsNotOpenedForWriting) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
     {
