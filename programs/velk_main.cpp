@@ -29,6 +29,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostBridge.h"
 #include "engine/services/Log.h"
+#include "engine/services/ProfileLock.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
 
@@ -177,8 +178,15 @@ void seedRandom(const Options& options) {
     velk::Random::srand(options.seed);
 }
 
+// Held for the whole run: one game per profile folder.
+velk::ProfileLock& profileLock() {
+    static velk::ProfileLock lock;
+    return lock;
+}
+
 // After the engine is up: a fresh engine starts with an in-memory store and default seeds.
-void setUpServices(const Run& run) {
+// Zero, or the exit code after a line that says why the game cannot start.
+int setUpServices(const Run& run) {
     const Options& options = run.options;
     seedRandom(options);
     velk::Device::applyArguments(options.deviceArguments);
@@ -198,20 +206,27 @@ void setUpServices(const Run& run) {
             case velk::UserDefault::Kind::TEXT: store.setStringForKey(value.key.c_str(), value.text); break;
             }
         }
-        return;
+        return 0;
     }
     if (options.headless && options.profile.empty()) {
         store.openInMemory();
-        return;
+        return 0;
     }
     std::string folder = velk::UserDefault::resolveProfileFolder(options.profile);
     if (folder.empty()) {
         velk::logError("velk: no profile folder could be made; the profile is kept in memory");
         store.openInMemory();
-        return;
+        store.reportNoFolder("no folder for the profile could be made");
+        return 0;
+    }
+    std::string whyNot;
+    if (!profileLock().acquire(folder, whyNot)) {
+        std::fprintf(stderr, "velk: %s; close it first, or start with another --profile\n", whyNot.c_str());
+        return Options::kExitCannotRun;
     }
     velk::FileUtils::getInstance().setWritablePath(folder);
     store.openFile(folder + "/" + velk::UserDefault::kProfileFileName);
+    return 0;
 }
 
 // Launches the game. A direct start replaces the loading screen before its first frame (the
@@ -321,10 +336,10 @@ int runHeadless(Run& run) {
     // The same frame as the window would report, so both show the same visible area.
     velk::HeadlessEngine engine(frameSizeFor(run), velk::Size(720.0f, 1280.0f),
                                 velk::ResolutionPolicy::FIXED_WIDTH);
-    setUpServices(run);
+    int status = setUpServices(run);
     const float dt = run.replay ? run.replay->dt : kFrameTime;
     RunSession session;
-    int status = setUpContent(options);
+    if (status == 0) status = setUpContent(options);
     if (status == 0 && !prepareSession(run, session)) status = Options::kExitBadArguments;
     Recording start = status == 0 && !options.record.empty() ? recordingStart(run) : Recording();
     if (status == 0) status = launch(options) ? Options::kExitDone : Options::kExitCannotRun;
@@ -394,9 +409,9 @@ int runWindow(Run& run) {
             window = std::make_unique<velk::DesktopWindow>(windowOptions);
             return window->open();
         });
-    setUpServices(run);
+    int status = setUpServices(run);
     RunSession session;
-    int status = setUpContent(options);
+    if (status == 0) status = setUpContent(options);
     if (status == 0 && !prepareSession(run, session)) status = Options::kExitBadArguments;
     Recording start = status == 0 && !options.record.empty() ? recordingStart(run) : Recording();
     // The game's reports go to a file in the profile folder; a replay's go nowhere.

@@ -14,6 +14,7 @@
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/UserDefault.h"
 #include "engine/ui/ImageView.h"
 
 velk::Scene* LoadingScene::createScene() {
@@ -61,6 +62,8 @@ bool LoadingScene::init() {
 }
 
 void LoadingScene::initStores() {
+    // What the stores write at start (the new day, the unlocks each store derives) is saved whole.
+    velk::UserDefault::Transaction start;
     UserData::CreateInstance()->init();
     SectionData::CreateInstance()->init();
     SkillData::CreateInstance()->init();

@@ -9,6 +9,7 @@
 #include "chain/ChainReports.h"
 #include "context/GameMode.h"
 #include "game/GameSceneState.h"
+#include "game/LevelResult.h"
 #include "shooter/EmitterFeed.h"
 
 #include "engine/core/KeyCode.h"
@@ -141,11 +142,12 @@ public:
     // Pure rules, shared with the tests.
     static int scoreDisplayStep(int diff);
     static std::string formatMinutesSeconds(int seconds);
-    static int starsForScore(const std::vector<int>& thresholds, int score);
     // What the aim label shows for a win type, or "" when the type is not a valid aim.
     std::string aimText() const;
     // Time (win type 11) or shot (12) limit with the prop bonus.
     int aimLimit() const;
+    // Seconds (win type 11) or shots (12) left at the win, each worth 100 points; 0 otherwise.
+    int tallyBonus() const;
 
     // Level flow
     void start();
@@ -160,7 +162,7 @@ public:
     void soundTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
     void replayTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
     void homeTouchDown(velk::Ref* sender, velk::Widget::TouchEventType type);
-    // The result step after the tally: stars, stores, the win dialog.
+    // The result step after the tally: the win dialog shows the recorded result.
     void resultStep();
 
     // Skill bar
@@ -197,6 +199,9 @@ public:
     int getRunScore() const { return runScore; }
     int getSkillUses() const { return skillUses; }
     bool isTallyStarted() const { return tallyStarted; }
+    // What the win recorded; meaningful once isResultRecorded().
+    const LevelResult& getResult() const { return result; }
+    bool isResultRecorded() const { return resultRecorded; }
     size_t getFlyingBallCount() const;
     const Shoot_ball& getFlyingBall(size_t i) const;
     velk::Node* getRoot() const { return root; }
@@ -294,6 +299,10 @@ private:
     int scoreAtAim = 0;
     int runScore = 0;
     int skillUses = 0;
+    // Lines whose win effect has ended; the result is recorded when the last one has.
+    int winEffectsEnded = 0;
+    bool resultRecorded = false;
+    LevelResult result;
 
     // ---- shots, crushes and shooters ----
     std::vector<velk::RefPtr<GameLine>> lines;

@@ -6,10 +6,8 @@
 #include "dialog/LevelUpDialog.h"
 #include "dialog/WidgetText.h"
 #include "game/GameScene.h"
+#include "game/LevelResult.h"
 #include "platform/AudioUtil.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
 #include "progress/UserData.h"
 #include "shooter/Emitter.h"
 
@@ -19,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/UserDefault.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -184,30 +183,22 @@ void GameScene::win() {
 }
 
 void GameScene::notifyWinEnd() {
-    if (mode != MODE_LEVEL) return;
-    swCsvMgr* tables = swCsvMgr::CreateInstance();
-    swCsvsection* section = tables->GetCsvsection();
-    SectionData* progress = SectionData::CreateInstance();
-    int next = section->Getnextid(levelId);
-    if (section->GetByID(next) != nullptr) progress->setSectionUnlock(next, 0, 0);
-    if (progress->getCurSection() <= levelId && levelId != static_cast<int>(section->GetCount()))
-        progress->setCurSection(levelId + 1);
-    progress->setSectionUnlock(levelId, 0, 0);
-
-    UserData* user = UserData::CreateInstance();
-    playerLevelBefore = user->getLevel();
-    user->addExp(hasEffect(1) ? 150 : 100);
-    int level = user->getLevel();
-    if (level > playerLevelBefore) {
-        swCsvmodules* modules = tables->GetCsvmodules();
-        ModulesData* unlocks = ModulesData::CreateInstance();
-        for (int id : modules->GetIDs()) {
-            if (modules->GetunlockLevel(id) <= level && !unlocks->getModulesUnlcok(id))
-                unlocks->setModulesUnlcok(id);
-        }
+    if (mode != MODE_LEVEL || resultRecorded) return;
+    // Each line reports the end of its win effect; once the last has, the score is final and the
+    // level's whole result is recorded, before any dialog opens.
+    ++winEffectsEnded;
+    if (winEffectsEnded < static_cast<int>(lines.size())) return;
+    // One transaction, the level-up dialog's skill unlocks included.
+    velk::UserDefault::Transaction whole;
+    result =
+        LevelResult::record({levelId, score + 100 * tallyBonus(), winEffectsEnded, hasEffect(1), giftNum});
+    resultRecorded = true;
+    playerLevelBefore = result.playerLevelBefore;
+    if (result.playerLevel > result.playerLevelBefore) {
         velk::Scene* running = runningScene();
         if (running != nullptr && running->getChildByName("LevelUpDialog") == nullptr) {
-            if (LevelUpDialog* dialog = LevelUpDialog::create(level, this)) running->addChild(dialog);
+            if (LevelUpDialog* dialog = LevelUpDialog::create(result.playerLevel, this))
+                running->addChild(dialog);
         }
     }
     if (bg != nullptr) {
@@ -218,19 +209,10 @@ void GameScene::notifyWinEnd() {
 }
 
 void GameScene::resultStep() {
-    std::vector<int> thresholds = swCsvMgr::CreateInstance()->GetCsvsection()->Getstars(levelId);
-    int stars = starsForScore(thresholds, score);
-    SectionData* progress = SectionData::CreateInstance();
-    int old = progress->getSectionPassStar(levelId);
-    int gold = 0;
-    if (old < stars) {
-        progress->setSectionPassStar(levelId, stars);
-        gold = (stars - old) * 50;
-    }
-    if (progress->getSectionPassScore(levelId) < score) progress->setSectionPassScore(levelId, score);
-    if (stars == 3) AchvData::CreateInstance()->addThreeStarTimes(1);
+    // The result is in the stores already; the dialog shows it.
     velk::Scene* running = runningScene();
-    if (running != nullptr && running->getChildByName("WinDialog") == nullptr) openWinDialog(stars, gold);
+    if (running != nullptr && running->getChildByName("WinDialog") == nullptr)
+        openWinDialog(result.stars, result.gold);
     stopAllActions();
 }
 

@@ -65,15 +65,6 @@ std::string GameScene::formatMinutesSeconds(int seconds) {
     return text;
 }
 
-int GameScene::starsForScore(const std::vector<int>& thresholds, int value) {
-    int stars = 0;
-    for (int t : thresholds) {
-        if (t > value) break;
-        ++stars;
-    }
-    return stars;
-}
-
 int GameScene::aimLimit() const {
     swCsvMgr* tables = swCsvMgr::CreateInstance();
     int winType = sectionTable()->Getwintype(levelId);
@@ -486,13 +477,19 @@ void GameScene::showDialogCallFun(velk::Node*) {
     // Every line's win effect ends here; the bonus is counted once.
     if (tallyStarted) return;
     tallyStarted = true;
-    int winType = sectionTable()->Getwintype(levelId);
-    if (winType == 11) bonusLeft = std::max(0, static_cast<int>(static_cast<float>(aimLimit()) - playTime));
-    if (winType == 12) bonusLeft = std::max(0, aimLimit() - shotCount);
+    const int winType = sectionTable()->Getwintype(levelId);
+    if (winType == 11 || winType == 12) bonusLeft = tallyBonus();
     finalScore = score + 100 * bonusLeft;
     runAction(velk::RepeatForever::create(velk::Sequence::create(
         velk::DelayTime::create(0.1f),
         velk::CallFuncN::create([this](velk::Node* n) { scheduleShowScoreEffect(n); }))));
+}
+
+int GameScene::tallyBonus() const {
+    const int winType = sectionTable()->Getwintype(levelId);
+    if (winType == 11) return std::max(0, static_cast<int>(static_cast<float>(aimLimit()) - playTime));
+    if (winType == 12) return std::max(0, aimLimit() - shotCount);
+    return 0;
 }
 
 void GameScene::scheduleShowScoreEffect(velk::Node*) {

@@ -9,10 +9,8 @@
 #include "dialog/WidgetText.h"
 #include "platform/AdvUtil.h"
 #include "platform/AudioUtil.h"
-#include "progress/AchvData.h"
 #include "progress/ModulesData.h"
 #include "progress/SectionData.h"
-#include "progress/TaskData.h"
 #include "progress/UserData.h"
 
 #include "engine/core/CallFunc.h"
@@ -60,7 +58,6 @@ bool WinDialog::init(int level_, int stars_, int score_, int gold_, int exp, int
     score = score_;
     gold = gold_;
     effects = effects_;
-    keepRecords(gifts);
     expShown = exp;
     if (std::find(effects.begin(), effects.end(), 1) != effects.end())
         expShown += swCsvMgr::CreateInstance()->GetCsveffect()->Getnum(1);
@@ -79,18 +76,8 @@ bool WinDialog::init(int level_, int stars_, int score_, int gold_, int exp, int
         onButtonEnded(
             findByPath<velk::Widget>("bg/btn_next"), [this] { nextTouch(); }, false);
     }
-    unlockChapters();
     AdvUtil::loadRewardedVideoAd();
     return true;
-}
-
-void WinDialog::keepRecords(int gifts) {
-    TaskData::CreateInstance()->addCompleteTimes(1);
-    AchvData::CreateInstance()->addGiftNum(gifts);
-    UserData* user = UserData::CreateInstance();
-    user->setFailTime(0);
-    if (stars == 3) TaskData::CreateInstance()->addThreeStarsTimes(1);
-    if (gold > 0) user->addGold(static_cast<unsigned>(gold));
 }
 
 void WinDialog::showTexts() {
@@ -141,32 +128,6 @@ void WinDialog::showTip() {
     tip->setString(text);
     const float width = tip->getContentSize().width;
     if (width > kTipWidth) tip->setScale(kTipWidth / width);
-}
-
-WinDialog::ChapterGroup WinDialog::chapterGroupFor(int level) {
-    struct Row {
-        int from, to;
-        ChapterGroup group;
-    };
-    static const Row rows[] = {
-        {35, 39, {3, {3, 4}}},
-        {74, 77, {5, {5, 6}}},
-        {106, 109, {7, {7, 8, 9}}},
-        {145, 151, {10, {10, 11, 12, 13}}},
-    };
-    for (const Row& row : rows) {
-        if (level >= row.from && level <= row.to) return row.group;
-    }
-    return {};
-}
-
-void WinDialog::unlockChapters() {
-    const ChapterGroup group = chapterGroupFor(level);
-    if (group.first == 0) return;
-    SectionData* sections = SectionData::CreateInstance();
-    if (sections->getUnlockChapter(group.first)) return;
-    for (int chapter : group.chapters) sections->setUnlockChapter(chapter, true);
-    UserData::CreateInstance()->newChapter = group.first;
 }
 
 void WinDialog::showDialog() {

@@ -60,6 +60,10 @@ UserData* UserData::CreateInstance() {
 }
 
 bool UserData::init() {
+    // The start of a new day is one decision: the login time, the day counts, the sign reward
+    // and the task reset are saved together or not at all, so a kill never leaves the day
+    // marked as started without its reset.
+    velk::UserDefault::Transaction day(store());
     const velk::Clock& clock = velk::Clock::getInstance();
     const int64_t now = clock.now();
     const int32_t last = readInt(kLastLoginTime);

@@ -61,6 +61,29 @@ TEST_F(GameFlowTest, StarGoldIsPaidForNewStarsOnlyAndTheBestResultIsKept) {
     }
 }
 
+// Regression: the result step waited for the level-up dialog, so a fresh profile's first win
+// was still at 0 stars (and no star gold) if the game ended while that dialog was open.
+TEST_F(GameFlowTest, AWinIsSavedWholeBeforeTheLevelUpDialogOpens) {
+    UserData* user = UserData::CreateInstance();
+    ASSERT_NE(startGame(1), nullptr);  // thresholds 30, 60, 90
+    ASSERT_TRUE(waitPlaying());
+    game->win();
+    game->setScore(95);
+    game->notifyWinEnd();
+    ASSERT_NE(runningChild("LevelUpDialog"), nullptr);
+    EXPECT_EQ(runningChild("WinDialog"), nullptr);
+    SectionData* sections = SectionData::CreateInstance();
+    EXPECT_EQ(sections->getSectionPassStar(1), 3);
+    EXPECT_EQ(sections->getSectionPassScore(1), 95);
+    EXPECT_EQ(user->getGold(), 150);
+    EXPECT_EQ(user->getLevel(), 2);
+    EXPECT_TRUE(sections->getSectionUnlock(2));
+    EXPECT_EQ(AchvData::CreateInstance()->getThreeStarTimes(), 1);
+    // The dialogs that follow write none of it again.
+    engine.stepSeconds(5.0f);
+    EXPECT_EQ(user->getGold(), 150);
+}
+
 TEST_F(GameFlowTest, WinningTheLastLevelKeepsTheCurrentSection) {
     highPlayer();
     SectionData* sections = SectionData::CreateInstance();

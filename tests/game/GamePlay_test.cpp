@@ -55,7 +55,7 @@ TEST_F(GamePlayTest, WonLevelRecordsStarsScoreUnlockAndExperience) {
     ASSERT_TRUE(runUntil([this] { return runningChild("WinDialog") != nullptr; }, 15.0f));
 
     int score = game->getScore();
-    int stars = GameScene::starsForScore({30, 60, 90}, score);
+    int stars = LevelResult::starsForScore({30, 60, 90}, score);
     SectionData* sections = SectionData::CreateInstance();
     EXPECT_GE(game->getCrushCount(), 3);
     EXPECT_EQ(score, game->getFinalScore());
@@ -280,23 +280,28 @@ TEST_F(GamePlayTest, AnEndlessTargetCrossedWhileTheChainMovesStillAdvancesTheSta
     }
 }
 
-TEST_F(GamePlayTest, TwoLineTallyCountsTheTimeBonusOnce) {
+TEST_F(GamePlayTest, TwoLineTallyCountsTheTimeBonusOnceAndTheResultWaitsForTheLastLine) {
     UserData* user = UserData::CreateInstance();
     for (int exp : {100, 150, 200, 250}) user->addExp(exp);  // player level 5, 300 to the next
     ASSERT_EQ(user->getLevel(), 5);
-    ASSERT_NE(startGame(6, MODE_LEVEL), nullptr);
+    ASSERT_NE(startGame(5, MODE_LEVEL), nullptr);  // two lines, 100 s
     ASSERT_TRUE(waitPlaying());
+    ASSERT_EQ(game->getLines().size(), 2u);
     game->win();
     game->setScore(500);
-    game->setPlayTime(47.6f);  // 12 s left of 60
-    // Two lines end their win effect one second apart.
+    game->setPlayTime(47.6f);  // 52 s left of 100
+    // Two lines end their win effect one second apart; the score is final only after the second.
     game->notifyWinEnd();
     engine.stepSeconds(1.0f);
+    EXPECT_FALSE(game->isResultRecorded());
+    EXPECT_EQ(SectionData::CreateInstance()->getSectionPassScore(5), 0);
+    EXPECT_EQ(user->getExp(), 0);
     game->notifyWinEnd();
+    EXPECT_TRUE(game->isResultRecorded());
+    EXPECT_EQ(SectionData::CreateInstance()->getSectionPassScore(5), 5700) << "saved before any dialog";
     ASSERT_TRUE(runUntil([this] { return runningChild("WinDialog") != nullptr; }, 15.0f));
-    EXPECT_EQ(game->getScore(), 500 + 1200);
-    EXPECT_EQ(SectionData::CreateInstance()->getSectionPassScore(6), 1700);
-    EXPECT_EQ(SectionData::CreateInstance()->getSectionPassStar(6), 1);
+    EXPECT_EQ(game->getScore(), 500 + 5200);
+    EXPECT_EQ(SectionData::CreateInstance()->getSectionPassStar(5), 3);
     EXPECT_EQ(user->getExp(), 200);  // experience once per line
 }
 

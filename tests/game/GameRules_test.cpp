@@ -46,9 +46,9 @@ TEST(GameRulesTest, StarsCountTheThresholdsReached) {
         int stars;
     };
     for (const Case& c : {Case{900, 0}, Case{1000, 1}, Case{2500, 2}, Case{3000, 3}, Case{9000, 3}}) {
-        EXPECT_EQ(GameScene::starsForScore(t, c.score), c.stars) << c.score;
+        EXPECT_EQ(LevelResult::starsForScore(t, c.score), c.stars) << c.score;
     }
-    EXPECT_EQ(GameScene::starsForScore({}, 5000), 0);
+    EXPECT_EQ(LevelResult::starsForScore({}, 5000), 0);
 }
 
 TEST(GameRulesTest, SkillListEntriesClampToTheList) {

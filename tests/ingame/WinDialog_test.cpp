@@ -72,15 +72,16 @@ TEST_F(WinDialogTest, StarsPopInHalfASecondApartWithTheirSounds) {
     EXPECT_EQ(star(2)->getTag(), 2);
 }
 
-TEST_F(WinDialogTest, KeepsTheRecordsAndCreditsTheStarGoldAtOnce) {
+// The result is saved before the dialog opens (LevelResult); the dialog shows it and writes
+// nothing of it again.
+TEST_F(WinDialogTest, ShowsTheSavedResultAndWritesNothingOfIt) {
     UserData::CreateInstance()->addFailTime(2);
     WinDialog* dialog = open(4, 3, 150, 2, {1});
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(gold(), 150);
-    EXPECT_EQ(UserData::CreateInstance()->getFailTime(), 0);
-    EXPECT_EQ(TaskData::CreateInstance()->getCompleteTimes(), 1);
-    EXPECT_EQ(TaskData::CreateInstance()->getThreeStarsTimes(), 1);
-    EXPECT_EQ(AchvData::CreateInstance()->getGiftNum(), 2);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(UserData::CreateInstance()->getFailTime(), 2);
+    EXPECT_EQ(TaskData::CreateInstance()->getCompleteTimes(), 0);
+    EXPECT_EQ(AchvData::CreateInstance()->getGiftNum(), 0);
     EXPECT_EQ(dialog->getExpShown(), 150) << "effect 1 adds its strength of 50";
     EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/rewardback/gold"))->getString(), "+150");
     EXPECT_EQ(static_cast<velk::Text*>(find(dialog, "bg/rewardback/exp"))->getString(), "+150");
@@ -237,58 +238,6 @@ TEST_F(WinDialogTest, NextOnTheLastLevelAsksTheMapForNothing) {
     engine.step(1.0f / 60.0f);
     EXPECT_EQ(director().getRunningScene(), map);
     EXPECT_EQ(UserData::CreateInstance()->reopenRequest, 0);
-}
-
-TEST_F(WinDialogTest, LastLevelsOfAChapterGroupOpenTheNextGroup) {
-    struct Case {
-        int level;
-        std::vector<int> chapters;
-        int newChapter;
-    };
-    const std::vector<Case> cases = {
-        {34, {}, 0},
-        {35, {3, 4}, 3},
-        {37, {3, 4}, 3},
-        {39, {3, 4}, 3},
-        {40, {}, 0},
-        {73, {}, 0},
-        {74, {5, 6}, 5},
-        {77, {5, 6}, 5},
-        {78, {}, 0},
-        {105, {}, 0},
-        {106, {7, 8, 9}, 7},
-        {109, {7, 8, 9}, 7},
-        {110, {}, 0},
-        {144, {}, 0},
-        {145, {10, 11, 12, 13}, 10},
-        {151, {10, 11, 12, 13}, 10},
-        {152, {}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        GameContext::current().sections.reset();
-        UserData::CreateInstance()->newChapter = 0;
-        WinDialog* dialog = open(c.level, 1, 0, 0);
-        ASSERT_NE(dialog, nullptr);
-        SectionData* sections = SectionData::CreateInstance();
-        const std::set<int> opened(c.chapters.begin(), c.chapters.end());
-        for (int chapter = 3; chapter <= 13; ++chapter)
-            EXPECT_EQ(sections->getUnlockChapter(chapter), opened.count(chapter) == 1)
-                << "chapter " << chapter;
-        EXPECT_EQ(UserData::CreateInstance()->newChapter, c.newChapter);
-        director().popToRootScene();
-        engine.step(1.0f / 60.0f);
-    }
-    // Winning level 37 again, with chapter 3 open already, changes nothing.
-    GameContext::current().sections.reset();
-    ASSERT_NE(open(37, 1, 0, 0), nullptr);
-    EXPECT_EQ(UserData::CreateInstance()->newChapter, 3);
-    director().popToRootScene();
-    engine.step(1.0f / 60.0f);
-    UserData::CreateInstance()->newChapter = 0;
-    ASSERT_NE(open(37, 3, 0, 0), nullptr);
-    EXPECT_EQ(UserData::CreateInstance()->newChapter, 0);
-    EXPECT_TRUE(SectionData::CreateInstance()->getUnlockChapter(4));
 }
 
 TEST_F(WinDialogTest, TipNamesTheNextFeatureEarlyAndAGeneralTipLater) {

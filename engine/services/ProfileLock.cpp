@@ -1,0 +1,53 @@
+#include "engine/services/ProfileLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace velk {
+
+ProfileLock::~ProfileLock() { release(); }
+
+bool ProfileLock::acquire(const std::string& folder, std::string& whyNot) {
+    release();
+    const std::string path = (std::filesystem::path(folder) / kFileName).string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        whyNot = "the lock file " + path + " cannot be made: " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        char holder[32] = {};
+        const ssize_t got = ::pread(fd, holder, sizeof holder - 1, 0);
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            std::string pid = got > 0 ? std::string(holder, static_cast<size_t>(got)) : "";
+            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+            whyNot = "the profile in " + folder + " is in use by another running game" +
+                     (pid.empty() ? std::string() : " (process " + pid + ")");
+        } else {
+            whyNot = "the profile in " + folder + " cannot be locked: " + std::strerror(error);
+        }
+        return false;
+    }
+    // The pid is only for the message a second game prints; the lock holds without it.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    const bool noted = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) > 0;
+    static_cast<void>(noted);
+    _fd = fd;
+    return true;
+}
+
+void ProfileLock::release() {
+    if (_fd < 0) return;
+    ::flock(_fd, LOCK_UN);
+    ::close(_fd);
+    _fd = -1;
+}
+
+}  // namespace velk
