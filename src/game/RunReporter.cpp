@@ -76,7 +76,7 @@ RunReport RunReporter::report() const {
     if (game.isWon()) {
         std::vector<int> thresholds =
             swCsvMgr::CreateInstance()->GetCsvsection()->Getstars(game.getLevelId());
-        report.stars = GameScene::starsForScore(thresholds, report.score);
+        report.stars = LevelResult::starsForScore(thresholds, report.score);
     }
     report.shots = game.getShotCount();
     report.skillsUsed = game.getSkillUses();

@@ -145,7 +145,7 @@ TEST_F(ProfileSafetyTest, KilledAtEveryWriteOfAWinTheGameShowsTheStateBeforeOrTh
     auto level = [](const fs::path& profile) {
         return std::vector<std::string>{"--headless", "--profile",  profile.string(), "--level",
                                         "1",          "--autoplay", "--seed",         "3",
-                                        "--frames",   "6000"};
+                                        "--frames",   "6000",       "--clock",        std::to_string(kToday)};
     };
     // What a level win writes (the counters of play itself are other decisions).
     const std::vector<std::string> result = {
