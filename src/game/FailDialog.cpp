@@ -42,8 +42,6 @@ constexpr const char* kLayout = "UI/FailDialog.csb";
 constexpr const char* kFont = "ARLRDBD_0.TTF";
 constexpr float kAimWidth = 550.0f;
 constexpr float kTipWidth = 490.0f;
-constexpr int kTeachZ = 10;
-constexpr uint8_t kTeachOpacity = 60;
 
 bool isChinese() { return velk::Device::getCurrentLanguage() == velk::LanguageType::CHINESE; }
 
@@ -223,7 +221,7 @@ void FailDialog::infoTouch() {
 }
 
 void FailDialog::startTeach(int type) {
-    if (teachOverlay) return;
+    if (teach.isOpen()) return;
     auto* prop3 = root != nullptr ? root->getChildByPath<velk::Widget>("bg/propback/prop3") : nullptr;
     auto* box = prop3 != nullptr ? prop3->getChildByName<velk::CheckBox>("select") : nullptr;
     // Only a slot that really offers one of the level's props can be taught.
@@ -232,22 +230,12 @@ void FailDialog::startTeach(int type) {
         return;
     }
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
-    if (running == nullptr) return;
+    if (!teach.open(running, velk::Director::getInstance()->getVisibleSize(), TeachOverlay::kDialogDim, type))
+        return;
 
-    velk::Layout* overlay = velk::Layout::create();
-    overlay->setContentSize(velk::Director::getInstance()->getVisibleSize());
-    overlay->setBackGroundColorType(velk::Layout::BackGroundColorType::SOLID);
-    overlay->setBackGroundColor(velk::Color3B(0, 0, 0));
-    overlay->setBackGroundColorOpacity(kTeachOpacity);
-    overlay->setTouchEnabled(true);
-    overlay->setTag(type);
-    overlay->setName("teach");
-    running->addChild(overlay, kTeachZ);
-    teachOverlay = overlay;
-
-    const velk::Vec2 place = prop3->getParent()->convertToWorldSpace(prop3->getPosition());
-    velk::RefPtr<velk::Widget> copy(prop3->clone());
-    if (copy) {
+    const velk::Vec2 place = teach.placeOf(prop3);
+    velk::Widget* copy = prop3->clone();
+    if (copy != nullptr) {
         copy->setPosition(place);
         // The copy acts for the real slot; it finds the dialog by name, so it never outlives it.
         copy->addTouchEventListener([](velk::Ref* sender, velk::Widget::TouchEventType event) {
@@ -260,24 +248,9 @@ void FailDialog::startTeach(int type) {
             dialog->propTouch(dialog->root->getChildByPath<velk::Widget>("bg/propback/prop3"));
         });
     }
-    velk::RefPtr<velk::Armature> hand(velk::Armature::create("teach_animation"));
-    if (hand) {
-        hand->setName("teach_animation");
-        hand->setPosition(place);
-        hand->getAnimation()->play("Animation1", -1, 1);
-    }
     velk::RefPtr<velk::CheckBox> realBox(box);
-    overlay->runAction(velk::Sequence::create(velk::DelayTime::create(kTeachDelay),
-                                              velk::CallFunc::create([overlay, copy, hand, realBox] {
-                                                  if (copy) overlay->addChild(copy, 1);
-                                                  if (hand) overlay->addChild(hand, 2);
-                                                  realBox->setSelected(true);
-                                              })));
+    teach.show(copy, TeachOverlay::makeHand(place, 1), kTeachDelay,
+               [realBox] { realBox->setSelected(true); });
 }
 
-void FailDialog::removeTeach() {
-    if (!teachOverlay) return;
-    velk::RefPtr<velk::Node> overlay = teachOverlay;
-    teachOverlay = nullptr;
-    overlay->removeFromParent();
-}
+void FailDialog::removeTeach() { teach.close(); }

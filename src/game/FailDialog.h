@@ -6,6 +6,7 @@
 // the second failure in a row of a level never passed, a teaching overlay points at a prop.
 
 #include "dialog/BaseDialog.h"
+#include "dialog/TeachOverlay.h"
 
 #include "engine/core/Ref.h"
 
@@ -30,7 +31,7 @@ public:
     int getLevel() const { return level; }
     int getTotalPrice() const { return totalPrice; }
     const std::vector<int>& getSelectedProps() const { return selected; }
-    velk::Node* getTeachOverlay() const { return teachOverlay.get(); }
+    velk::Node* getTeachOverlay() const { return teach.getLayer(); }
 
 protected:
     friend class BaseDialog;  // its factory constructs
@@ -50,5 +51,5 @@ private:
     std::vector<int> selected;
     std::vector<int> levelProps;
     bool propsUnlocked = false;
-    velk::RefPtr<velk::Node> teachOverlay;  // a child of the running scene while shown
+    TeachOverlay teach;  // on the running scene while shown
 };

@@ -46,7 +46,6 @@ constexpr float kSymbolRaise = 22.0f;
 constexpr float kCaptionDrop = 70.0f;
 constexpr float kCaptionSize = 28.0f;
 constexpr uint8_t kSideReelOpacity = 100;
-constexpr uint8_t kTeachOpacity = 60;
 constexpr float kNumOffset = 25.0f;
 constexpr const char* kFont = "ARLRDBD_0.TTF";
 constexpr const char* kStopParticles = "particles/shengji_2.plist";
@@ -197,10 +196,7 @@ void GashaponDialog::onExit() {
     BaseDialog::onExit();
     // Closed by the back key while teaching: the overlay would block the map. It goes on the
     // next frame; removing it now could change the scene's children mid-walk.
-    if (teachOverlay) {
-        teachOverlay->runAction(velk::RemoveSelf::create());
-        teachOverlay = nullptr;
-    }
+    teach.closeLater();
 }
 
 void GashaponDialog::keyBackTouch() {
@@ -220,7 +216,7 @@ bool GashaponDialog::startAllowed() const {
 
 void GashaponDialog::startTouch(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED || spinning || isClosing()) return;
-    if (teachOverlay) {
+    if (teach.isOpen()) {
         removeTeach();
         ModulesData::CreateInstance()->setModulesTeach(MODULE_GASHAPON, false);
     }
@@ -471,42 +467,26 @@ void GashaponDialog::videoRewardComplete() {
 
 void GashaponDialog::startTeach() {
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
-    if (teachOverlay || running == nullptr || btnStart == nullptr) return;
-    velk::Layout* overlay = velk::Layout::create();
-    overlay->setContentSize(velk::Director::getInstance()->getVisibleSize());
-    overlay->setBackGroundColorType(velk::Layout::BackGroundColorType::SOLID);
-    overlay->setBackGroundColor(velk::Color3B(0, 0, 0));
-    overlay->setBackGroundColorOpacity(kTeachOpacity);
-    overlay->setTouchEnabled(true);
-    overlay->setName("teach");
-    running->addChild(overlay, kTeachZ);
-    teachOverlay = overlay;
-
-    const velk::Vec2 place = btnStart->getParent()->convertToWorldSpace(btnStart->getPosition());
-    if (velk::Widget* copy = btnStart->clone()) {
+    if (btnStart == nullptr ||
+        !teach.open(running, velk::Director::getInstance()->getVisibleSize(), TeachOverlay::kDialogDim))
+        return;
+    const velk::Vec2 place = teach.placeOf(btnStart);
+    velk::Widget* copy = btnStart->clone();
+    if (copy != nullptr) {
         // The copy's own listener, which would reach this dialog through its old handler.
         copy->addTouchEventListener(
             [this](velk::Ref* s, velk::Widget::TouchEventType t) { startTouch(s, t); });
-        copy->setPosition(overlay->convertToNodeSpace(place));
+        copy->setPosition(place);
         // The pop-in scale of the panel is not the copy's.
         copy->setScale(btnStart->getScaleX(), btnStart->getScaleY());
-        overlay->addChild(copy, 1);
     }
     btnStart->setVisible(false);
-    if (velk::Armature* hand = velk::Armature::create("teach_animation")) {
-        hand->setName("teach_animation");
-        hand->setPosition(overlay->convertToNodeSpace(place));
-        overlay->addChild(hand, 2);
-        hand->getAnimation()->play("Animation1");
-    }
+    teach.show(copy, TeachOverlay::makeHand(place));
 }
 
 void GashaponDialog::removeTeach() {
     if (btnStart != nullptr) btnStart->setVisible(true);
-    if (!teachOverlay) return;
-    // The tap came from the copy on the overlay: it goes on the next frame, not under its own handler.
-    teachOverlay->setVisible(false);
-    if (auto* widget = dynamic_cast<velk::Widget*>(teachOverlay.get())) widget->setTouchEnabled(false);
-    teachOverlay->runAction(velk::RemoveSelf::create());
-    teachOverlay = nullptr;
+    // The tap came from the copy on the overlay: it goes on the next frame, not under its own
+    // handler.
+    teach.closeLater();
 }

@@ -9,6 +9,7 @@
 #include "dialog/BackKeyGuard.h"
 #include "dialog/BaseDialog.h"
 #include "dialog/GashaponRefresh.h"
+#include "dialog/TeachOverlay.h"
 #include "platform/VideoRewardReceiver.h"
 
 #include "engine/core/Ref.h"
@@ -36,7 +37,6 @@ public:
     static constexpr float kPreciseSpin = 5.0f;  // until then it waits for a near stop
     static constexpr float kNearStop = 50.0f;
     static constexpr float kLightInterval = 0.12f;
-    static constexpr int kTeachZ = 10;
 
     // The reward of each outcome, in outcome order.
     enum RewardKind { REWARD_GOLD, REWARD_CARD, REWARD_TOKENS, REWARD_EXP };
@@ -110,5 +110,5 @@ private:
     velk::Widget* btnStart = nullptr;  // "back"/"top"/"start"
     velk::Node* timeLabel = nullptr;   // its "time"
     velk::Node* middleWindow = nullptr;
-    velk::RefPtr<velk::Node> teachOverlay;
+    TeachOverlay teach;  // on the running scene while shown
 };

@@ -542,7 +542,8 @@ void SectionScene::updataBanner(float height) {
         move(tableView, velk::Vec2((window.width - tableView->getViewSize().width) / 2, height));
         tableView->setViewSize(velk::Size(tableView->getViewSize().width, window.height - height));
     }
-    if (teach != nullptr && teach->getTag() == 2) move(teach, velk::Vec2(0, height));
+    if (teach.isOpen() && teach.getLayer()->getTag() == MODULE_GASHAPON)
+        move(teach.getLayer(), velk::Vec2(0, height));
 }
 
 // ---- chapter column ------------------------------------------------------------------------
@@ -742,40 +743,22 @@ bool SectionScene::updataTeach() {
 }
 
 void SectionScene::startTeach(int id) {
-    if (teach != nullptr || root == nullptr) return;
+    if (teach.isOpen() || root == nullptr) return;
     auto* target = dynamic_cast<velk::Widget*>(teachTarget(id));
     if (target == nullptr || target->getParent() == nullptr) return;
-    velk::Layout* overlay = velk::Layout::create();
-    if (overlay == nullptr) return;
-    overlay->setContentSize(root->getContentSize());
-    overlay->setBackGroundColorType(velk::Layout::BackGroundColorType::SOLID);
-    overlay->setBackGroundColor(velk::Color3B(0, 0, 0));
-    overlay->setBackGroundColorOpacity(180);
-    overlay->setTouchEnabled(true);
-    overlay->setTag(id);
-    root->addChild(overlay, kTeachZ);
-    teach = overlay;
-
-    const velk::Vec2 place =
-        overlay->convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
-    if (velk::Widget* copy = target->clone()) {
+    if (!teach.open(root, root->getContentSize(), TeachOverlay::kMapDim, id)) return;
+    const velk::Vec2 place = teach.placeOf(target);
+    velk::Widget* copy = target->clone();
+    if (copy != nullptr) {
         copy->setVisible(true);
         copy->setPosition(place);
-        overlay->addChild(copy, 1);
     }
-    if (velk::Armature* hand = velk::Armature::create(kTeachAnimation)) {
-        hand->setName(kTeachAnimation);
-        hand->setPosition(place);
-        overlay->addChild(hand, 2);
-        hand->getAnimation()->play("Animation1");
-    }
+    teach.show(copy, TeachOverlay::makeHand(place));
 }
 
 bool SectionScene::removeTeach() {
-    if (teach == nullptr) return false;
-    velk::Node* overlay = teach;
-    teach = nullptr;
-    overlay->removeFromParent();
+    if (!teach.isOpen()) return false;
+    teach.close();
     return true;
 }
 

@@ -7,6 +7,7 @@
 // dialogs and host callbacks find it as the running scene's child "SectionScene".
 
 #include "dialog/SectionRefresh.h"
+#include "dialog/TeachOverlay.h"
 #include "platform/BannerReceiver.h"
 
 #include "engine/core/KeyCode.h"
@@ -34,7 +35,7 @@ class SectionScene : public velk::TableViewDataSource,
 public:
     static constexpr const char* kLayout = "UI/SectionScene.csb";
     static constexpr int kPoolSize = 31;
-    static constexpr int kTeachZ = 10;
+    static constexpr int kTeachZ = TeachOverlay::kZOrder;
     static constexpr int kPictureTag = 1;
 
     static velk::Scene* createScene();
@@ -96,7 +97,7 @@ public:
     // For tests and tools
     velk::Node* getRoot() const { return root; }
     velk::TableView* getTableView() const { return tableView; }
-    velk::Node* getTeachOverlay() const { return teach; }
+    velk::Node* getTeachOverlay() const { return teach.getLayer(); }
     size_t getPoolCount() const { return buttonPool.size(); }
     float getLoveElapsed() const { return loveElapsed; }
     float getTotalHeight() const { return totalHeight; }
@@ -136,7 +137,7 @@ private:
     velk::Widget* itemTemplate = nullptr;
     int appNum = 0;
     float loveElapsed = 0.0f;
-    velk::Node* teach = nullptr;
+    TeachOverlay teach;  // on the root while shown
     velk::TableView* tableView = nullptr;
     std::vector<velk::RefPtr<velk::Button>> buttonPool;
     bool waitBannerHeight = false;

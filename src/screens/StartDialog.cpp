@@ -39,8 +39,6 @@ namespace {
 constexpr const char* kLayout = "UI/StartDialog.csb";
 constexpr const char* kFont = "ARLRDBD_0.TTF";
 constexpr float kAimWidth = 550.0f;
-constexpr int kTeachZ = 10;
-constexpr uint8_t kTeachOpacity = 60;
 constexpr int kAimTextId = 100;
 
 void addToRunningScene(velk::Node* node) {
@@ -209,7 +207,7 @@ void StartDialog::propTouch(velk::Widget* slot) {
         else choose(id);
         box->setSelected(isSelected(id));
     }
-    if (teachOverlay) {
+    if (teach.isOpen()) {
         removeTeach();
         startTeach(kTeachPlay);
     }
@@ -256,7 +254,7 @@ void StartDialog::closeTouch() {
 
 void StartDialog::infoTouch() {
     playClickSound();
-    if (teachOverlay) {
+    if (teach.isOpen()) {
         addToRunningScene(PropDialog::create(5, 0.0f));
         removeTeach();
         return;
@@ -282,7 +280,7 @@ velk::Widget* StartDialog::slotOf(int id) const {
 velk::Widget* StartDialog::teachCopy(velk::Widget* control, void (*action)(StartDialog&, velk::Widget*)) {
     velk::Widget* copy = control->clone();
     if (copy == nullptr) return nullptr;
-    copy->setPosition(control->getParent()->convertToWorldSpace(control->getPosition()));
+    copy->setPosition(teach.placeOf(control));
     copy->setRotation(control->getRotation());
     copy->setTag(control->getTag());
     copy->setTouchEnabled(true);
@@ -304,7 +302,7 @@ velk::Widget* StartDialog::teachCopy(velk::Widget* control, void (*action)(Start
 }
 
 void StartDialog::startTeach(int type) {
-    if (teachOverlay) return;
+    if (teach.isOpen()) return;
     velk::Widget* control = nullptr;
     void (*action)(StartDialog&, velk::Widget*) = nullptr;
     float wait = kTeachDelay;
@@ -324,51 +322,20 @@ void StartDialog::startTeach(int type) {
         velk::logInfo("StartDialog: level %d has nothing to teach for step %d", level, type);
         return;
     }
-
-    velk::Layout* overlay = velk::Layout::create();
-    overlay->setContentSize(velk::Director::getInstance()->getVisibleSize());
-    overlay->setBackGroundColorType(velk::Layout::BackGroundColorType::SOLID);
-    overlay->setBackGroundColor(velk::Color3B(0, 0, 0));
-    overlay->setBackGroundColorOpacity(kTeachOpacity);
-    overlay->setTouchEnabled(true);
-    overlay->setTag(type);
-    overlay->setName("teach");
-    running->addChild(overlay, kTeachZ);
-    teachOverlay = overlay;
-
-    velk::RefPtr<velk::Widget> copy(teachCopy(control, action));
-    velk::RefPtr<velk::Armature> hand(velk::Armature::create("teach_animation"));
-    if (hand) {
-        hand->setName("teach_animation");
-        hand->setPosition(control->getParent()->convertToWorldSpace(control->getPosition()));
-        hand->getAnimation()->play("Animation1");
-    }
+    if (!teach.open(running, velk::Director::getInstance()->getVisibleSize(), TeachOverlay::kDialogDim, type))
+        return;
     velk::RefPtr<velk::CheckBox> realBox(type > 0 ? control->getChildByName<velk::CheckBox>("select")
                                                   : nullptr);
-    auto show = [overlay, copy, hand, realBox] {
-        if (copy) overlay->addChild(copy.get(), 1);
-        if (hand) overlay->addChild(hand.get(), 2);
+    teach.show(teachCopy(control, action), TeachOverlay::makeHand(teach.placeOf(control)), wait, [realBox] {
         if (realBox) realBox->setSelected(true);
-    };
-    if (wait <= 0.0f) show();
-    else
-        overlay->runAction(
-            velk::Sequence::create(velk::DelayTime::create(wait), velk::CallFunc::create(show)));
+    });
 }
 
-void StartDialog::removeTeach() {
-    if (!teachOverlay) return;
-    velk::RefPtr<velk::Node> overlay = teachOverlay;
-    teachOverlay = nullptr;
-    overlay->removeFromParent();
-}
+void StartDialog::removeTeach() { teach.close(); }
 
 void StartDialog::onExit() {
     BaseDialog::onExit();
     // Closed some other way (the back key) while teaching: the overlay would block the map.
     // It goes on the next frame; removing it now could change the scene's children mid-walk.
-    if (teachOverlay) {
-        teachOverlay->runAction(velk::RemoveSelf::create());
-        teachOverlay = nullptr;
-    }
+    teach.closeLater();
 }

@@ -10,6 +10,7 @@
 // control, whose touch acts for the real one, and swallows every other touch.
 
 #include "dialog/BaseDialog.h"
+#include "dialog/TeachOverlay.h"
 
 #include "engine/core/Ref.h"
 #include "engine/ui/CheckBox.h"
@@ -41,7 +42,7 @@ public:
     int getTotalPrice() const { return totalPrice; }
     int getFreeProp() const { return freeProp; }
     const std::vector<int>& getSelectedProps() const { return selected; }
-    velk::Node* getTeachOverlay() const { return teachOverlay.get(); }
+    velk::Node* getTeachOverlay() const { return teach.getLayer(); }
 
 protected:
     StartDialog() = default;
@@ -70,5 +71,5 @@ private:
     int totalPrice = 0;
     int freeProp = 0;
     std::vector<int> selected;
-    velk::RefPtr<velk::Node> teachOverlay;  // a child of the running scene while shown
+    TeachOverlay teach;  // on the running scene while shown
 };
