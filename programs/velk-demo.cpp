@@ -7,7 +7,7 @@
 // Usage: velk-demo [--seconds S]    (other options are ignored)
 // Exit codes: 0 when the run ended as expected, 1 otherwise.
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/EaseBackOut.h"

@@ -6,7 +6,7 @@
 #include "app/GameApp.h"
 #include "context/GameContext.h"
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/backend/jni/JniExport.h"
 #include "engine/backend/jni/JniHost.h"
 #include "engine/backend/jni/JniStrings.h"

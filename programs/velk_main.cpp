@@ -20,8 +20,8 @@
 #include "replay/RunSession.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/backend/headless/HeadlessEngine.h"
-#include "engine/backend/sdl/DesktopWindow.h"
+#include "engine/backend/BackendFactory.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/services/AnalyticsFileSink.h"
@@ -370,18 +370,18 @@ int runWindow(Run& run) {
     const Options& options = run.options;
     // Without a display the window would run unseen for ever.
     std::string reason;
-    if (!velk::DesktopWindow::findDisplay(reason)) {
+    if (!velk::isBackendAvailable(velk::BackendKind::DESKTOP, reason)) {
         std::fprintf(stderr,
                      "velk: no display to show the window on (%s); run with --headless to play without a "
                      "window, or under a virtual display (xvfb-run)\n",
                      reason.c_str());
         return Options::kExitCannotRun;
     }
-    std::unique_ptr<velk::DesktopWindow> window;
+    std::unique_ptr<velk::Backend> window = velk::createBackend(velk::BackendKind::DESKTOP);
     velk::Director* director = velk::Director::getInstance();
     // A replay steps the recorded frame time and hears nothing but the window closing; a
     // recording steps a fixed frame time, so that its replay meets the same frames.
-    velk::DesktopWindowOptions stepping;
+    velk::ViewOptions stepping;
     if (run.replay) {
         stepping.liveInput = false;
         stepping.fixedDt = run.replay->dt;
@@ -392,7 +392,7 @@ int runWindow(Run& run) {
     // The game asks for its window at launch; a --window size overrides the one it asks for.
     director->setViewFactory(
         [&window, &run, &stepping](const std::string& title, const velk::Rect& rect, float zoom) {
-            velk::DesktopWindowOptions windowOptions = stepping;
+            velk::ViewOptions windowOptions = stepping;
             windowOptions.title = title;
             windowOptions.frameSize = velk::Size(rect.size.width * zoom, rect.size.height * zoom);
             windowOptions.pixelWidth = static_cast<int>(windowOptions.frameSize.width);
@@ -406,8 +406,7 @@ int runWindow(Run& run) {
                 windowOptions.pixelHeight = run.options.windowHeight;
                 windowOptions.frameSize = frameSizeFor(run);
             }
-            window = std::make_unique<velk::DesktopWindow>(windowOptions);
-            return window->open();
+            return window->open(windowOptions);
         });
     int status = setUpServices(run);
     RunSession session;

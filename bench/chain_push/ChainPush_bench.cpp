@@ -5,7 +5,7 @@
 #include "chain/GameLine.h"
 #include "level/PathWriter.h"
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"

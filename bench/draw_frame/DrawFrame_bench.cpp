@@ -2,7 +2,7 @@
 // software renderer (the same drawing code as the window).
 // Run: build/default/bench/draw_frame/draw_frame --benchmark_repetitions=5
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Label.h"

@@ -1,7 +1,7 @@
 // One engine frame with 10,000 nodes running actions and 1,000 scheduled callbacks.
 // Run: build/default/bench/engine_frame/bench_engine_frame   (reports mean, median, stddev)
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/EaseSineIn.h"
 #include "engine/core/FadeTo.h"

@@ -11,7 +11,7 @@
 #include "progress/UserData.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"

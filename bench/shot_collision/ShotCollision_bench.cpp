@@ -7,7 +7,7 @@
 #include "game/GameScene.h"
 #include "level/PathWriter.h"
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"

@@ -2,7 +2,7 @@
 // level button with its labels and stars, which the map makes a few hundred of.
 
 #include "engine/assets/LayoutReader.h"
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/Ref.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Button.h"

@@ -16,9 +16,16 @@ namespace velk {
 
 namespace {
 
+constexpr uint32_t kFirstSeed = 12345;
+
+uint32_t& seedChain() {
+    static uint32_t seed = kFirstSeed;
+    return seed;
+}
+
 uint32_t nextSeed() {
     // Each system its own sequence, the same in every run; the game's generators stay untouched.
-    static uint32_t seed = 12345;
+    uint32_t& seed = seedChain();
     seed = seed * 1103515245u + 12345u;
     return seed | 1u;
 }
@@ -45,6 +52,8 @@ uint8_t toByte(float unit) {
 }
 
 }  // namespace
+
+void ParticleSystem::resetSeeds() { seedChain() = kFirstSeed; }
 
 bool ParticleSystem::readDescription(const std::string& file, ParticleDescription& d) {
     ValueMap doc = PropertyList::readFile(file);

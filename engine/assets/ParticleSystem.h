@@ -54,6 +54,9 @@ public:
     static ParticleSystem* createWithDescription(const ParticleDescription& description);
     // Reads a document into a description; false (logged) when it is missing or damaged.
     static bool readDescription(const std::string& file, ParticleDescription& out);
+    // Each system draws from a sequence of its own, seeded from a process-wide chain of seeds;
+    // this puts the chain back to its start, as in a fresh process (engine resets).
+    static void resetSeeds();
 
     bool initWithDescription(const ParticleDescription& description);
 

@@ -8,7 +8,7 @@
 #include "app/LoadingScene.h"
 #include "tests/support/FreshGame.h"
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/services/HostBridge.h"
 
 #include <gtest/gtest.h>

@@ -311,9 +311,6 @@ TEST_F(DirectorTest, TheApplicationObjectIsTheLatestOne) {
 }
 
 TEST_F(DirectorTest, ResetGivesAFreshEngine) {
-    int hookRuns = 0;
-    HeadlessEngine::setResetHook("test", [&] { ++hookRuns; });
-    HeadlessEngine::setResetHook("test", [&] { hookRuns += 10; });
     scene->schedule([](float) {}, 0.0f, "tick");
     scene->runAction(DelayTime::create(10));
     director().setAnimationInterval(0.5f);
@@ -323,8 +320,6 @@ TEST_F(DirectorTest, ResetGivesAFreshEngine) {
     EXPECT_EQ(director().getActionManager().getTargetCount(), 0u);
     EXPECT_FLOAT_EQ(director().getAnimationInterval(), 1.0f / 60.0f);
     EXPECT_EQ(AutoreleasePool::getInstance().size(), 0u);
-    EXPECT_EQ(hookRuns, 10);
-    HeadlessEngine::setResetHook("test", nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/assets/ParticleSystem.h"
+#include "engine/backend/HeadlessEngine.h"
+#include "engine/backend/sdl/OffscreenRenderer.h"
+#include "engine/core/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AnalyticsRecorder.h"
 #include "engine/services/AudioEngine.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -76,6 +80,48 @@ TEST(HeadlessReset, ANewEngineForgetsWhatTheLastTestChangedInEveryService) {
     EXPECT_EQ(FileUtils::getInstance().getWritablePath(), "");
     EXPECT_FALSE(SpriteFrameCache::getInstance().isSpriteFrameRegistered("left.png"));
     EXPECT_FALSE(AudioEngine::getInstance().isBackgroundMusicPlaying());
+}
+
+// What a spray of particles looks like after half a second in a fresh engine.
+std::vector<Color4B> sprayPicture(HeadlessEngine& engine) {
+    ParticleDescription spray;
+    spray.emitRate = 40;
+    spray.speedVariance = 80;
+    spray.angleVariance = 180;
+    spray.lifeVariance = 0.5f;
+    spray.startSize = 6;
+    Scene* scene = Scene::create();
+    ParticleSystem* system = ParticleSystem::createWithDescription(spray);
+    system->setPosition(36, 64);
+    scene->addChild(system);
+    engine.runScene(scene);
+    engine.stepSeconds(0.5f);
+    OffscreenRenderer picture(72, 128);
+    picture.setView(Rect(0, 0, 72, 128));
+    picture.clear(Color4B(0, 0, 0, 255));
+    engine.getDirector().drawScene(picture.getRenderer());
+    std::vector<Color4B> pixels;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 72; ++x) pixels.push_back(picture.getPixel(x, y));
+    }
+    // Another system takes the next seed of the chain.
+    ParticleSystem::createWithDescription(spray);
+    return pixels;
+}
+
+TEST(HeadlessReset, EveryFreshEngineGivesItsFirstParticleSystemTheSameSequence) {
+    std::vector<Color4B> first, second;
+    {
+        HeadlessEngine engine(Size(72, 128), ResolutionPolicy::EXACT_FIT);
+        first = sprayPicture(engine);
+    }
+    {
+        HeadlessEngine engine(Size(72, 128), ResolutionPolicy::EXACT_FIT);
+        second = sprayPicture(engine);
+    }
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(first == second) << "the spray drew differently in the second engine";
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const Color4B& c) { return c.r > 0; }));
 }
 
 }  // namespace

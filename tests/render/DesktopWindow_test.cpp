@@ -31,10 +31,10 @@ class DesktopWindowTest : public EngineTest {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        DesktopWindowOptions options;
+        ViewOptions options;
         options.sound = false;
-        window = std::make_unique<DesktopWindow>(options);
-        if (!window->open()) GTEST_SKIP() << "no SDL video driver, not even the dummy one";
+        window = std::make_unique<DesktopWindow>();
+        if (!window->open(options)) GTEST_SKIP() << "no SDL video driver, not even the dummy one";
         director().setDesignResolutionSize(720.0f, 1280.0f, ResolutionPolicy::FIXED_WIDTH);
 
         auto* touches = EventListenerTouchOneByOne::create();

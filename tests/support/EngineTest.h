@@ -2,7 +2,7 @@
 
 // Test fixture owning a fresh headless engine, with a running empty scene ready for nodes.
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 

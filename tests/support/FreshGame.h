@@ -9,7 +9,7 @@
 
 #include "context/GameContext.h"
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/services/UserDefault.h"
 
 class FreshGame {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Fixture for drawing tests: a fresh headless engine, empty picture caches, and a scratch folder
-// of generated pictures searched before the content pack.
+// Fixture for drawing tests: a fresh headless engine (its caches empty), and a scratch folder of
+// generated pictures searched before the content pack.
 
 #include "tests/support/EngineTest.h"
 
@@ -26,7 +26,6 @@ namespace velk {
 class DrawingTest : public EngineTest {
 protected:
     DrawingTest() {
-        resetCaches();
         folder = std::filesystem::temp_directory_path() /
                  ("velk-draw-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -37,16 +36,8 @@ protected:
         FileUtils::getInstance().setSearchPaths(paths);
     }
     ~DrawingTest() override {
-        resetCaches();
-        FileUtils::getInstance().setSearchPaths({});
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
-    }
-
-    static void resetCaches() {
-        SpriteFrameCache::getInstance().removeAllSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        ArmatureDataManager::getInstance().clear();
     }
 
     // Writes a picture of [width] x [height] whose pixel (x, y) (from the top-left) is paint(x, y).

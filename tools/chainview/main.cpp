@@ -20,8 +20,8 @@
 #include "game/GameScene.h"
 #include "shooter/Emitter.h"
 
-#include "engine/backend/headless/HeadlessEngine.h"
-#include "engine/backend/sdl/DesktopWindow.h"
+#include "engine/backend/BackendFactory.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -183,10 +184,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    velk::DesktopWindowOptions windowOptions;
+    velk::ViewOptions windowOptions;
     windowOptions.title = "VELK chain: " + o.path;
-    velk::DesktopWindow window(windowOptions);
-    if (!window.open()) return 1;
+    std::unique_ptr<velk::Backend> window = velk::createBackend(velk::BackendKind::DESKTOP);
+    if (!window->open(windowOptions)) return 1;
     velk::Director* director = velk::Director::getInstance();
     director->setDesignResolutionSize(720.0f, 1280.0f, velk::ResolutionPolicy::FIXED_WIDTH);
     director->setAnimationInterval(1.0f / 60.0f);
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     velk::Scene* scene = buildScene(o);
     if (scene == nullptr) return 1;
     director->runWithScene(scene);
-    window.run(o.framesGiven ? o.frames : 0);
+    window->run(o.framesGiven ? o.frames : 0);
     director->reset();
     return 0;
 }

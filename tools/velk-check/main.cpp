@@ -22,7 +22,7 @@
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/assets/ParticleSystem.h"
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/Ref.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"

@@ -80,7 +80,10 @@ bool DesktopWindow::findDisplay(std::string& reason) {
     return seen;
 }
 
-DesktopWindow::DesktopWindow(DesktopWindowOptions options) : _options(std::move(options)) {}
+DesktopWindow::DesktopWindow() {
+    TextureCache::getInstance().setImageDecoder(std::make_unique<SdlImageDecoder>());
+    FontMap::getInstance().setRasterizer(std::make_unique<SdlFontRasterizer>());
+}
 
 DesktopWindow::~DesktopWindow() {
     // The sound backend lives in the audio engine; take it back to the recorder before SDL goes.
@@ -92,7 +95,12 @@ DesktopWindow::~DesktopWindow() {
     SDL_Quit();
 }
 
-bool DesktopWindow::open() {
+bool DesktopWindow::open(const ViewOptions& options) {
+    if (_window != nullptr) {
+        logError("window: already open");
+        return false;
+    }
+    _options = options;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("window: cannot start the video system: %s", SDL_GetError());
         return false;
@@ -122,15 +130,18 @@ bool DesktopWindow::open() {
     SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, w, h);
     Director::getInstance()->setFrameSize(_options.frameSize.width, _options.frameSize.height);
-    if (TextureCache::getInstance().getImageDecoder() == nullptr)
-        TextureCache::getInstance().setImageDecoder(std::make_unique<SdlImageDecoder>());
-    if (FontMap::getInstance().getRasterizer() == nullptr)
-        FontMap::getInstance().setRasterizer(std::make_unique<SdlFontRasterizer>());
 
     if (_options.sound) {
         if (auto mixer = SdlAudioBackend::create()) AudioEngine::getInstance().setBackend(std::move(mixer));
     }
     return true;
+}
+
+Renderer& DesktopWindow::getRenderer() { return *_renderer; }
+
+void DesktopWindow::poll() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
 }
 
 Vec2 DesktopWindow::windowPointToWorld(float x, float y) const {
@@ -242,7 +253,7 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
     }
 }
 
-void DesktopWindow::drawFrame(const std::string& screenshot) {
+bool DesktopWindow::drawFrame(const std::string& screenshot) {
     Director* director = Director::getInstance();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
@@ -251,8 +262,9 @@ void DesktopWindow::drawFrame(const std::string& screenshot) {
     _renderer->clear(Color4B(0, 0, 0, 255));
     director->drawScene(*_renderer);
     // Read back before presenting: the back buffer is undefined afterwards.
-    if (!screenshot.empty()) saveScreenshot(screenshot);
+    bool written = screenshot.empty() || saveScreenshot(screenshot);
     SDL_RenderPresent(_sdlRenderer);
+    return written;
 }
 
 bool DesktopWindow::saveScreenshot(const std::string& path) {
@@ -268,11 +280,15 @@ bool DesktopWindow::saveScreenshot(const std::string& path) {
     return ok;
 }
 
-int DesktopWindow::run(int frames, const std::string& screenshot) {
-    if (_window == nullptr) return 1;
+bool DesktopWindow::run(int frames, const std::string& screenshot) {
+    if (_window == nullptr) {
+        logError("window: not open");
+        return false;
+    }
     Director* director = Director::getInstance();
     director->calculateDeltaTime(nowSeconds());
     int done = 0;
+    bool written = false;
     double began = nowSeconds();
     // Frames are paced against a fixed schedule so that the rate does not drift; after a stall
     // (or a return from the background) the schedule restarts from now instead of catching up.
@@ -285,7 +301,7 @@ int DesktopWindow::run(int frames, const std::string& screenshot) {
             nextFrame = nowSeconds();
             continue;
         }
-        while (SDL_PollEvent(&event) != 0) handleEvent(event);
+        poll();
         if (_quit || _background) continue;
 
         const float realDt = director->calculateDeltaTime(nowSeconds());
@@ -302,7 +318,7 @@ int DesktopWindow::run(int frames, const std::string& screenshot) {
             goOn = !_afterFrame || _afterFrame();
             if (++done >= frames && frames > 0) goOn = false;
         }
-        drawFrame(goOn ? std::string() : screenshot);
+        written = drawFrame(goOn ? std::string() : screenshot) && !goOn;
         if (!goOn) break;
 
         double interval = director->getAnimationInterval();
@@ -313,7 +329,7 @@ int DesktopWindow::run(int frames, const std::string& screenshot) {
     }
     double seconds = nowSeconds() - began;
     if (seconds > 0) logInfo("window: %d frames in %.2f s (%.1f per second)", done, seconds, done / seconds);
-    return 0;
+    return screenshot.empty() || written;
 }
 
 }  // namespace velk

@@ -6,7 +6,9 @@
 // key, minimise and restore as background and foreground, a steady 60 frames per second with the
 // real frame time (the frame clock restarts after the window comes back). For a replay it can
 // step a fixed frame time, several frames per drawn frame, and hear nothing but its closing.
+// Pictures and fonts are decoded by SDL_image and SDL_ttf, the sound is played by SDL_mixer.
 
+#include "engine/backend/Backend.h"
 #include "engine/core/EventTouch.h"
 #include "engine/core/HeldTouches.h"
 #include "engine/core/Types.h"
@@ -24,24 +26,11 @@ namespace velk {
 
 class SdlRenderer;
 
-struct DesktopWindowOptions {
-    std::string title = "VELK";
-    int pixelWidth = 480;
-    int pixelHeight = 853;
-    Size frameSize{480.0f, 853.3333f};
-    bool sound = true;
-    // Off: mouse, touch, keys and minimising are not passed on (a replay brings its own input).
-    bool liveInput = true;
-    // Seconds stepped per frame; 0 for the real time since the last frame.
-    float fixedDt = 0.0f;
-    // Frames stepped per drawn frame (0.5: one every other drawn frame).
-    float speed = 1.0f;
-};
-
-class DesktopWindow {
+class DesktopWindow : public Backend, private InputSource {
 public:
-    explicit DesktopWindow(DesktopWindowOptions options);
-    ~DesktopWindow();
+    // Installs SDL's picture decoder and font rasteriser.
+    DesktopWindow();
+    ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
@@ -52,30 +41,30 @@ public:
 
     // Opens the window and the sound; false (logged) when no display can be used. Sets the
     // director's frame size.
-    bool open();
+    bool open(const ViewOptions& options) override;
+    // The window's renderer; only once the window is open.
+    Renderer& getRenderer() override;
+    // The window's events: touches and keys go to the director, the others to the window.
+    InputSource& getInput() override { return *this; }
 
-    // Runs until the window is closed or the director ends. With [frames] > 0 it stops after that
-    // many frames; with a [screenshot] path it writes the last frame there as a PNG.
-    int run(int frames = 0, const std::string& screenshot = "");
-    // Called before and after every frame is stepped; answering false ends run() (before that
-    // frame, or after it).
-    void setBeforeFrame(std::function<bool()> beforeFrame) { _beforeFrame = std::move(beforeFrame); }
-    void setAfterFrame(std::function<bool()> afterFrame) { _afterFrame = std::move(afterFrame); }
+    // Runs until the window is closed or the director ends, paced to the director's interval.
+    // The screenshot is of the last frame drawn.
+    bool run(int frames = 0, const std::string& screenshot = "") override;
 
 private:
+    void poll() override;
     void handleEvent(const SDL_Event& event);
     void enterBackground();
     void enterForeground();
-    void drawFrame(const std::string& screenshot);
+    // False when the frame was to be saved and could not be.
+    bool drawFrame(const std::string& screenshot);
     bool saveScreenshot(const std::string& path);
     Vec2 windowPointToWorld(float x, float y) const;
     int touchIdForFinger(long long finger, bool create);
     // Touches held when the window goes away end as cancelled, so no widget stays pressed.
     void cancelHeldTouches();
 
-    DesktopWindowOptions _options;
-    std::function<bool()> _beforeFrame;
-    std::function<bool()> _afterFrame;
+    ViewOptions _options;
     float _stepCarry = 0.0f;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
