@@ -11,9 +11,6 @@
 
 namespace velk {
 
-HeadlessEngine::HeadlessEngine(const Size& designSize, ResolutionPolicy policy)
-    : HeadlessEngine(designSize, designSize, policy) {}
-
 namespace {
 
 void useTestEnvironment() {
@@ -27,6 +24,9 @@ void useTestEnvironment() {
 }
 
 }  // namespace
+
+HeadlessEngine::HeadlessEngine(const Size& designSize, ResolutionPolicy policy)
+    : HeadlessEngine(designSize, designSize, policy) {}
 
 HeadlessEngine::HeadlessEngine(const Size& frameSize, const Size& designSize, ResolutionPolicy policy)
     : _backend(createHeadlessBackend()) {
