@@ -26,6 +26,7 @@ constexpr LanguageName kLanguages[] = {
 struct DeviceState {
     std::optional<LanguageType> chosen;
     std::optional<LanguageType> fromEnvironment;
+    std::optional<std::string> chosenCountry;  // from a --language setting with a territory
 };
 
 DeviceState& state() {
@@ -54,6 +55,15 @@ std::optional<LanguageType> lookUp(const std::string& value) {
     return std::nullopt;
 }
 
+// The locale in force: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+std::string environmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return value;
+    }
+    return {};
+}
+
 }  // namespace
 
 LanguageType Device::getCurrentLanguage() {
@@ -75,6 +85,8 @@ bool Device::setLanguageFromSetting(const std::string& value) {
         return false;
     }
     setLanguage(*language);
+    const std::string territory = territoryFromLocale(value);
+    if (!territory.empty()) state().chosenCountry = territory;
     return true;
 }
 
@@ -101,12 +113,26 @@ LanguageType Device::languageFromLocale(const std::string& locale) {
     return lookUp(locale).value_or(LanguageType::ENGLISH);
 }
 
-LanguageType Device::languageFromEnvironment() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') return languageFromLocale(value);
-    }
-    return LanguageType::ENGLISH;
+LanguageType Device::languageFromEnvironment() { return languageFromLocale(environmentLocale()); }
+
+std::string Device::territoryFromLocale(const std::string& locale) {
+    // language[_territory][.codeset][@modifier], or the "zh-TW" form.
+    const size_t start = locale.find_first_of("_-");
+    if (start == std::string::npos) return {};
+    const size_t end = locale.find_first_of(".@-_", start + 1);
+    const std::string territory = locale.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+    if (territory.size() != 2 || !std::isalpha(static_cast<unsigned char>(territory[0])) ||
+        !std::isalpha(static_cast<unsigned char>(territory[1])))
+        return {};
+    std::string upper = territory;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+std::string Device::getCurrentCountry() {
+    const DeviceState& s = state();
+    if (s.chosenCountry) return *s.chosenCountry;
+    return territoryFromLocale(environmentLocale());
 }
 
 const char* Device::getLanguageCode(LanguageType language) {

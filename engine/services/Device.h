@@ -1,9 +1,11 @@
 #pragma once
 
-// What the engine knows about the device the game runs on. The game only asks for the current
-// language (Chinese or not decides texts and fonts). On desktop the language comes from the
-// `--language` setting when given, otherwise from the locale environment (LC_ALL, then
-// LC_MESSAGES, then LANG, as POSIX orders them); anything unrecognised counts as English.
+// What the engine knows about the device the game runs on: the current language (Chinese or
+// not decides texts and fonts) and the country (which Chinese script). On desktop the language
+// comes from the `--language` setting when given, otherwise from the locale environment
+// (LC_ALL, then LC_MESSAGES, then LANG, as POSIX orders them); anything unrecognised counts as
+// English. The country is the territory of a `--language` setting that names one ("zh_TW"),
+// otherwise of the environment's locale ("zh_CN.UTF-8" gives "CN").
 
 #include <string>
 #include <vector>
@@ -37,8 +39,13 @@ public:
     // Looks for "--language X" or "--language=X" among the arguments; answers whether one was used.
     static bool applyArguments(const std::vector<std::string>& arguments);
 
+    // The device's country code, upper case; "" when no locale names a territory.
+    static std::string getCurrentCountry();
+
     // Conversions, usable on their own.
     static LanguageType languageFromLocale(const std::string& locale);
+    // The territory of a locale, upper case: "zh_CN.UTF-8" -> "CN", "zh-tw" -> "TW"; "" for none.
+    static std::string territoryFromLocale(const std::string& locale);
     static LanguageType languageFromEnvironment();
     static const char* getLanguageCode(LanguageType language);
 };

@@ -5,6 +5,7 @@
 // once; the dialog stays open for the next video.
 
 #include "dialog/BaseDialog.h"
+#include "dialog/CoinFlight.h"
 #include "platform/VideoRewardReceiver.h"
 
 class AddGoldDialog : public BaseDialog, public VideoRewardReceiver {
@@ -31,9 +32,8 @@ protected:
 
 private:
     void flyCoins();
-    void redrawMapGold();
     void setVideoButton(bool usable);
 
     velk::Widget* btnVideo = nullptr;  // below root
-    bool goldRedrawPending = false;    // coins in flight; the last one redraws the map's gold
+    CoinFlight coins;
 };

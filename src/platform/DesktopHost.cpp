@@ -5,6 +5,7 @@
 #include "platform/RankUtil.h"
 
 #include "engine/core/Director.h"
+#include "engine/services/Device.h"
 #include "engine/services/Log.h"
 
 #include <cstdlib>
@@ -189,7 +190,11 @@ const std::vector<Method>& methods() {
              return none();
          }},
         {AdvUtil::kAppActivity, "getCurrentCountry", "()Ljava/lang/String;",
-         [](const State& s, const Args&) { return velk::HostValue(s->settings.country); }},
+         [](const State& s, const Args&) {
+             // Unless set, the country is the device's, as a phone reports its region.
+             return velk::HostValue(s->settings.country.empty() ? velk::Device::getCurrentCountry()
+                                                                : s->settings.country);
+         }},
         {AdvUtil::kAppWall, "getNum", "()I",
          [](const State& s, const Args&) { return velk::HostValue(s->settings.appWallCount); }},
         {AdvUtil::kAppWall, "IntentActivity", kVoid,

@@ -26,7 +26,7 @@ public:
         bool interstitialLoaded = true;
         int appWallCount = 0;
         float bannerHeight = 0.0f;  // 0: no banner ever loads
-        std::string country;
+        std::string country;        // "" : the device's (the locale's territory)
         float adSeconds = 1.5f;
         float videoSeconds = 3.0f;
     };

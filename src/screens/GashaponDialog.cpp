@@ -285,7 +285,10 @@ void GashaponDialog::checkStop() {
     }
     const float x = middleWindow->convertToNodeSpace(reel->convertToWorldSpace(symbol->getPosition())).x;
     const float w = middleWindow->getContentSize().width;
-    const float f = w * static_cast<float>(outcome) - w / 2;
+    // The symbol sits `outcome` windows along the ring when the outcome's row is in the middle.
+    // Outcome 0 puts it half a window left of the strip, where the wrap never leaves a symbol,
+    // so its target is the same place a whole ring on.
+    const float f = w * static_cast<float>(outcome == 0 ? kRows : outcome) - w / 2;
     if (x < f || (x > f + kNearStop && spinTime < kPreciseSpin)) return;
     stopping = true;
     for (const velk::RefPtr<velk::Node>& each : reels) {

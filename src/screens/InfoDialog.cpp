@@ -4,6 +4,7 @@
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
 #include "context/GameContext.h"
+#include "dialog/CoinFlight.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/LayoutLookup.h"
 #include "dialog/SectionRefresh.h"
@@ -18,23 +19,17 @@
 #include "screens/CardDialog.h"
 #include "screens/SkillInfoDialog.h"
 
-#include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
-#include "engine/core/EaseSineIn.h"
 #include "engine/core/MoveBy.h"
-#include "engine/core/MoveTo.h"
 #include "engine/core/RemoveSelf.h"
-#include "engine/core/ScaleTo.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
-#include "engine/core/Spawn.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Device.h"
 #include "engine/services/Log.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
@@ -55,7 +50,6 @@ constexpr int kMaxSkillLevel = 7;
 constexpr int kCooldownLineText = 70;
 constexpr int kSlideTag = 8401;
 constexpr float kCloseShift = 660.0f;
-constexpr int kCoins = 5;
 
 const velk::Size kAchvCellSize(500, 165);
 
@@ -341,32 +335,13 @@ void InfoDialog::getReward(int type, int amount) {
 }
 
 void InfoDialog::flyCoins(velk::Node* item) {
-    SectionRefresh* map = SectionRefresh::find();
-    velk::Node* gold = item != nullptr ? item->getChildByName("gold") : nullptr;
-    if (map == nullptr || gold == nullptr) {
-        // No counter to fly to: the gold is paid already, only the flight is left out.
-        if (map != nullptr) map->updataGold();
-        return;
-    }
-    const velk::Vec2 start = convertToNodeSpace(gold->convertToWorldSpace(velk::Vec2(20, 25)));
-    const velk::Vec2 end = convertToNodeSpace(map->getGoldPos());
-    for (int i = 0; i < kCoins; ++i) {
-        velk::Sprite* coin = velk::Sprite::createWithSpriteFrameName("coinicon.png");
-        if (coin == nullptr) continue;
-        coin->setScale(0.3f);
-        coin->setPosition(start);
-        addChild(coin, 10 - i);
-        const bool last = i == kCoins - 1;
-        coin->runAction(velk::Sequence::create(
-            velk::DelayTime::create(0.1f * static_cast<float>(i)),
-            velk::Spawn::create(velk::ScaleTo::create(1.0f, 1.0f),
-                                velk::EaseSineIn::create(velk::MoveTo::create(1.0f, end))),
-            velk::CallFunc::create([last] {
-                if (!last) return;
-                if (SectionRefresh* target = SectionRefresh::find()) target->updataGold();
-            }),
-            velk::RemoveSelf::create()));
-    }
+    coins.start(this, item != nullptr ? item->getChildByName("gold") : nullptr, velk::Vec2(20, 25), 0.3f);
+}
+
+void InfoDialog::onExit() {
+    // Closed while coins still fly: the gold is paid, so the map's counter is redrawn all the same.
+    coins.finish();
+    BaseDialog::onExit();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // counter, and on the skill tab upgrades skills for gold or cards and equips two of them for play.
 
 #include "dialog/BaseDialog.h"
+#include "dialog/CoinFlight.h"
 
 #include "engine/core/Ref.h"
 #include "engine/ui/CheckBox.h"
@@ -32,6 +33,7 @@ public:
     void closeDialog() override;
     void keyBackTouch() override;
     void update(float dt) override;
+    void onExit() override;
 
     // Progress, capped at the target.
     int getTaskProgress(int id) const;
@@ -105,6 +107,7 @@ private:
     void setSlotImage(int slot, int skill);
     velk::Node* findInPanel(const char* name) const;
 
+    CoinFlight coins;
     int shownTab = 0;
     bool closing = false;
     int taskCount = 0;

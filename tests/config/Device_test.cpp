@@ -97,3 +97,29 @@ TEST(Device, TheSettingWinsOverTheLocale) {
     Device::reset();
     EXPECT_EQ(Device::getCurrentLanguage(), LanguageType::CHINESE);
 }
+
+TEST(Device, TheCountryIsTheTerritoryOfTheSettingElseOfTheLocale) {
+    const struct {
+        const char* locale;
+        const char* territory;
+    } cases[] = {
+        {"zh_CN.UTF-8", "CN"}, {"zh_TW", "TW"},      {"zh-tw", "TW"},
+        {"en_GB@euro", "GB"},  {"zh_HK.Big5", "HK"}, {"zh", ""},
+        {"C.UTF-8", ""},       {"POSIX", ""},        {"", ""},
+        {"zh-Hant-TW", ""},    {"de_DEU", ""},       {"sr_RS@latin", "RS"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Device::territoryFromLocale(c.locale), c.territory) << c.locale;
+
+    LocaleEnvironment env;
+    EXPECT_EQ(Device::getCurrentCountry(), "");
+    env.set("LANG", "zh_CN.UTF-8");
+    EXPECT_EQ(Device::getCurrentCountry(), "CN");
+    // A language alone keeps the locale's country; one with a territory brings its own.
+    EXPECT_TRUE(Device::setLanguageFromSetting("zh"));
+    EXPECT_EQ(Device::getCurrentCountry(), "CN");
+    EXPECT_TRUE(Device::setLanguageFromSetting("zh_TW"));
+    EXPECT_EQ(Device::getCurrentCountry(), "TW");
+    Device::reset();
+    env.set("LC_ALL", "en_US.UTF-8");
+    EXPECT_EQ(Device::getCurrentCountry(), "US");
+}

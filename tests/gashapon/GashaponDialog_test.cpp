@@ -168,8 +168,9 @@ TEST_F(GashaponTest, ATokenSpinPaysTheDrawnOutcomeAndShowsItsRow) {
         EXPECT_FALSE(startButton(dialog)->isEnabled());
         const float took = runSpin(dialog);
         EXPECT_GE(took, GashaponDialog::kMinSpin);
-        // After 5 s the next pass of the reference symbol stops it: within a ring turn and the settling.
-        EXPECT_LE(took, 6.5f);
+        // Every outcome stops at the first near pass of its row after 3 s, long before the 5 s rule
+        // (the reels take 0.3 s to settle).
+        EXPECT_LT(took, GashaponDialog::kPreciseSpin - 0.5f);
         ASSERT_FALSE(dialog->isSpinning());
         const Wallet after = Wallet::read();
         EXPECT_EQ(after.gold - before.gold, c.gain.gold);

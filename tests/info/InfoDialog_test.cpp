@@ -184,6 +184,22 @@ TEST_F(InfoTest, TasksReadyToCollectComeFirstAndCollectedOnesLast) {
     EXPECT_TRUE(chk->isSelected());
 }
 
+TEST_F(InfoTest, ClosedWhileTheCoinsFlyTheMapsGoldIsStillRedrawnOnce) {
+    FakeMap* map = addMap();
+    TaskData::CreateInstance()->setSpecialEffect(true);  // task 4 can be claimed
+    InfoDialog* dialog = open(1);
+    tapInList(dialog->getTaskList(), 4, "btn_receive");
+    ASSERT_EQ(coins(dialog), 5u);
+    const int before = map->goldUpdates;
+    engine.stepSeconds(0.5f);
+    dialog->closeDialog();
+    engine.stepSeconds(0.5f);  // slid out and gone, coins and all
+    EXPECT_EQ(child("InfoDialog"), nullptr);
+    EXPECT_EQ(map->goldUpdates, before + 1);
+    engine.stepSeconds(2.0f);
+    EXPECT_EQ(map->goldUpdates, before + 1);
+}
+
 TEST_F(InfoTest, TaskRewardIsPaidOnceWithFiveCoinsToTheMap) {
     FakeMap* map = addMap();
     TaskData* data = TaskData::CreateInstance();

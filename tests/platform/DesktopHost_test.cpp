@@ -4,8 +4,11 @@
 #include "platform/AdvUtil.h"
 #include "platform/HostOverlay.h"
 
+#include "engine/services/Device.h"
+#include "engine/services/HostBridge.h"
 #include "engine/services/Log.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -134,6 +137,30 @@ TEST_F(DesktopHostTest, SettingsAnswerTheHostQueries) {
     velk::LogCapture log;
     EXPECT_EQ(velk::HostBridge::getInstance().callStaticIntMethod("AppWall_SDK", "getNum", "(I)I", {1}), 0);
     EXPECT_TRUE(log.contains("static method not found: AppWall_SDK.getNum (I)I"));
+}
+
+TEST_F(DesktopHostTest, WithoutACountrySettingTheHostReportsTheDevicesCountry) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved != nullptr ? saved : "";
+    ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    velk::Device::reset();
+    useHost({});
+    auto country = [] {
+        return velk::HostBridge::getInstance().callStaticStringMethod("AppActivity", "getCurrentCountry",
+                                                                      "()Ljava/lang/String;");
+    };
+    // A mainland locale with "--language zh" reads simplified characters.
+    ASSERT_TRUE(velk::Device::setLanguageFromSetting("zh"));
+    EXPECT_EQ(country(), "CN");
+    ASSERT_TRUE(velk::Device::setLanguageFromSetting("zh_TW"));
+    EXPECT_EQ(country(), "TW");
+    DesktopHost::Settings settings;
+    settings.country = "HK";
+    useHost(settings);
+    EXPECT_EQ(country(), "HK");
+    if (saved != nullptr) ::setenv("LC_ALL", before.c_str(), 1);
+    else ::unsetenv("LC_ALL");
+    velk::Device::reset();
 }
 
 TEST_F(DesktopHostTest, ExitPageLeavesUnlessTappedAndTheExitAdvertisementEndsTheGame) {
