@@ -19,6 +19,7 @@
 #include "screens/InfoDialog.h"
 #include "screens/ModeDialog.h"
 #include "screens/RewardDialog.h"
+#include "screens/SaveNoticeDialog.h"
 #include "screens/StartDialog.h"
 
 #include "engine/assets/Armature.h"
@@ -36,6 +37,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
+#include "engine/services/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -299,6 +301,17 @@ void SectionScene::checkReward() {
     if (RewardDialog* reward = RewardDialog::create(0)) addChild(reward, 2);
 }
 
+void SectionScene::showSaveNotice() {
+    // Once a run, over the daily reward: a player must not play an evening that is not saved
+    // without being told.
+    const velk::UserDefault::Report& report = velk::UserDefault::getInstance().getTrouble();
+    if (saveNoticeShown || report.trouble == velk::UserDefault::Trouble::None) return;
+    if (SaveNoticeDialog* notice = SaveNoticeDialog::create(report, 0.3f)) {
+        addChild(notice, 3);
+        saveNoticeShown = true;
+    }
+}
+
 // ---- entering and leaving ------------------------------------------------------------------
 
 void SectionScene::resume() {
@@ -317,6 +330,7 @@ void SectionScene::resume() {
     updataEggs();
     updateBtnMode();
     updateSectionBtn();
+    showSaveNotice();
     if (updataTeach()) return;
 
     // Deferred on this layer, which stays, rather than on a scene that may be on its way out.
@@ -846,9 +860,10 @@ void SectionScene::sectionTouch(velk::Ref* sender, velk::Widget::TouchEventType 
 
 void SectionScene::keyReleased(velk::KeyCode key) {
     if (key != velk::KeyCode::KEY_BACK) return;
-    static const char* const kDialogs[] = {
-        "AddLoveDialog", "PropDialog",     "SkillInfoDialog", "CardDialog",   "InfoDialog", "StartDialog",
-        "AddGoldDialog", "GashaponDialog", "GradeDialog",     "RewardDialog", "ModeDialog"};
+    static const char* const kDialogs[] = {"AddLoveDialog", "PropDialog",     "SkillInfoDialog",
+                                           "CardDialog",    "InfoDialog",     "StartDialog",
+                                           "AddGoldDialog", "GashaponDialog", "GradeDialog",
+                                           "RewardDialog",  "ModeDialog",     "SaveNoticeDialog"};
     velk::Scene* running = velk::Director::getInstance()->getRunningScene();
     for (const char* name : kDialogs) {
         velk::Node* found = running != nullptr ? running->getChildByName(name) : nullptr;

@@ -116,6 +116,8 @@ private:
     void initSectionList();
     void initEgg();
     void checkReward();
+    // The notice that progress is not being saved, once a run (SaveNoticeDialog).
+    void showSaveNotice();
     void openDialog(velk::Node* dialog);
     void openByName(const std::string& className, int argument);
     // Removes the teaching overlay; true when there was one.
@@ -141,6 +143,7 @@ private:
     velk::TableView* tableView = nullptr;
     std::vector<velk::RefPtr<velk::Button>> buttonPool;
     bool waitBannerHeight = false;
+    bool saveNoticeShown = false;
     float totalHeight = 0.0f;
     float listWidth = 0.0f;
     std::vector<velk::Size> chapterSizes;  // by chapter index (chapter 1 first)

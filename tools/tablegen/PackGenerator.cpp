@@ -652,6 +652,22 @@ std::string PackGenerator::languageTable() const {
          "成就——達成里程碑獲得獎勵"},
         {706, "mod_endless", "无尽模式——看你能走多远", "Endless mode - how far can you go?",
          "無盡模式——看你能走多遠"},
+        // The map's notice when the profile cannot be saved; the file's place follows 802 to 805.
+        {801, "save_off_title", "进度不会被保存", "Progress is not being saved", "進度不會被保存"},
+        {802, "save_off_damaged", "存档已损坏。原文件保持不变：",
+         "The saved profile is damaged. It is kept unchanged at:", "存檔已損壞。原檔案保持不變："},
+        {803, "save_off_newer", "存档来自更新版本的游戏。原文件保持不变：",
+         "The saved profile comes from a newer version of the game. It is kept unchanged at:",
+         "存檔來自更新版本的遊戲。原檔案保持不變："},
+        {804, "save_off_readonly", "存档无法写入（只读）：",
+         "The saved profile cannot be written (it is read-only):", "存檔無法寫入（唯讀）："},
+        {805, "save_off_unopenable", "无法打开存档：",
+         "The saved profile cannot be opened:", "無法開啟存檔："},
+        {806, "save_off_no_folder", "没有可以存放存档的文件夹。",
+         "There is no folder to keep the profile in.", "沒有可以存放存檔的資料夾。"},
+        {807, "save_off_write", "无法写入磁盘（磁盘已满？）。腾出空间后下次更改时会再次保存。",
+         "The disk refused the last save (is it full?). Once there is room the next change saves everything.",
+         "無法寫入磁碟（磁碟已滿？）。騰出空間後下次更改時會再次保存。"},
     };
     int rows = 0;
     for (const auto& t : texts) {
