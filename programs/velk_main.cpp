@@ -366,17 +366,19 @@ int runHeadless(Run& run) {
     return status;
 }
 
+// Zero when a window can be seen; otherwise the exit code, after one line that says why.
+int checkDisplay() {
+    std::string reason;
+    if (velk::isBackendAvailable(velk::BackendKind::DESKTOP, reason)) return 0;
+    std::fprintf(stderr,
+                 "velk: no display to show the window on (%s); run with --headless to play without a window, "
+                 "or under a virtual display (xvfb-run)\n",
+                 reason.c_str());
+    return Options::kExitCannotRun;
+}
+
 int runWindow(Run& run) {
     const Options& options = run.options;
-    // Without a display the window would run unseen for ever.
-    std::string reason;
-    if (!velk::isBackendAvailable(velk::BackendKind::DESKTOP, reason)) {
-        std::fprintf(stderr,
-                     "velk: no display to show the window on (%s); run with --headless to play without a "
-                     "window, or under a virtual display (xvfb-run)\n",
-                     reason.c_str());
-        return Options::kExitCannotRun;
-    }
     std::unique_ptr<velk::Backend> window = velk::createBackend(velk::BackendKind::DESKTOP);
     velk::Director* director = velk::Director::getInstance();
     // A replay steps the recorded frame time and hears nothing but the window closing; a
@@ -412,6 +414,8 @@ int runWindow(Run& run) {
     RunSession session;
     if (status == 0) status = setUpContent(options);
     if (status == 0 && !prepareSession(run, session)) status = Options::kExitBadArguments;
+    // Bad arguments are told first; then, without a display, the window would run unseen for ever.
+    if (status == 0) status = checkDisplay();
     Recording start = status == 0 && !options.record.empty() ? recordingStart(run) : Recording();
     // The game's reports go to a file in the profile folder; a replay's go nowhere.
     if (options.replay.empty()) {

@@ -42,10 +42,11 @@ protected:
         fs::remove_all(folder, ignored);
     }
 
-    // Runs the program in the test's folder; `environment` is "NAME=value" words for env(1).
+    // Runs the program in the test's folder, with its home there too, so a window run never
+    // opens the profile of whoever runs the tests; `environment` is words for env(1).
     Outcome run(const std::vector<std::string>& arguments, const std::string& environment = "") const {
-        std::string command =
-            "cd " + quoted(folder.string()) + " && env " + environment + " " + quoted(VELK_PROGRAM);
+        std::string command = "cd " + quoted(folder.string()) + " && env -u XDG_DATA_HOME " + environment +
+                              " HOME=" + quoted(folder.string()) + " " + quoted(VELK_PROGRAM);
         for (const std::string& a : arguments) command += " " + quoted(a);
         command += " 2>&1";
         Outcome result;
@@ -101,7 +102,8 @@ TEST_F(VelkProgramTest, BadArgumentsEndWithOneLineAndCodeTwo) {
         {{"--level", "9999"}, "velk: there is no level 9999; the levels run from 1 to 180\n"},
     };
     for (const auto& c : cases) {
-        Outcome r = run(c.arguments, "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=dummy");
+        // Without a display: bad arguments are told before the missing display.
+        Outcome r = run(c.arguments, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
         EXPECT_EQ(r.code, 2) << c.says;
         EXPECT_EQ(r.output, c.says);
     }
