@@ -27,22 +27,15 @@ protected:
     LayoutReaderTest() {
         folder = std::filesystem::temp_directory_path() / ("velk_layouts_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "UI");
-        saved = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setSearchPaths({folder.string()});
-        LayoutReader::clearCache();
         testing::solidFrame("panel.png", 600, 400);
         testing::solidFrame("btn.png", 200, 80);
         testing::solidFrame("digits.png", 110, 20);
     }
-    ~LayoutReaderTest() override {
-        LayoutReader::clearCache();
-        FileUtils::getInstance().setSearchPaths(saved);
-        std::filesystem::remove_all(folder);
-    }
+    ~LayoutReaderTest() override { std::filesystem::remove_all(folder); }
     void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
 
     std::filesystem::path folder;
-    std::vector<std::string> saved;
 };
 
 const char* kDialog = R"({
@@ -245,9 +238,7 @@ TEST(ContentLayoutsTest, EveryShippedLayoutLoadsCleanly) {
     const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
     if (content == nullptr) content = VELK_TEST_CONTENT_DIR;
     if (generated == nullptr) generated = VELK_TEST_GENERATED_DIR;
-    std::vector<std::string> saved = FileUtils::getInstance().getSearchPaths();
     FileUtils::getInstance().setSearchPaths({generated, content});
-    LayoutReader::clearCache();
     int documents = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(content) / "UI")) {
         if (entry.path().extension() != ".json") continue;
@@ -262,8 +253,6 @@ TEST(ContentLayoutsTest, EveryShippedLayoutLoadsCleanly) {
         ++documents;
     }
     EXPECT_GT(documents, 0);
-    LayoutReader::clearCache();
-    FileUtils::getInstance().setSearchPaths(saved);
 }
 
 }  // namespace
