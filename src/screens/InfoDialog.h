@@ -4,6 +4,8 @@
 // from the right and out again instead of popping, lists today's tasks and the achievements with
 // the ones ready to collect first, pays their rewards with a flight of coins to the map's gold
 // counter, and on the skill tab upgrades skills for gold or cards and equips two of them for play.
+// The frame and the rewards live in InfoDialog.cpp, each tab in InfoDialogTasks.cpp,
+// InfoDialogAchievements.cpp and InfoDialogSkills.cpp.
 
 #include "dialog/BaseDialog.h"
 #include "dialog/CoinFlight.h"
