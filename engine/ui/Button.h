@@ -26,6 +26,7 @@ public:
     void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
     const std::string& getNormalTextureName() const { return _normal.name; }
+    const SpriteFrame* getNormalFrame() const { return _normal.frame.get(); }
     // Scale of the pressed look when no pressed picture is given.
     void setZoomScale(float scale) { _zoomScale = scale; }
 
