@@ -30,15 +30,12 @@ struct Seen {
     std::string path;
 };
 
-// What the player sees above the last full-window backdrop.
-struct Layer {
-    std::vector<Seen> texts;
-    std::vector<Seen> buttons;
-};
-
+// What the player sees above the last full-window backdrop (texts), and can tap above the last
+// full-window widget that takes every touch (buttons).
 struct Walk {
     Rect visible;
-    std::vector<Layer> layers{1};
+    std::vector<Seen> texts;
+    std::vector<Seen> buttons;
     std::vector<LayoutFault> faults;
 };
 
@@ -128,15 +125,24 @@ bool isPicture(const velk::Node& node) {
     return false;
 }
 
+bool coversWindow(const Rect& box, const Rect& visible) {
+    const velk::Vec2 out = excess(visible, box);
+    return out.x <= LayoutCheck::kTolerance && out.y <= LayoutCheck::kTolerance;
+}
+
 // A full-window dimmer: what was drawn before it is covered.
-bool isBackdrop(const velk::Node& node, const Rect& box, const Rect& visible) {
+bool isBackdrop(const velk::Node& node) {
     const auto* layout = dynamic_cast<const velk::Layout*>(&node);
     if (layout == nullptr || layout->getBackGroundColorType() == velk::Layout::BackGroundColorType::NONE)
         return false;
-    const int shown = layout->getBackGroundColorOpacity() * layout->getDisplayedOpacity() / 255;
-    if (shown < 100) return false;
-    const velk::Vec2 out = excess(visible, box);
-    return out.x <= LayoutCheck::kTolerance && out.y <= LayoutCheck::kTolerance;
+    return layout->getBackGroundColorOpacity() * layout->getDisplayedOpacity() / 255 >= 100;
+}
+
+// A full-window widget that swallows every touch: nothing drawn before it can be tapped.
+bool takesEveryTouch(const velk::Node& node) {
+    const auto* widget = dynamic_cast<const velk::Widget*>(&node);
+    return widget != nullptr && widget->isTouchEnabled() && widget->isSwallowTouches() &&
+           dynamic_cast<const velk::Button*>(&node) == nullptr;
 }
 
 void addFault(Walk& walk, const char* kind, const std::string& path, const std::string& other,
@@ -176,9 +182,9 @@ void visitSelf(Walk& walk, const velk::Node& node, const Rect& clip) {
     const Rect box = LayoutCheck::worldBox(node);
     if (isEmpty(box)) return;
     if (node.getDisplayedOpacity() < 16) return;
-    if (isBackdrop(node, box, walk.visible)) {
-        walk.layers.emplace_back();
-        return;
+    if (coversWindow(box, walk.visible)) {
+        if (isBackdrop(node)) walk.texts.clear();
+        if (isBackdrop(node) || takesEveryTouch(node)) walk.buttons.clear();
     }
     const Rect seen = intersection(box, clip);
     if (isEmpty(seen)) return;
@@ -193,11 +199,10 @@ void visitSelf(Walk& walk, const velk::Node& node, const Rect& clip) {
         const Rect ink = intersection(ttf != nullptr ? inkBox(*ttf) : box, clip);
         const std::string path = LayoutCheck::pathOf(node);
         checkText(walk, node, ttf != nullptr ? inkBox(*ttf) : box, path, clipped);
-        walk.layers.back().texts.push_back({&node, ink, path});
+        walk.texts.push_back({&node, ink, path});
     }
     if (const auto* button = dynamic_cast<const velk::Button*>(&node)) {
-        if (button->isEnabled())
-            walk.layers.back().buttons.push_back({&node, seen, LayoutCheck::pathOf(node)});
+        if (button->isEnabled()) walk.buttons.push_back({&node, seen, LayoutCheck::pathOf(node)});
         // The title is drawn by the button itself, not as a child.
         const velk::Text* title = button->getTitleRenderer();
         if (title != nullptr && title->getParent() == nullptr && !isBlank(title->getString())) {
@@ -207,10 +212,10 @@ void visitSelf(Walk& walk, const velk::Node& node, const Rect& clip) {
             const velk::Vec2 by = excess(ink, box);
             if (!clipped && (by.x > LayoutCheck::kTolerance || by.y > LayoutCheck::kTolerance))
                 addFault(walk, "text overflows its panel", path, LayoutCheck::pathOf(node), by);
-            walk.layers.back().texts.push_back({&node, intersection(ink, clip), path});
+            walk.texts.push_back({&node, intersection(ink, clip), path});
         }
     } else if (dynamic_cast<const velk::CheckBox*>(&node) != nullptr) {
-        walk.layers.back().buttons.push_back({&node, seen, LayoutCheck::pathOf(node)});
+        walk.buttons.push_back({&node, seen, LayoutCheck::pathOf(node)});
     }
 }
 
@@ -237,7 +242,7 @@ velk::Vec2 overlapOf(const Rect& a, const Rect& b) {
 }
 
 void checkPairs(Walk& walk) {
-    const Layer& top = walk.layers.back();
+    const Walk& top = walk;
     for (size_t i = 0; i < top.texts.size(); ++i) {
         for (size_t j = i + 1; j < top.texts.size(); ++j) {
             const Seen& a = top.texts[i];
@@ -279,7 +284,9 @@ std::string LayoutCheck::pathOf(const velk::Node& node) {
     std::string path;
     for (const velk::Node* at = &node; at != nullptr && dynamic_cast<const velk::Scene*>(at) == nullptr;
          at = at->getParent()) {
-        const std::string part = at->getName().empty() ? typeName(*at) : at->getName();
+        std::string part = at->getName().empty() ? typeName(*at) : at->getName();
+        // Level buttons and list items share one name; their tag tells them apart.
+        if (at->getTag() > 0) part += "#" + std::to_string(at->getTag());
         path = path.empty() ? part : part + "/" + path;
     }
     return path;
@@ -328,13 +335,15 @@ std::vector<LayoutFault> LayoutCheck::checkTracks(const GameScene& game, const R
             }
         };
         const int steps = curve->getCountStep();
+        // A ball on the step: displayed balls are 60 px across.
         auto pointBox = [&](int step) {
             const velk::Vec2 at = line->convertToWorldSpace(curve->getPos(step));
-            return Rect(at.x - 1.0f, at.y - 1.0f, 2.0f, 2.0f);
+            return Rect(at.x - 30.0f, at.y - 30.0f, 60.0f, 60.0f);
         };
-        check("start hole", pointBox(0));
+        // Step 0 has no point: new balls wait there off-screen and come out at step 1.
+        check("start hole", pointBox(1));
         if (const velk::Node* hole = line->getEndHole()) check("end hole", worldBox(*hole));
-        for (int step = 0; step < steps; step += 10) check("path step", pointBox(step));
+        for (int step = 1; step < steps; step += 10) check("path step", pointBox(step));
     }
     return faults;
 }

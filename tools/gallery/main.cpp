@@ -7,7 +7,7 @@
 //   --out DIR    where the pictures (DIR/<screen>/<state>/<shape>-<language>.png) and
 //                DIR/index.html go; made when missing
 //   --jobs N     worker processes (default: the cores, at most 8)
-//   --only TEXT  only the states whose "screen/state" id contains TEXT
+//   --only TEXT  only the states whose "screen/state" id contains TEXT ("tracks": the track check)
 //   --scale S    picture pixels per window pixel (default 0.5)
 // The content comes from VELK_GENERATED_CONTENT_DIR and VELK_CONTENT_DIR, else the build's own.
 // Exit codes: 0 every picture drawn (layout faults are reported, not failed on); 1 a picture
@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
                 items.push_back({static_cast<int>(s), static_cast<int>(shape), static_cast<int>(language)});
         }
     }
-    if (options.only.empty()) {
+    // The track check is the item "tracks".
+    if (std::string("tracks").find(options.only) != std::string::npos) {
         for (size_t shape = 0; shape < galleryShapes().size(); ++shape)
             items.push_back({-1, static_cast<int>(shape), 0});
     }
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     close(progress[1]);
     size_t done = 0;
     char byte = 0;
-    drawProgress(0, items.size(), 0.0);
+    if (isatty(STDERR_FILENO) != 0) drawProgress(0, items.size(), 0.0);
     while (read(progress[0], &byte, 1) == 1) {
         ++done;
         const double seconds =
