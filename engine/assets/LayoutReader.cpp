@@ -25,6 +25,11 @@ using nlohmann::json;
 
 namespace {
 
+LayoutReader::TextLookup& textLookup() {
+    static LayoutReader::TextLookup lookup;
+    return lookup;
+}
+
 std::map<std::string, std::shared_ptr<const json>>& cache() {
     static std::map<std::string, std::shared_ptr<const json>> documents;
     return documents;
@@ -161,6 +166,14 @@ private:
     std::string _path;
 };
 
+// A text's words: the lookup's for its "textId" when it has one, else the layout's own.
+std::string localised(const Fields& f) {
+    const std::string own = f.text("text");
+    if (!f.has("textId") || !textLookup()) return own;
+    const std::string looked = textLookup()(f.integer("textId", 0));
+    return looked.empty() ? own : looked;
+}
+
 enum Kind { NODE, PANEL, IMAGE, BUTTON, CHECKBOX, TEXT, ATLAS, BAR, LIST, SCROLL };
 
 Widget* createWidget(int kind) {
@@ -229,7 +242,7 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
             button->setTitleFontName(t.text("font"));
             button->setTitleFontSize(t.number("size", 24, kFontSize));
             button->setTitleColor(t.color("color", Color3B::WHITE));
-            button->setTitleText(t.text("text"));
+            button->setTitleText(localised(t));
         }
         break;
     }
@@ -255,7 +268,7 @@ void applyKindProperties(Widget* widget, int kind, const Fields& f) {
             static_cast<Text::VAlign>(f.choice("vAlign", {"top", "center", "bottom"}, 0)));
         Vec2 area = f.pair("area", Vec2(), DocumentNumber::kSize);
         if (area.x > 0 || area.y > 0) text->setTextAreaSize(Size(area.x, area.y));
-        text->setString(f.text("text"));
+        text->setString(localised(f));
         break;
     }
     case ATLAS: {
@@ -441,5 +454,7 @@ Node* LayoutReader::loadFromString(const std::string& text, const std::string& n
 }
 
 void LayoutReader::clearCache() { cache().clear(); }
+
+void LayoutReader::setTextLookup(TextLookup lookup) { textLookup() = std::move(lookup); }
 
 }  // namespace velk

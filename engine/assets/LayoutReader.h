@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,12 @@ public:
     // The document file a layout name maps to ("UI/x.csb" -> "UI/x.json").
     static std::string documentNameFor(const std::string& name);
     static void clearCache();
+
+    // Texts and button titles with a "textId" take their words from this lookup (the game's
+    // language table) when it answers something, so a layout reads in the player's language;
+    // the layout's own "text" stays as the fallback. Asked at every load, never kept.
+    using TextLookup = std::function<std::string(int id)>;
+    static void setTextLookup(TextLookup lookup);
 
 private:
     static std::shared_ptr<const nlohmann::json> document(const std::string& name);

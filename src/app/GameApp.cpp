@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/LoadingScene.h"
+#include "config/getLanguageText.h"
 #include "context/GameContext.h"
 #include "dialog/SectionRefresh.h"
 #include "game/GameScene.h"
@@ -12,6 +13,7 @@
 #include "screens/SectionScene.h"
 #include "screens/StartDialog.h"
 
+#include "engine/assets/LayoutReader.h"
 #include "engine/core/CallFunc.h"
 #include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
@@ -137,6 +139,8 @@ void GameApp::connectHost() {
 }
 
 void GameApp::registerFactories(GameContext& context) {
+    // Layout texts read in the player's language, from the same table as every other text.
+    velk::LayoutReader::setTextLookup([](int id) { return getLanguageText(id); });
     context.scenes.map = &SectionScene::createScene;
     context.scenes.game = &GameScene::createScene;
     context.dialogs.set("StartDialog",

@@ -156,6 +156,11 @@ void SectionScene::placeCentre(velk::Node* node, const velk::Vec2& world) const 
 
 // ---- creation ------------------------------------------------------------------------------
 
+float SectionScene::headHeight() const {
+    velk::Node* head = root != nullptr ? root->getChildByName("headpanel") : nullptr;
+    return head != nullptr ? boxSize(head).height : 0.0f;
+}
+
 void SectionScene::initMenu() {
     velk::Node* menu = find("menupanel");
     if (menu == nullptr) return;
@@ -271,7 +276,8 @@ void SectionScene::initSectionList() {
         totalHeight += size.height;
     }
 
-    tableView = velk::TableView::create(this, velk::Size(listWidth, window.height));
+    // The column ends under the head bar, so no level button is cut by it or tapped through it.
+    tableView = velk::TableView::create(this, velk::Size(listWidth, window.height - headHeight()));
     if (tableView == nullptr) return;
     tableView->setDirection(velk::ScrollView::Direction::VERTICAL);
     tableView->setVerticalFillOrder(velk::TableView::VerticalFillOrder::BOTTOM_UP);
@@ -280,7 +286,8 @@ void SectionScene::initSectionList() {
     // The column is the whole screen; a scroll bar would only draw a line down its edge.
     tableView->setScrollBarEnabled(false);
     tableView->setAnchorPoint(velk::Vec2(0, 0));
-    tableView->setPosition(velk::Vec2((window.width - listWidth) / 2, 0));
+    // From the window's bottom edge: on a tall window the root is centred above it.
+    tableView->setPosition(root->convertToNodeSpace(velk::Vec2((window.width - listWidth) / 2, 0)));
     root->addChild(tableView);
     tableView->reloadData();
     tableView->setContentOffset(
@@ -554,7 +561,8 @@ void SectionScene::updataBanner(float height) {
     }
     if (tableView != nullptr) {
         move(tableView, velk::Vec2((window.width - tableView->getViewSize().width) / 2, height));
-        tableView->setViewSize(velk::Size(tableView->getViewSize().width, window.height - height));
+        tableView->setViewSize(
+            velk::Size(tableView->getViewSize().width, window.height - height - headHeight()));
     }
     if (teach.isOpen() && teach.getLayer()->getTag() == MODULE_GASHAPON)
         move(teach.getLayer(), velk::Vec2(0, height));

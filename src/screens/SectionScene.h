@@ -115,6 +115,8 @@ private:
     void initApp();
     void initSectionList();
     void initEgg();
+    // The head bar's height: the column ends under it.
+    float headHeight() const;
     void checkReward();
     // The notice that progress is not being saved, once a run (SaveNoticeDialog).
     void showSaveNotice();

@@ -213,7 +213,8 @@ JNIEXPORT jint JNICALL VELK_JNI_NATIVE(GameProbe, gold)(JNIEnv*, jclass) {
 JNIEXPORT jfloat JNICALL VELK_JNI_NATIVE(GameProbe, bannerSpace)(JNIEnv*, jclass) {
     auto* map = dynamic_cast<SectionScene*>(child("SectionScene"));
     if (map == nullptr || map->getTableView() == nullptr) return -1.0f;
-    return velk::Director::getInstance()->getVisibleSize().height - map->getTableView()->getViewSize().height;
+    // The column starts above the banner (and ends under the head bar).
+    return map->getTableView()->convertToWorldSpace(velk::Vec2(0, 0)).y;
 }
 
 JNIEXPORT jint JNICALL VELK_JNI_NATIVE(GameProbe, mapAppNum)(JNIEnv*, jclass) {

@@ -459,12 +459,13 @@ TEST_F(SectionSceneTest, BannerMovesTheBottomControlsAndShrinksTheColumn) {
     engine.stepSeconds(0.2f);
     EXPECT_FLOAT_EQ(egg->getPosition().y, eggY + 100);
     EXPECT_FLOAT_EQ(map->getTableView()->getPosition().y, 100);
-    EXPECT_FLOAT_EQ(map->getTableView()->getViewSize().height, 1180);
+    // The column runs from above the banner to under the head bar (150 tall).
+    EXPECT_FLOAT_EQ(map->getTableView()->getViewSize().height, 1280 - 100 - 150);
     EXPECT_EQ(host->countCalls("AppActivity", "_getBannerHeight"), 3u);
     // Leaving the stage hides the banner and puts everything back at once.
     map->pause();
     EXPECT_FLOAT_EQ(egg->getPosition().y, eggY);
-    EXPECT_FLOAT_EQ(map->getTableView()->getViewSize().height, 1280);
+    EXPECT_FLOAT_EQ(map->getTableView()->getViewSize().height, 1280 - 150);
 }
 
 TEST_F(SectionSceneTest, PooledButtonsSurviveScrollingAndReloads) {
