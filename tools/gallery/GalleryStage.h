@@ -9,7 +9,7 @@
 #include "context/GameMode.h"
 #include "platform/DesktopHost.h"
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/Types.h"
 #include "engine/services/Device.h"
 
