@@ -127,14 +127,24 @@ const Row kRows[] = {
          return true;
      }},
     {"--autoplay", "[PROFILE]",
-     "with --level or --endless: the automatic player takes the shots, as a novice, casual (default) or "
-     "expert player",
+     "the automatic player plays, as a novice, casual (default) or expert player: the level or endless run "
+     "asked for, else the whole game from the map",
      "novice, casual or expert",
      [](const std::string& v, Options& o) {
          o.autoplay = true;
          return v.empty() || BotProfile::named(v, o.botProfile);
      },
      true},
+    {"--kit", "owned|none",
+     "headless, with --autoplay and a profile in memory: play with the skills and props a player at that "
+     "level owns, or with none",
+     "owned or none",
+     [](const std::string& v, Options& o) {
+         o.kit = v == "owned"  ? Options::Kit::OWNED
+                 : v == "none" ? Options::Kit::NONE
+                               : Options::Kit::PROFILE;
+         return o.kit != Options::Kit::PROFILE;
+     }},
     {"--ads", "MODE", "rewarded videos: watch (to the end), skip, or none (never available)",
      "watch, skip or none", [](const std::string& v, Options& o) { return hostOption("--ads", v, o); }},
     {"--interstitial", "on|off", "whether an interstitial advertisement is ready", "on or off",
@@ -232,8 +242,11 @@ VelkOptions::Outcome VelkOptions::parse(const std::vector<std::string>& argument
         }
         return Outcome::RUN;
     }
-    if (options.autoplay && options.level == 0 && !options.endless)
-        return bad("--autoplay needs --level N or --endless");
+    if (options.autoplay && options.showcase) return bad("--autoplay cannot be used with --showcase");
+    // A kit rewrites the stores: never a profile kept on disk.
+    if (options.kit != Kit::PROFILE &&
+        (!options.autoplay || !options.directStart() || !options.headless || !options.profile.empty()))
+        return bad("--kit needs --autoplay with --level N or --endless, --headless and no --profile");
     if (!options.record.empty() && options.showcase)
         return bad("--record records the game, not the showcase");
     return Outcome::RUN;

@@ -52,6 +52,10 @@ struct VelkOptions {
     bool showcase = false;
     bool autoplay = false;
     BotProfile botProfile;  // how the automatic player plays
+    // What the automatic player brings to the level: what the profile holds, or the kit of a
+    // player who has come this far (PlayerKit), or nothing.
+    enum class Kit { PROFILE, OWNED, NONE };
+    Kit kit = Kit::PROFILE;
     DesktopHost::Settings host;
     // The host options as given, for a recording to repeat them.
     std::map<std::string, std::string> hostArguments;

@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "app/LoadingScene.h"
 #include "bot/AutoPlayer.h"
+#include "bot/PlayerKit.h"
 #include "config/swCsvMgr.h"
 #include "dialog/GameStarter.h"
 #include "game/GameScene.h"
@@ -229,21 +230,40 @@ int setUpServices(const Run& run) {
     return 0;
 }
 
+// The kit the automatic player brings, when one is asked for: written into the in-memory stores
+// before the game starts; answers the props the level starts with.
+std::vector<int> applyKit(const Options& options) {
+    if (options.kit == Options::Kit::PROFILE) return {};
+    // An endless run comes after the pack: its player has played every level.
+    const int before = options.level > 0 ? options.level : PlayerKit::levelCount() + 1;
+    PlayerKit kit = options.kit == Options::Kit::OWNED ? PlayerKit::forLevel(before) : PlayerKit::none();
+    if (options.level == 0) kit.props.clear();
+    kit.apply();
+    return kit.props;
+}
+
 // Launches the game. A direct start replaces the loading screen before its first frame (the
 // loading screen has opened the stores by then) with the level map and the game above it.
+// Without one the automatic player, when asked for, plays the whole game from the map.
 // False when nothing can be shown.
-bool launch(const Options& options) {
+bool launch(const Options& options, const std::vector<int>& props, velk::RefPtr<AutoPlayer>& player) {
     if (!GameApp::createApplication().onLaunch()) return false;
     // The launch seeds both generators from the clock; a given seed wins, so runs repeat.
     seedRandom(options);
-    if (!options.directStart()) return true;
+    if (!options.directStart()) {
+        if (options.autoplay) {
+            player = AutoPlayer::create(options.botProfile, options.seeded ? options.seed : 0);
+            if (player) player->follow();
+        }
+        return true;
+    }
     if (options.showcase) {
         velk::Scene* showcase = ShowcaseScene::create();
         if (showcase != nullptr) velk::Director::getInstance()->replaceScene(showcase);
         return showcase != nullptr;
     }
-    velk::Scene* game =
-        options.endless ? DirectStart::start(1, MODE_ENDLESS) : DirectStart::start(options.level, MODE_LEVEL);
+    velk::Scene* game = options.endless ? DirectStart::start(1, MODE_ENDLESS)
+                                        : DirectStart::start(options.level, MODE_LEVEL, props);
     if (game == nullptr) return false;
     if (options.autoplay)
         game->addChild(AutoPlayer::create(options.botProfile, options.seeded ? options.seed : 0));
@@ -341,8 +361,11 @@ int runHeadless(Run& run) {
     RunSession session;
     if (status == 0) status = setUpContent(options);
     if (status == 0 && !prepareSession(run, session)) status = Options::kExitBadArguments;
+    // The kit goes into the stores before the start is recorded, so that a replay starts from it.
+    const std::vector<int> props = status == 0 ? applyKit(options) : std::vector<int>();
     Recording start = status == 0 && !options.record.empty() ? recordingStart(run) : Recording();
-    if (status == 0) status = launch(options) ? Options::kExitDone : Options::kExitCannotRun;
+    velk::RefPtr<AutoPlayer> player;
+    if (status == 0) status = launch(options, props, player) ? Options::kExitDone : Options::kExitCannotRun;
     if (status == 0 && !startRecording(options, std::move(start), session))
         status = Options::kExitScreenshotFailed;
     if (status == 0) {
@@ -416,13 +439,16 @@ int runWindow(Run& run) {
     if (status == 0 && !prepareSession(run, session)) status = Options::kExitBadArguments;
     // Bad arguments are told first; then, without a display, the window would run unseen for ever.
     if (status == 0) status = checkDisplay();
+    // The kit goes into the stores before the start is recorded, so that a replay starts from it.
+    const std::vector<int> props = status == 0 ? applyKit(options) : std::vector<int>();
     Recording start = status == 0 && !options.record.empty() ? recordingStart(run) : Recording();
     // The game's reports go to a file in the profile folder; a replay's go nowhere.
     if (options.replay.empty()) {
         velk::Analytics::setInstance(
             std::make_unique<velk::AnalyticsFileSink>(velk::AnalyticsFileSink::defaultPath()));
     }
-    if (status == 0) status = launch(options) ? Options::kExitDone : Options::kExitCannotRun;
+    velk::RefPtr<AutoPlayer> player;
+    if (status == 0) status = launch(options, props, player) ? Options::kExitDone : Options::kExitCannotRun;
     if (status == 0 && !startRecording(options, std::move(start), session))
         status = Options::kExitScreenshotFailed;
     if (status == 0) {

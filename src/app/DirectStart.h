@@ -6,6 +6,8 @@
 
 #include "context/GameMode.h"
 
+#include <vector>
+
 namespace velk {
 class Scene;
 }  // namespace velk
@@ -14,5 +16,6 @@ class DirectStart {
 public:
     // Replaces the running scene with a fresh level map and pushes the game over it. The game's
     // scene, or null (logged) when either could not be built; nothing changes then.
-    static velk::Scene* start(int level, Game_Mode mode);
+    // `props` are the props the level starts with (a chapter level's).
+    static velk::Scene* start(int level, Game_Mode mode, const std::vector<int>& props = {});
 };

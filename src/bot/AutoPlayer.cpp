@@ -7,13 +7,10 @@
 #include "shooter/Emitter.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -41,6 +38,7 @@ AutoPlayer* AutoPlayer::create(const BotProfile& profile, uint32_t seed) {
 bool AutoPlayer::init(const BotProfile& profile, uint32_t seed) {
     if (!Node::init()) return false;
     planner = ShotPlanner(profile);
+    pilot = DialogPilot(profile);
     rng.seed(seed);
     setName("AutoPlayer");
     scheduleUpdate();
@@ -75,6 +73,7 @@ void AutoPlayer::update(float dt) {
         // Between shots the clock stops: waits are counted in seconds of play.
         readySince = -1.0f;
         havePending = false;
+        if (following) pilot.step(dt, finger);
         return;
     }
     clock += dt;
@@ -137,14 +136,14 @@ bool AutoPlayer::carryOut(const Plan& plan, const Board& board) {
     if (plan.kind == Plan::SWAP) {
         // The shooter refuses a swap right after a shot or a swap; try again next frame.
         if (shooter.swapLocked || shooter.shotLocked) return false;
-        tap(shooter.swapAt);
+        finger.tap(shooter.swapAt);
         swappedSinceShot = true;
         return true;
     }
     if (plan.kind == Plan::SKILL) {
         for (const SkillButton& b : board.skills) {
             if (b.id != plan.skill || !b.ready) continue;
-            tap(b.at);
+            finger.tap(b.at);
             ++skillsUsed;
             return true;
         }
@@ -157,7 +156,7 @@ bool AutoPlayer::carryOut(const Plan& plan, const Board& board) {
     if (!(length > 1.0f)) return false;
     velk::Vec2 at;
     if (!board.tapFor(plan.shooter, d * (1.0f / length), std::max(length, 60.0f), at)) return false;
-    tap(at);
+    finger.tap(at);
     ++shots;
     lastShot = clock;
     longestWait = std::max(longestWait, readySince >= 0.0f ? clock - readySince : 0.0f);
@@ -181,11 +180,4 @@ velk::Vec2 AutoPlayer::aimError() {
     float r = sigma * std::sqrt(-2.0f * std::log(uniform()));
     float a = 6.28318530718f * uniform();
     return velk::Vec2(r * std::cos(a), r * std::sin(a));
-}
-
-void AutoPlayer::tap(const velk::Vec2& at) {
-    velk::EventDispatcher& events = velk::Director::getInstance()->getEventDispatcher();
-    events.dispatchTouch(velk::EventTouch::EventCode::BEGAN, kTouchId, at);
-    events.dispatchTouch(velk::EventTouch::EventCode::ENDED, kTouchId, at);
-    ++taps;
 }

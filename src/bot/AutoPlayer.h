@@ -7,9 +7,11 @@
 // shot rate, and never keeps a ball waiting longer than kMaxHold while a chain ball can be hit.
 //
 // Added to a level's scene it plays that level. Kept on stage by follow(), outside any scene,
-// it plays on across scene changes.
+// it plays a whole run: its DialogPilot takes the map and the dialogs between the levels.
 
 #include "bot/BotProfile.h"
+#include "bot/DialogPilot.h"
+#include "bot/Finger.h"
 #include "bot/ShotPlanner.h"
 
 #include "engine/core/Node.h"
@@ -38,13 +40,14 @@ public:
 
     // Keeps the player on stage by itself, so that it follows the game from scene to scene.
     void follow();
+    const DialogPilot& getPilot() const { return pilot; }
 
     // One look and one action now, with no reaction time (tests); false when the game was not
     // ready for one.
     bool act();
 
     const BotProfile& getProfile() const { return planner.getProfile(); }
-    int getTapCount() const { return taps; }
+    int getTapCount() const { return finger.getTaps(); }
     int getShotCount() const { return shots; }
     int getSkillsUsed() const { return skillsUsed; }
     // The longest a ball waited ready with a chain ball in reach, in seconds of play.
@@ -56,10 +59,11 @@ private:
     void playLevel(GameScene& game);
     // Carries out a plan now; false when it came to nothing.
     bool carryOut(const Plan& plan, const Board& board);
-    void tap(const velk::Vec2& at);
     velk::Vec2 aimError();
 
     ShotPlanner planner;
+    DialogPilot pilot;
+    Finger finger;
     std::mt19937 rng;
     bool following = false;
 
@@ -72,10 +76,7 @@ private:
     Plan pending;
     float pendingDue = 0.0f;
 
-    int taps = 0;
     int shots = 0;
     int skillsUsed = 0;
     float longestWait = 0.0f;
-    // Touch id far from a finger's, so a real touch and the player's never mix.
-    static constexpr int kTouchId = 97;
 };

@@ -68,6 +68,7 @@ Board Board::read(GameScene& game) {
         if (view.chain.length - line.getFirstBallStep() <= kNearHoleSteps) v = line.getSpeed() / 2.0f;
         view.stepsPerSecond = line.getState() == LINE_PUSHING ? v : 0.0f;
         view.combo = line.getComboCount();
+        view.slowed = line.isSlowed();
         view.settled = lineSettled(line);
         board.lines.push_back(std::move(view));
     }

@@ -20,6 +20,7 @@ struct LineView {
     // Steps per second of the steady push now (the slow-down and the hole's half speed included).
     float stepsPerSecond = 0.0f;
     int combo = 0;
+    bool slowed = false;  // the slow-down skill is on
     // Only the steady push moves the chain: no roll-in, slide, gap closure or knock-back.
     bool settled = true;
 

@@ -5,8 +5,8 @@ namespace {
 // Novice: misses by a ball width now and then, slow to react, sees only the group in front of
 // it. Expert: precise, quick, plans two shots and every chain reaction.
 const BotProfile kProfiles[] = {
-    {"novice", 16.0f, 0.8f, 0.9f, 1, 3.0f, false},
-    {"casual", 8.0f, 0.45f, 1.6f, 2, 6.0f, true},
+    {"novice", 22.0f, 1.0f, 0.7f, 1, 2.0f, false},
+    {"casual", 10.0f, 0.55f, 1.3f, 2, 5.0f, true},
     {"expert", 3.0f, 0.25f, 2.6f, 3, 9.0f, true},
 };
 

@@ -124,6 +124,14 @@ Hit fly(const Board& board, const Reach& reach, const std::vector<Forecast>& cas
     return hit;
 }
 
+float distanceToSegment(const velk::Vec2& p, const velk::Vec2& a, const velk::Vec2& b) {
+    velk::Vec2 ab = b - a;
+    float len2 = ab.lengthSquared();
+    if (len2 <= 0.0f) return p.distance(a);
+    float t = std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f);
+    return p.distance(a + ab * t);
+}
+
 float urgency(const LineView& line) {
     // Calm with twenty seconds or more of room; up to seven times as keen at the hole.
     float seconds = line.secondsLeft();
@@ -136,7 +144,7 @@ int remainingAim(const AimView& aim) {
     return -1;
 }
 
-// One candidate: a shot, its value, where it aims, and what it does.
+// One candidate action: a shot with the current or the next ball, where it aims, what it does.
 struct Option {
     float value = -1.0e9f;
     int shooter = 0;
@@ -148,6 +156,68 @@ struct Option {
     ChainModel after;
     bool dump = false;
 };
+
+bool better(const Option& a, const Option& b) { return a.value > b.value; }
+
+// The aims a player considers from one shooter: at every ball it can hit where the ball will be
+// when the shot arrives (with a sharper eye also just in front of and behind it, to choose the
+// side), and a ring of directions for throwing a ball away.
+std::vector<velk::Vec2> aimsFrom(const Board& board, const std::vector<Forecast>& casts,
+                                 const velk::Vec2& start, bool sides, size_t& chainAims) {
+    std::vector<velk::Vec2> aims;
+    for (size_t l = 0; l < board.lines.size(); ++l) {
+        const Forecast& f = casts[l];
+        const LineView& line = board.lines[l];
+        for (size_t b = 0; b < f.count; ++b) {
+            if (!f.hittable[f.index(0, b)]) continue;
+            int frame = 0;
+            for (int i = 0; i < 3; ++i) {
+                float d = f.at[f.index(frame, b)].distance(start);
+                frame =
+                    std::clamp(static_cast<int>(std::lround((d - 40.0f) / kPerFrame)), 0, kFlightFrames - 1);
+            }
+            velk::Vec2 p = f.at[f.index(frame, b)];
+            aims.push_back(p);
+            if (!sides) continue;
+            int step = f.steps[f.index(frame, b)];
+            velk::Vec2 t = line.worldAt(step + 1) - line.worldAt(step);
+            if (t.length() > 0.001f) {
+                t = t * (kSideOffset / t.length());
+                aims.push_back(p + t);
+                aims.push_back(p - t);
+            }
+        }
+    }
+    chainAims = aims.size();
+    for (int i = 0; i < kDumpDirections; ++i) {
+        float a = kTwoPi * static_cast<float>(i) / kDumpDirections;
+        aims.push_back(start + velk::Vec2(std::cos(a), std::sin(a)) * 400.0f);
+    }
+    return aims;
+}
+
+// Balls within `radius` of a point on every line at one frame, weighted by how much each line
+// needs the room, with a colour aim's balls counted extra.
+float clearedNear(const Board& board, const std::vector<Forecast>& casts, int frame, const velk::Vec2& point,
+                  const velk::Vec2* segmentEnd, float radius, int& count) {
+    float value = 0.0f;
+    count = 0;
+    for (size_t l = 0; l < board.lines.size(); ++l) {
+        const Forecast& f = casts[l];
+        const float weight = urgency(board.lines[l]);
+        for (size_t b = 0; b < f.count; ++b) {
+            const velk::Vec2& at = f.at[f.index(frame, b)];
+            float d = segmentEnd != nullptr ? distanceToSegment(at, point, *segmentEnd) : at.distance(point);
+            if (!(radius > d)) continue;
+            ++count;
+            value += weight + 0.5f;
+            if (board.aim.colour > 0 &&
+                f.models[static_cast<size_t>(frame)].balls[b].type == board.aim.colour)
+                value += 2.5f;
+        }
+    }
+    return value;
+}
 
 }  // namespace
 
@@ -184,58 +254,32 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
     std::vector<Forecast> casts;
     casts.reserve(board.lines.size());
     for (const LineView& l : board.lines) casts.push_back(forecast(l, leadFrames));
-
     const int depth = profile.lookAheadDepth;
+
     // (line, ball) pairs some aim reaches: where a later shot can go too.
     std::vector<std::vector<unsigned char>> reachable(board.lines.size());
     for (size_t l = 0; l < board.lines.size(); ++l) reachable[l].assign(casts[l].count, 0);
 
-    auto outcomeFor = [&](const Hit& hit, int type, bool converts, ChainModel& after) {
-        const LineView& line = board.lines[static_cast<size_t>(hit.line)];
-        after = casts[static_cast<size_t>(hit.line)].models[static_cast<size_t>(hit.frame)];
-        // Without look-ahead only the first group counts, not what gap closures set off.
-        return after.play(hit.ball, hit.front, type, line.combo, converts, depth >= 2);
+    auto ready = [&board](int skill) {
+        for (const SkillButton& b : board.skills) {
+            if (b.id == skill && b.ready) return true;
+        }
+        return false;
     };
-
-    // Every aim of every shooter, with each of the balls it may fire.
+    const float burstRadius = static_cast<float>(GameLine::skillStrength(SKILL_BURST));
+    const float laserWidth = static_cast<float>(GameLine::skillStrength(SKILL_LASER));
+    // What the bomb and the laser would clear if they were loaded now.
+    int bestBurst = 0;
+    int bestLaser = 0;
+    // A ball skill loaded on a shooter is fired first: the best bomb or laser aim.
+    Option skillShot;
     std::vector<Option> options;
     for (size_t s = 0; s < board.shooters.size(); ++s) {
         const ShooterView& shooter = board.shooters[s];
         if (shooter.queue.empty()) continue;
         Reach reach = reachFrom(shooter.start, casts);
-        std::vector<velk::Vec2> aims;
-        for (size_t l = 0; l < board.lines.size(); ++l) {
-            const Forecast& f = casts[l];
-            const LineView& line = board.lines[l];
-            for (size_t b = 0; b < f.count; ++b) {
-                if (!f.hittable[f.index(0, b)]) continue;
-                int frame = 0;
-                for (int i = 0; i < 3; ++i) {
-                    float d = f.at[f.index(frame, b)].distance(shooter.start);
-                    frame = std::clamp(static_cast<int>(std::lround((d - 40.0f) / kPerFrame)), 0,
-                                       kFlightFrames - 1);
-                }
-                velk::Vec2 p = f.at[f.index(frame, b)];
-                if (board.shooterFor(p) != static_cast<int>(s) && board.shooters.size() > 1) {
-                    // A target on the other half is still fine: the tap goes nearer the shooter.
-                }
-                aims.push_back(p);
-                if (depth >= 2) {
-                    int step = f.steps[f.index(frame, b)];
-                    velk::Vec2 t = line.worldAt(step + 1) - line.worldAt(step);
-                    if (t.length() > 0.001f) {
-                        t = t * (kSideOffset / t.length());
-                        aims.push_back(p + t);
-                        aims.push_back(p - t);
-                    }
-                }
-            }
-        }
-        const size_t chainAims = aims.size();
-        for (int i = 0; i < kDumpDirections; ++i) {
-            float a = kTwoPi * static_cast<float>(i) / kDumpDirections;
-            aims.push_back(shooter.start + velk::Vec2(std::cos(a), std::sin(a)) * 400.0f);
-        }
+        size_t chainAims = 0;
+        std::vector<velk::Vec2> aims = aimsFrom(board, casts, shooter.start, depth >= 2, chainAims);
 
         std::map<std::tuple<int, size_t, bool, int>, Option> best;
         Option dumpOption;
@@ -246,6 +290,23 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
             velk::Vec2 dir = d * (1.0f / dist);
             velk::Vec2 tap;
             if (!board.tapFor(static_cast<int>(s), dir, std::max(dist, 60.0f), tap)) continue;
+            const velk::Vec2 laserEnd = shooter.start + dir * GameScene::kLaserReach;
+            if (shooter.skill == 0 && ready(SKILL_LASER)) {
+                int count = 0;
+                clearedNear(board, casts, 0, shooter.start, &laserEnd, laserWidth, count);
+                bestLaser = std::max(bestLaser, count);
+            }
+            if (shooter.skill == SKILL_LASER) {
+                Option o;
+                int count = 0;
+                o.value = clearedNear(board, casts, 0, shooter.start, &laserEnd, laserWidth, count);
+                o.outcome.crushed = count;
+                o.shooter = static_cast<int>(s);
+                o.aim = aims[i];
+                o.reach = dist;
+                if (better(o, skillShot)) skillShot = o;
+                continue;
+            }
             Hit hit = fly(board, reach, casts, dir);
             if (!hit.found) {
                 if (i >= chainAims && profile.dumps && dumpOption.value < -1.0e8f) {
@@ -257,8 +318,24 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
                 }
                 continue;
             }
+            if (shooter.skill == 0 && ready(SKILL_BURST)) {
+                int count = 0;
+                clearedNear(board, casts, hit.frame, hit.at, nullptr, burstRadius, count);
+                bestBurst = std::max(bestBurst, count);
+            }
+            if (shooter.skill == SKILL_BURST) {
+                Option o;
+                int count = 0;
+                o.value = clearedNear(board, casts, hit.frame, hit.at, nullptr, burstRadius, count);
+                o.outcome.crushed = count;
+                o.shooter = static_cast<int>(s);
+                o.aim = aims[i];
+                o.reach = dist;
+                if (better(o, skillShot)) skillShot = o;
+                continue;
+            }
             reachable[static_cast<size_t>(hit.line)][hit.ball] = 1;
-            int slots = maySwap ? static_cast<int>(std::min<size_t>(shooter.queue.size(), 2)) : 1;
+            const int slots = maySwap ? static_cast<int>(std::min<size_t>(shooter.queue.size(), 2)) : 1;
             for (int slot = 0; slot < slots; ++slot) {
                 auto key = std::make_tuple(hit.line, hit.ball, hit.front, slot);
                 if (best.count(key) != 0) continue;
@@ -268,18 +345,20 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
                 o.aim = aims[i];
                 o.reach = dist;
                 o.hit = hit;
-                int type = shooter.queue[static_cast<size_t>(slot)];
-                bool converts = slot == 0 && shooter.skill == SKILL_CONVERT;
-                o.outcome = outcomeFor(hit, type, converts, o.after);
+                const int type = shooter.queue[static_cast<size_t>(slot)];
+                const bool converts = slot == 0 && shooter.skill == SKILL_CONVERT;
                 const LineView& line = board.lines[static_cast<size_t>(hit.line)];
                 const ChainModel& before =
                     casts[static_cast<size_t>(hit.line)].models[static_cast<size_t>(hit.frame)];
+                o.after = before;
+                // Without look-ahead only the first group counts, not what gap closures set off.
+                o.outcome = o.after.play(hit.ball, hit.front, type, line.combo, converts, depth >= 2);
                 o.value = score(board, line, before, o.after, o.outcome);
                 best.emplace(key, std::move(o));
             }
         }
         for (auto& [key, o] : best) options.push_back(std::move(o));
-        if (dumpOption.value > -1.0e8f) {
+        if (dumpOption.value > -1.0e8f && shooter.skill != SKILL_BURST && shooter.skill != SKILL_LASER) {
             // Throwing a ball away costs the combo on every line, and on shot-limited levels a shot.
             int combo = 0;
             for (const LineView& l : board.lines) combo = std::max(combo, l.combo);
@@ -288,33 +367,17 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
             options.push_back(dumpOption);
         }
     }
+    if (skillShot.value > -1.0e8f) {
+        Plan plan;
+        plan.kind = Plan::SHOOT;
+        plan.shooter = skillShot.shooter;
+        plan.aim = skillShot.aim;
+        plan.reach = skillShot.reach;
+        plan.value = skillShot.value;
+        plan.crushes = skillShot.outcome.crushed;
+        return plan;
+    }
     if (options.empty()) return none;
-
-    // The next ball's best shot after each of the leading options.
-    auto followUp = [&](const Option& o) -> float {
-        const ShooterView& shooter = board.shooters[static_cast<size_t>(o.shooter)];
-        size_t nextSlot = o.slot == 0 ? 1 : 0;
-        if (shooter.queue.size() <= nextSlot) return 0.0f;
-        int next = shooter.queue[nextSlot];
-        float bestValue = -1.0e9f;
-        for (size_t l = 0; l < board.lines.size(); ++l) {
-            const LineView& line = board.lines[l];
-            const ChainModel& base =
-                o.dump || static_cast<int>(l) != o.hit.line ? casts[l].models[0] : o.after;
-            for (size_t b = 0; b < base.balls.size(); ++b) {
-                int src = base.balls[b].source;
-                bool ok = src < 0 || (static_cast<size_t>(src) < reachable[l].size() &&
-                                      reachable[l][static_cast<size_t>(src)]);
-                if (!ok || line.unhittableAt(base.balls[b].step)) continue;
-                for (bool front : {true, false}) {
-                    ChainModel after = base;
-                    ShotOutcome out = after.play(b, front, next, line.combo, false);
-                    bestValue = std::max(bestValue, score(board, line, base, after, out));
-                }
-            }
-        }
-        return bestValue > -1.0e8f ? bestValue : 0.0f;
-    };
 
     // Depth 1 looks at the next ball only when the current one has nothing to crush.
     bool currentCrushes = false;
@@ -326,15 +389,72 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
         if (o.slot == 1) o.value -= kSwapCost;
         if (depth < 2 && o.slot == 1 && currentCrushes) o.value = -1.0e9f;
     }
-    std::sort(options.begin(), options.end(),
-              [](const Option& a, const Option& b) { return a.value > b.value; });
+    std::sort(options.begin(), options.end(), better);
+
+    // The next ball's best shot after each of the leading options.
+    auto followUp = [&](const Option& o) -> float {
+        const ShooterView& shooter = board.shooters[static_cast<size_t>(o.shooter)];
+        const size_t nextSlot = o.slot == 0 ? 1 : 0;
+        if (shooter.queue.size() <= nextSlot) return 0.0f;
+        const int next = shooter.queue[nextSlot];
+        float bestValue = -1.0e9f;
+        for (size_t l = 0; l < board.lines.size(); ++l) {
+            const LineView& line = board.lines[l];
+            const ChainModel& base =
+                o.dump || static_cast<int>(l) != o.hit.line ? casts[l].models[0] : o.after;
+            for (size_t b = 0; b < base.balls.size(); ++b) {
+                const int src = base.balls[b].source;
+                const bool reached = src < 0 || (static_cast<size_t>(src) < reachable[l].size() &&
+                                                 reachable[l][static_cast<size_t>(src)] != 0);
+                if (!reached || line.unhittableAt(base.balls[b].step)) continue;
+                for (bool front : {true, false}) {
+                    ChainModel after = base;
+                    ShotOutcome out = after.play(b, front, next, line.combo, false);
+                    bestValue = std::max(bestValue, score(board, line, base, after, out));
+                }
+            }
+        }
+        return bestValue > -1.0e8f ? bestValue : 0.0f;
+    };
     if (depth >= 3) {
         const size_t top = std::min<size_t>(options.size(), 6);
         for (size_t i = 0; i < top; ++i) options[i].value += 0.6f * followUp(options[i]);
-        std::stable_sort(options.begin(), options.begin() + static_cast<long>(top),
-                         [](const Option& a, const Option& b) { return a.value > b.value; });
+        std::stable_sort(options.begin(), options.begin() + static_cast<long>(top), better);
     }
     const Option& chosen = options.front();
+
+    // A skill from the bar, when it does more than this shot: the slow-down and the roll-back
+    // when a chain nears its hole, a bomb or laser that clears more than the shot, a convert
+    // when nothing crushes.
+    float danger = 1.0e6f;
+    bool slowed = false;
+    for (const LineView& l : board.lines) {
+        danger = std::min(danger, l.secondsLeft());
+        slowed = slowed || l.slowed;
+    }
+    const int shot = chosen.outcome.crushed;
+    int skill = 0;
+    if (danger < profile.skillDangerSeconds) {
+        if (ready(SKILL_ROLLBACK)) skill = SKILL_ROLLBACK;
+        else if (ready(SKILL_SLOWDOWN) && !slowed) skill = SKILL_SLOWDOWN;
+        else if (ready(SKILL_BURST) && bestBurst >= 3) skill = SKILL_BURST;
+        else if (ready(SKILL_LASER) && bestLaser >= 3) skill = SKILL_LASER;
+    }
+    if (skill == 0 && depth >= 2) {
+        const int worth = std::max(6, shot + 3);
+        if (ready(SKILL_BURST) && bestBurst >= worth) skill = SKILL_BURST;
+        else if (ready(SKILL_LASER) && bestLaser >= worth) skill = SKILL_LASER;
+        else if (ready(SKILL_CONVERT) && shot == 0 &&
+                 board.shooters[static_cast<size_t>(chosen.shooter)].skill == 0)
+            skill = SKILL_CONVERT;
+    }
+    if (skill != 0) {
+        Plan plan;
+        plan.kind = Plan::SKILL;
+        plan.skill = skill;
+        return plan;
+    }
+
     Plan plan;
     plan.shooter = chosen.shooter;
     plan.value = chosen.value;

@@ -1,90 +1,219 @@
-// The automatic player wins the first level of the content pack on its own and plays endless
-// runs from stage to stage.
+// The automatic player in whole levels, headless: every profile wins the first level and plays
+// endless runs from stage to stage, no ball ever waits ready for more than the idle rule's two
+// seconds, a bot that only swaps is caught by that rule, and over a fixed sample of levels the
+// stronger profiles win more.
 
 #include "bot/AutoPlayer.h"
 
-#include "bot/BotProfile.h"
+#include "bot/PlayerKit.h"
 #include "chain/Ball.h"
 #include "chain/GameLine.h"
-#include "config/swCsvMgr.h"
+#include "dialog/BaseDialog.h"
 #include "game/GameScene.h"
-#include "progress/AchvData.h"
-#include "progress/ModulesData.h"
-#include "progress/SectionData.h"
-#include "progress/SkillData.h"
-#include "progress/TaskData.h"
-#include "progress/UserData.h"
 #include "shooter/Emitter.h"
-#include "tests/support/FreshGameTest.h"
+#include "tests/support/GameFixture.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/assets/LayoutReader.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/AnalyticsRecorder.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
-#include "engine/services/UserDefault.h"
-#include "engine/ui/FontMap.h"
 
-#include <cstdlib>
-#include <set>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Open fonts stay in the font map until it is reset; closing them last keeps the leak report clean.
-class FontCleanup : public ::testing::Environment {
-public:
-    void TearDown() override { velk::FontMap::getInstance().reset(); }
-};
-const ::testing::Environment* const kFontCleanup = ::testing::AddGlobalTestEnvironment(new FontCleanup);
+constexpr float kFrame = 1.0f / 60.0f;
+// The idle rule: no ball waits ready longer than this while a chain ball can be hit.
+constexpr float kIdleRule = 2.0f;
 
-class AutoPlayerTest : public FreshGameTest {
+bool dialogOpen(const GameScene& game) {
+    auto hasDialog = [](const velk::Node* node) {
+        for (const velk::Node* child : node->getChildren()) {
+            if (dynamic_cast<const BaseDialog*>(child) != nullptr) return true;
+        }
+        return false;
+    };
+    const velk::Scene* running = velk::Director::getInstance()->getRunningScene();
+    return (running != nullptr && hasDialog(running)) || hasDialog(&game) ||
+           game.getChildByName("aimImg") != nullptr;
+}
+
+// Watches a level the way the idle rule reads it, independently of any player: a ball is ready
+// while the level plays, no dialog is up, a shooter holds a ball and a chain ball on the screen
+// can be hit; every shot ends the wait.
+class IdleWatch {
+public:
+    void observe(const GameScene& game, float dt) {
+        if (game.getShotCount() != shots || !ready(game)) {
+            shots = game.getShotCount();
+            waiting = 0.0f;
+            return;
+        }
+        waiting += dt;
+        longest = std::max(longest, waiting);
+    }
+    float longest = 0.0f;
+
+private:
+    static bool ready(const GameScene& game) {
+        if (game.getState() != STATE_PLAYING || game.isGamePaused() || dialogOpen(game)) return false;
+        bool loaded = false;
+        for (const auto& e : game.getEmitters()) loaded = loaded || e->getB1() != nullptr;
+        if (!loaded) return false;
+        const velk::Size screen = velk::Director::getInstance()->getVisibleSize();
+        for (const auto& line : game.getLines()) {
+            for (const Ball* b : line->getBalls()) {
+                const velk::Vec2 at = b->getWorldPosition();
+                if (b->getStep() > 30 && !line->isHiddenByOverlay(b) && at.x >= 0 && at.y >= 0 &&
+                    at.x <= screen.width && at.y <= screen.height)
+                    return true;
+            }
+        }
+        return false;
+    }
+    int shots = 0;
+    float waiting = 0.0f;
+};
+
+// A bot that never fires: it taps its shooter to swap, over and over.
+class AlwaysSwapping : public velk::Node {
+public:
+    static AlwaysSwapping* create() { return velk::createWithInit<AlwaysSwapping>(); }
+    bool init() override {
+        if (!Node::init()) return false;
+        scheduleUpdate();
+        return true;
+    }
+    void update(float dt) override {
+        waited += dt;
+        GameScene* game = GameScene::getRunning();
+        if (waited < 0.3f || game == nullptr || game->getState() != STATE_PLAYING ||
+            game->getEmitters().empty())
+            return;
+        waited = 0.0f;
+        const velk::Vec2 at = game->getEmitters().front()->getEmitterWorldPos();
+        auto& events = velk::Director::getInstance()->getEventDispatcher();
+        events.dispatchTouch(velk::EventTouch::EventCode::BEGAN, 96, at);
+        events.dispatchTouch(velk::EventTouch::EventCode::ENDED, 96, at);
+    }
+
+private:
+    float waited = 0.0f;
+};
+
+struct Result {
+    bool won = false;
+    bool lost = false;
+    float longestReady = 0.0f;  // by the idle watch
+    int shots = 0;
+};
+
+class AutoPlayerTest : public GameFixture {
 protected:
-    AutoPlayerTest() {
-        std::vector<std::string> paths;
-        if (const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR")) paths.push_back(generated);
-        if (const char* content = std::getenv("VELK_CONTENT_DIR")) paths.push_back(content);
-        velk::FileUtils::getInstance().setSearchPaths(paths);
+    // Plays a level from a fresh profile with the given player (an AutoPlayer of `profile`, or
+    // `other`), with the kit a player there owns, for at most `seconds` of play.
+    // A fresh profile on the content pack, with the animations a level started directly needs.
+    void freshStart(uint32_t seed) {
+        useContent();
         for (const char* a : {"animation/baozha.csb", "animation/NewAnimation.csb", "animation/Icecubes.csb",
                               "animation/gift.csb", "animation/jinbidiaoluo.csb"})
             velk::ArmatureDataManager::getInstance().addArmatureFileInfo(a);
-        velk::AnalyticsRecorder::install();
-        velk::Random::seed(11);
-        velk::Random::srand(11);
+        velk::Random::seed(seed);
+        velk::Random::srand(seed);
     }
-    velk::Node* child(const std::string& name) const {
-        velk::Scene* running = velk::Director::getInstance()->getRunningScene();
-        return running != nullptr ? running->getChildByName(name) : nullptr;
+
+    Result play(int level, const std::string& profile, uint32_t seed, velk::Node* other = nullptr,
+                float seconds = 240.0f) {
+        freshStart(seed);
+        PlayerKit kit = PlayerKit::forLevel(level);
+        kit.apply();
+        velk::Scene* scene = GameScene::createScene(level, MODE_LEVEL, kit.props, kit.skills);
+        EXPECT_NE(scene, nullptr);
+        if (scene == nullptr) return {};
+        BotProfile bot;
+        EXPECT_TRUE(other != nullptr || BotProfile::named(profile, bot)) << profile;
+        scene->addChild(other != nullptr ? other : AutoPlayer::create(bot, seed));
+        director().replaceScene(scene);
+        engine.step(kFrame);
+
+        Result r;
+        IdleWatch watch;
+        for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
+            engine.step(kFrame);
+            GameScene* game = GameScene::getRunning();
+            if (game == nullptr) continue;
+            watch.observe(*game, kFrame);
+            r.shots = game->getShotCount();
+            r.won = child("WinDialog") != nullptr || child("LevelUpDialog") != nullptr;
+            r.lost = child("FailDialog") != nullptr;
+            if (r.won || r.lost) break;
+        }
+        r.longestReady = watch.longest;
+        return r;
     }
 };
 
-TEST_F(AutoPlayerTest, WinsTheFirstLevelAndTheResultShows) {
+TEST_F(AutoPlayerTest, EachProfileWinsTheFirstLevel) {
+    for (const std::string& profile : BotProfile::names()) {
+        Result r = play(1, profile, 1);
+        EXPECT_TRUE(r.won) << profile << " after " << r.shots << " shots";
+        EXPECT_LE(r.longestReady, kIdleRule) << profile;
+    }
+}
+
+TEST_F(AutoPlayerTest, NoBallWaitsReadyLongerThanTheIdleRule) {
+    // One level of each aim: crush count, colour, waves, a time limit, a shot limit, and a
+    // level late enough for skills and props.
+    const struct {
+        int level;
+        const char* kind;
+    } levels[] = {{1, "crush count"}, {3, "colour"},     {5, "waves"},
+                  {6, "time limit"},  {8, "shot limit"}, {139, "late, with skills"}};
+    for (const auto& l : levels) {
+        for (const char* profile : {"novice", "casual"}) {
+            Result r = play(l.level, profile, 3);
+            EXPECT_LE(r.longestReady, kIdleRule) << "level " << l.level << " (" << l.kind << "), " << profile;
+            EXPECT_GT(r.shots, 0) << "level " << l.level;
+        }
+    }
+}
+
+TEST_F(AutoPlayerTest, SwapsWhenOnlyTheNextBallMatchesTheChainAndNeverTapsWhilePaused) {
+    freshStart(11);
     velk::Scene* level = GameScene::createScene(1, MODE_LEVEL, {}, {0, 0});
     ASSERT_NE(level, nullptr);
-    AutoPlayer* player = AutoPlayer::create();
-    ASSERT_NE(player, nullptr);
-    level->addChild(player);
-    director().pushScene(level);
-    engine.step(1.0f / 60.0f);
-    auto* game = dynamic_cast<GameScene*>(child("GameScene"));
+    director().replaceScene(level);
+    engine.step(kFrame);
+    GameScene* game = GameScene::getRunning();
     ASSERT_NE(game, nullptr);
+    for (int i = 0; i < 600 && game->getState() != STATE_PLAYING; ++i) engine.step(kFrame);
+    ASSERT_EQ(game->getState(), STATE_PLAYING);
+    engine.stepSeconds(3.0f);
 
-    // Three minutes of play at most.
-    bool result = false;
-    for (int frame = 0; frame < 180 * 60 && !result; ++frame) {
-        engine.step(1.0f / 60.0f);
-        result = child("WinDialog") != nullptr || child("LevelUpDialog") != nullptr;
-        ASSERT_EQ(child("FailDialog"), nullptr) << "lost after " << player->getTapCount() << " taps";
-    }
-    EXPECT_TRUE(result) << "state " << game->getState() << ", score " << game->getScore() << " of "
-                        << game->getTargetScore() << ", " << player->getTapCount() << " taps";
-    EXPECT_GT(game->getCrushCount(), 0);
-    // No taps once the result is up.
-    int taps = player->getTapCount();
-    engine.stepSeconds(2.0f);
-    EXPECT_EQ(player->getTapCount(), taps);
+    std::vector<int> present;
+    for (const auto& line : game->getLines())
+        for (const Ball* b : line->getBalls()) present.push_back(b->getType());
+    int absent = BALL_CYAN;
+    while (absent < BALL_YELLOW && std::count(present.begin(), present.end(), absent) != 0) ++absent;
+    ASSERT_EQ(std::count(present.begin(), present.end(), absent), 0);
+    Emitter* emitter = game->getEmitters().front().get();
+    emitter->changeB1(static_cast<Ball_Type>(absent));
+    emitter->changeB2(static_cast<Ball_Type>(present.front()));
+
+    // Not in the scene: only the actions asked for here.
+    velk::RefPtr<AutoPlayer> player(AutoPlayer::create());
+    ASSERT_TRUE(player->act());
+    EXPECT_EQ(emitter->getB1()->getType(), present.front());
+    EXPECT_EQ(emitter->getB2()->getType(), absent);
+    EXPECT_EQ(game->getShotCount(), 0);
+    engine.stepSeconds(0.5f);
+    ASSERT_TRUE(player->act());
+    EXPECT_EQ(game->getShotCount(), 1) << "the ball of a chain colour is shot";
+
+    game->_pause();
+    EXPECT_FALSE(player->act()) << "nothing while paused";
 }
 
 TEST_F(AutoPlayerTest, AnEndlessRunGoesFromStageToStageAndNeverHangsAtAStageUp) {
@@ -94,20 +223,19 @@ TEST_F(AutoPlayerTest, AnEndlessRunGoesFromStageToStageAndNeverHangsAtAStageUp) 
         SCOPED_TRACE(name);
         BotProfile profile;
         ASSERT_TRUE(BotProfile::named(name, profile));
-        velk::Random::seed(4);
-        velk::Random::srand(4);
+        freshStart(4);
         velk::Scene* run = GameScene::createScene(1, MODE_ENDLESS, {}, {0, 0});
         ASSERT_NE(run, nullptr);
         run->addChild(AutoPlayer::create(profile, 4));
         director().replaceScene(run);
-        engine.step(1.0f / 60.0f);
+        engine.step(kFrame);
         auto* game = dynamic_cast<GameScene*>(child("GameScene"));
         ASSERT_NE(game, nullptr);
         // A minute and a half of play. While the stage-complete banner is up the run stays in
         // its stage-up, and once it plays again the lock is gone.
         int hungAt = -1;
         for (int frame = 0; frame < 90 * 60 && hungAt < 0 && child("LoseDialog") == nullptr; ++frame) {
-            engine.step(1.0f / 60.0f);
+            engine.step(kFrame);
             const bool banner = child("CompleteDialog") != nullptr;
             if ((banner && game->getState() != STATE_STAGE_UP) ||
                 (game->getState() == STATE_PLAYING && game->isLocked()))
@@ -118,40 +246,23 @@ TEST_F(AutoPlayerTest, AnEndlessRunGoesFromStageToStageAndNeverHangsAtAStageUp) 
     }
 }
 
-TEST_F(AutoPlayerTest, SwapsWhenNoChainBallHasTheShootersColour) {
-    velk::Scene* level = GameScene::createScene(1, MODE_LEVEL, {}, {0, 0});
-    ASSERT_NE(level, nullptr);
-    director().pushScene(level);
-    engine.step(1.0f / 60.0f);
-    auto* game = dynamic_cast<GameScene*>(child("GameScene"));
-    ASSERT_NE(game, nullptr);
-    for (int i = 0; i < 600 && game->getState() != STATE_PLAYING; ++i) engine.step(1.0f / 60.0f);
-    ASSERT_EQ(game->getState(), STATE_PLAYING);
-    engine.stepSeconds(3.0f);
+TEST_F(AutoPlayerTest, ABotThatOnlySwapsIsCaughtByTheIdleRule) {
+    Result r = play(1, "", 1, AlwaysSwapping::create(), 20.0f);
+    EXPECT_EQ(r.shots, 0);
+    EXPECT_GT(r.longestReady, kIdleRule);
+}
 
-    std::set<int> present;
-    for (const auto& line : game->getLines())
-        for (const Ball* b : line->getBalls()) present.insert(b->getType());
-    int absent = BALL_CYAN;
-    while (absent < BALL_YELLOW && present.count(absent) != 0) ++absent;
-    ASSERT_EQ(present.count(absent), 0u);
-    Emitter* emitter = game->getEmitters().front().get();
-    emitter->changeB1(static_cast<Ball_Type>(absent));
-    emitter->changeB2(static_cast<Ball_Type>(*present.begin()));
-
-    // Not in the scene: only the taps asked for here.
-    velk::RefPtr<AutoPlayer> player(AutoPlayer::create());
-    ASSERT_TRUE(player->act());
-    EXPECT_EQ(emitter->getB1()->getType(), *present.begin());
-    EXPECT_EQ(emitter->getB2()->getType(), absent);
-    EXPECT_EQ(game->getFlyingBallCount(), 0u);
-    EXPECT_EQ(game->getShotCount(), 0);
-    engine.stepSeconds(0.5f);
-    ASSERT_TRUE(player->act());
-    EXPECT_EQ(game->getShotCount(), 1) << "a ball of its colour is shot at";
-
-    game->_pause();
-    EXPECT_FALSE(player->act()) << "nothing while paused";
+TEST_F(AutoPlayerTest, StrongerProfilesWinMoreOfAFixedSampleOfLevels) {
+    // Twenty levels spread over the pack, one seed each.
+    int wins[3] = {0, 0, 0};
+    const std::vector<std::string> profiles = {"novice", "casual", "expert"};
+    for (int level = 5; level <= 180; level += 9) {
+        for (size_t p = 0; p < profiles.size(); ++p) {
+            if (play(level, profiles[p], 1).won) ++wins[p];
+        }
+    }
+    EXPECT_LT(wins[0], wins[1]) << "novice " << wins[0] << ", casual " << wins[1];
+    EXPECT_LT(wins[1], wins[2]) << "casual " << wins[1] << ", expert " << wins[2];
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ TEST(VelkOptions, TheAutomaticPlayersProfileIsOptional) {
     Parsed before = parse({"--autoplay", "--level", "3"});
     EXPECT_EQ(before.outcome, Options::Outcome::RUN) << before.error;
     EXPECT_EQ(before.options.level, 3);
+    // Without a level it plays the game from the map.
+    EXPECT_EQ(parse({"--autoplay"}).outcome, Options::Outcome::RUN);
+    Parsed kit = parse({"--headless", "--level", "3", "--autoplay", "--kit", "none"});
+    EXPECT_EQ(kit.outcome, Options::Outcome::RUN) << kit.error;
+    EXPECT_EQ(kit.options.kit, Options::Kit::NONE);
 }
 
 TEST(VelkOptions, HelpWinsOverEverythingAfterIt) {
@@ -62,8 +67,12 @@ TEST(VelkOptions, BadArgumentsAreOneLineThatPointsToHelp) {
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"level"}, "unknown option level"},
-        {{"--autoplay"}, "--autoplay needs --level N or --endless"},
-        {{"--autoplay", "--showcase"}, "--autoplay needs --level N or --endless"},
+        {{"--autoplay", "--showcase"}, "--autoplay cannot be used with --showcase"},
+        {{"--autoplay", "--kit", "owned"}, "--kit needs --autoplay with --level N or --endless"},
+        {{"--level", "3", "--kit", "none"}, "--kit needs --autoplay"},
+        {{"--headless", "--level", "3", "--autoplay", "--kit", "owned", "--profile", "p"}, "no --profile"},
+        {{"--headless", "--level", "3", "--autoplay", "--kit", "all"},
+         "--kit needs owned or none, not \"all\""},
         {{"--level", "3", "--endless"}, "cannot be used together"},
         {{"--endless", "--showcase"}, "cannot be used together"},
         {{"--level", "0"}, "--level needs a level number from 1"},

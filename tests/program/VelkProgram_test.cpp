@@ -97,7 +97,8 @@ TEST_F(VelkProgramTest, BadArgumentsEndWithOneLineAndCodeTwo) {
         std::string says;
     } cases[] = {
         {{"--bogus"}, "velk: unknown option --bogus (velk --help lists the options)\n"},
-        {{"--autoplay"}, "velk: --autoplay needs --level N or --endless (velk --help lists the options)\n"},
+        {{"--autoplay", "--showcase"},
+         "velk: --autoplay cannot be used with --showcase (velk --help lists the options)\n"},
         {{"--headless", "--level", "181"}, "velk: there is no level 181; the levels run from 1 to 180\n"},
         {{"--level", "9999"}, "velk: there is no level 9999; the levels run from 1 to 180\n"},
     };
