@@ -105,7 +105,9 @@ void AutoPlayer::playLevel(GameScene& game) {
     float lead = profile.reactionSeconds;
     if (clock < lastShot + gap - lead) return;
     const bool late = waited + lead >= kMaxHold;
-    if (!board.settled() && waited < kSettleCap && !late) return;
+    // On a time limit the player keeps the tempo and waits less for the chains to settle.
+    const float settleCap = board.aim.timeLeft >= 0.0f ? kSettleCapTimed : kSettleCap;
+    if (!board.settled() && waited < settleCap && !late) return;
     if (late) lead = std::max(0.0f, kMaxHold - waited);
     if (clock < nextLook && !late) return;
     Plan plan = planner.plan(board, lead, !swappedSinceShot);

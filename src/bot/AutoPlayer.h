@@ -26,9 +26,10 @@ struct Board;
 class AutoPlayer : public velk::Node {
 public:
     // The longest a ready ball waits while a chain ball can be hit, and the longest the player
-    // waits for the chains to settle before it shoots anyway.
+    // waits for the chains to settle before it shoots anyway (less on a time limit).
     static constexpr float kMaxHold = 1.5f;
     static constexpr float kSettleCap = 0.9f;
+    static constexpr float kSettleCapTimed = 0.3f;
     // How soon the player looks again when it chose to wait for a better shot.
     static constexpr float kLookAgain = 0.25f;
 

@@ -1,6 +1,7 @@
 #include "bot/Board.h"
 
 #include "chain/Ball.h"
+#include "chain/ChainRules.h"
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
 #include "game/GameScene.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kEnteringSteps = 30;
-constexpr int kNearHoleSteps = 300;
 
 velk::Rect worldRect(const velk::Node* node) {
     const velk::Size& size = node->getContentSize();
@@ -63,9 +63,8 @@ Board Board::read(GameScene& game) {
         for (const Ball* b : line.getBalls()) {
             view.chain.balls.push_back({b->getStep(), b->getType(), b->getEffectType(), source++});
         }
-        float v = line.getSpeed();
-        if (line.isSlowed()) v /= 2.0f;
-        if (view.chain.length - line.getFirstBallStep() <= kNearHoleSteps) v = line.getSpeed() / 2.0f;
+        const float v = ChainRules::pushSpeed(line.getSpeed(), line.isSlowed(),
+                                              view.chain.length - line.getFirstBallStep());
         view.stepsPerSecond = line.getState() == LINE_PUSHING ? v : 0.0f;
         view.combo = line.getComboCount();
         view.slowed = line.isSlowed();

@@ -1,114 +1,61 @@
 #include "bot/ChainModel.h"
 
+#include "chain/ChainRules.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kWild = 8;
-constexpr int kIce = 1;
-constexpr int kGift = 3;
-constexpr int kBallSteps = 60;
-// Balls still being moved apart count as touching for matching, as in the game.
-constexpr int kMatchTouch = 62;
+constexpr int kWild = BALL_WILD;
+constexpr int kIce = EFFECT_ICE;
+constexpr int kGift = EFFECT_GIFT;
+constexpr int kBallSteps = ChainRules::kSpacing;
+constexpr int kMatchTouch = ChainRules::kMatchTouch;
 
 }  // namespace
 
-bool ChainModel::matches(int a, int b) { return a == kWild || b == kWild || a == b; }
+bool ChainModel::matches(int a, int b) {
+    return ChainRules::canCrush(static_cast<Ball_Type>(a), static_cast<Ball_Type>(b));
+}
 
 bool ChainModel::touching(size_t a, size_t b) const {
-    return std::abs(balls[a].step - balls[b].step) <= kMatchTouch;
+    return ChainRules::touchForMatch(balls[a].step, balls[b].step);
 }
 
 ChainModel::Group ChainModel::groupAround(size_t i) const {
+    std::vector<ChainBall> chain;
+    chain.reserve(balls.size());
+    for (const ModelBall& b : balls) chain.push_back({b.step, static_cast<Ball_Type>(b.type)});
+    const ChainRules::Match match = ChainRules::findMatch(chain, i);
     Group g;
     g.first = g.last = i;
-    const size_t n = balls.size();
-    auto match = [this](size_t a, size_t b) { return matches(balls[a].type, balls[b].type); };
-    auto neighbour = [n](size_t at, bool towardsHead) -> size_t {
-        if (towardsHead) return at == 0 ? kNone : at - 1;
-        return at + 1 < n ? at + 1 : kNone;
-    };
-
-    if (balls[i].type != kWild) {
-        for (bool towardsHead : {false, true}) {
-            size_t& stop = towardsHead ? g.ahead : g.behind;
-            size_t c = i;
-            for (size_t next = neighbour(c, towardsHead); next != kNone; next = neighbour(c, towardsHead)) {
-                if (!touching(c, next) || !match(c, next) || !match(next, i)) {
-                    stop = next;
-                    break;
-                }
-                (towardsHead ? g.first : g.last) = next;
-                c = next;
-            }
-        }
-        return g;
+    for (size_t k : match.group) {
+        g.first = std::min(g.first, k);
+        g.last = std::max(g.last, k);
     }
-
-    // A wildcard: the touching wildcards on each side belong to it; A and B are the first
-    // coloured balls beyond them. It joins both sides when A and B match, else the front side
-    // when that alone can make a group, else the back side.
-    size_t lo = i, hi = i;
-    auto wildSide = [&](bool towardsHead, size_t& stop) -> size_t {
-        size_t x = neighbour(i, towardsHead);
-        if (x == kNone) return kNone;
-        stop = x;
-        if (!touching(x, i)) return kNone;
-        if (balls[x].type == kWild) stop = kNone;
-        while (x != kNone && balls[x].type == kWild) {
-            (towardsHead ? lo : hi) = x;
-            size_t q = neighbour(x, towardsHead);
-            if (q != kNone && !touching(x, q)) stop = q;
-            x = (q != kNone && touching(x, q)) ? q : kNone;
-        }
-        return x;
-    };
-    size_t a = wildSide(true, g.ahead);
-    size_t b = wildSide(false, g.behind);
-    // The far end of the run of matching touching balls from `from`, away from the wildcard.
-    auto runEnd = [&](size_t from, bool towardsHead, size_t& count) -> size_t {
-        count = 0;
-        if (from == kNone) return kNone;
-        count = 1;
-        size_t end = from;
-        for (size_t next = neighbour(end, towardsHead); next != kNone; next = neighbour(next, towardsHead)) {
-            if (!touching(end, next) || !match(end, next) || !match(from, next)) break;
-            end = next;
-            ++count;
-        }
-        return end;
-    };
-    size_t l1 = 0, l2 = 0;
-    size_t frontEnd = runEnd(a, true, l1);
-    size_t backEnd = runEnd(b, false, l2);
-    const size_t wilds = hi - lo + 1;
-    g.first = lo;
-    g.last = hi;
-    if (a != kNone && b != kNone && match(a, b)) {
-        g.first = frontEnd;
-        g.last = backEnd;
-        g.ahead = neighbour(frontEnd, true);
-        g.behind = neighbour(backEnd, false);
-    } else if (l1 > 0 && (l1 > 1 || wilds >= 2)) {
-        g.first = frontEnd;
-        g.ahead = neighbour(frontEnd, true);
-    } else if (l2 > 0) {
-        g.last = backEnd;
-        g.behind = neighbour(backEnd, false);
-    }
+    g.ahead = match.ahead < 0 ? kNone : static_cast<size_t>(match.ahead);
+    g.behind = match.behind < 0 ? kNone : static_cast<size_t>(match.behind);
     return g;
+}
+
+std::vector<int> ChainModel::steps() const {
+    std::vector<int> out;
+    out.reserve(balls.size());
+    for (const ModelBall& b : balls) out.push_back(b.step);
+    return out;
+}
+
+void ChainModel::setSteps(const std::vector<int>& steps) {
+    for (size_t k = 0; k < balls.size() && k < steps.size(); ++k) balls[k].step = steps[k];
 }
 
 void ChainModel::shiftPiece(size_t i, bool towardsHead, int delta) {
     if (i >= balls.size() || delta == 0) return;
-    size_t from = i, to = i;
-    if (towardsHead) {
-        while (from > 0 && balls[from - 1].step - balls[from].step <= kBallSteps) --from;
-    } else {
-        while (to + 1 < balls.size() && balls[to].step - balls[to + 1].step <= kBallSteps) ++to;
-    }
-    for (size_t k = from; k <= to; ++k) balls[k].step += delta;
+    std::vector<int> s = steps();
+    if (towardsHead) ChainRules::pushRun(s, i, delta);
+    else ChainRules::pullRun(s, i, delta);
+    setSteps(s);
 }
 
 size_t ChainModel::insert(size_t hit, bool front, int type) {
@@ -189,11 +136,11 @@ ShotOutcome ChainModel::resolve(size_t index, int combo, bool closures) {
             if (b.effect == kGift) ++out.gifts;
         }
         out.crushed += crushedHere;
-        out.points += crushedHere * (combo * 5 + 10);
+        out.points += ChainRules::crushPoints(crushedHere, combo);
         ++combo;
         if (reaction) {
             ++out.reactions;
-            out.points += out.reactions * 10;
+            out.points += ChainRules::doubleHitPoints(out.reactions);
         }
         const bool attracts = g.ahead != kNone && g.behind != kNone && g.ahead != g.behind &&
                               std::abs(balls[g.ahead].step - balls[g.behind].step) > kMatchTouch - 1 &&
@@ -209,7 +156,7 @@ ShotOutcome ChainModel::resolve(size_t index, int combo, bool closures) {
         // The joined piece finds no group and recoils two balls from its front.
         size_t front = ahead;
         while (front > 0 && balls[front - 1].step - balls[front].step <= kBallSteps) --front;
-        shiftPiece(front, false, -2 * kBallSteps);
+        shiftPiece(front, false, -ChainRules::rollbackDistance(1));
         break;
     }
     return out;
@@ -240,18 +187,12 @@ ShotOutcome ChainModel::play(size_t hit, bool front, int type, int combo, bool c
     return converts ? convert(at) : resolve(at, combo, closures);
 }
 
-void ChainModel::push(int steps) {
-    if (balls.empty() || steps <= 0) return;
-    size_t from = balls.size() - 1;
-    int left = steps;
-    while (left > 0) {
-        while (from > 0 && balls[from - 1].step - balls[from].step <= kBallSteps) --from;
-        int move = left;
-        if (from > 0) move = std::min(left, balls[from - 1].step - balls[from].step - kBallSteps);
-        for (size_t k = from; k < balls.size(); ++k) balls[k].step += move;
-        left -= move;
-        if (from == 0) break;
-    }
+void ChainModel::push(int n) {
+    if (balls.empty() || n <= 0) return;
+    // As the steady push moves it: the tail and the touching run in front of it.
+    std::vector<int> s = steps();
+    ChainRules::pushRun(s, s.size() - 1, n);
+    setSteps(s);
 }
 
 int ChainModel::room() const {

@@ -5,7 +5,8 @@
 // group it makes, the crushes and gap closures that follow, and the chain's steady push. It is a
 // model for choosing shots, not a second game: sounds, popups, new balls and frame-by-frame
 // knock-backs are left out and moves are applied whole, so it stays cheap enough to try every
-// shot a player could take, several times a second.
+// shot a player could take, several times a second. The match rule and the step arithmetic are
+// the game's own (ChainRules).
 
 #include <array>
 #include <cstddef>
@@ -60,8 +61,9 @@ public:
     // The shot's whole play: insert, then resolve (or convert).
     ShotOutcome play(size_t hit, bool front, int type, int combo, bool converts, bool closures = true);
 
-    // The rear piece moves `steps` forward, taking along the pieces it reaches.
-    void push(int steps);
+    // One frame of the steady push: the tail and the touching run in front of it move n steps
+    // (a piece it runs into joins on the next frame, as in the game).
+    void push(int n);
     // Steps the head can still travel before it reaches the hole, counting the gaps the rear
     // must close first (while balls still enter, the one between the path start and the tail
     // too): the room the chain has left.
@@ -71,6 +73,8 @@ public:
 
 private:
     bool touching(size_t a, size_t b) const;
+    std::vector<int> steps() const;
+    void setSteps(const std::vector<int>& steps);
     // Moves balls[i] and every ball touching it on one side by `delta` steps.
     void shiftPiece(size_t i, bool towardsHead, int delta);
     // The gap between balls[front] and balls[front + 1] closes when both have the same colour;

@@ -290,22 +290,27 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
             velk::Vec2 dir = d * (1.0f / dist);
             velk::Vec2 tap;
             if (!board.tapFor(static_cast<int>(s), dir, std::max(dist, 60.0f), tap)) continue;
-            const velk::Vec2 laserEnd = shooter.start + dir * GameScene::kLaserReach;
-            if (shooter.skill == 0 && ready(SKILL_LASER)) {
-                int count = 0;
-                clearedNear(board, casts, 0, shooter.start, &laserEnd, laserWidth, count);
-                bestLaser = std::max(bestLaser, count);
-            }
-            if (shooter.skill == SKILL_LASER) {
+            // A bomb or laser aim: what it clears, kept when it is the best so far.
+            auto skillAim = [&](int frame, const velk::Vec2& centre, const velk::Vec2* end, float radius) {
                 Option o;
                 int count = 0;
-                o.value = clearedNear(board, casts, 0, shooter.start, &laserEnd, laserWidth, count);
+                o.value = clearedNear(board, casts, frame, centre, end, radius, count);
                 o.outcome.crushed = count;
                 o.shooter = static_cast<int>(s);
                 o.aim = aims[i];
                 o.reach = dist;
                 if (better(o, skillShot)) skillShot = o;
+                return count;
+            };
+            const velk::Vec2 laserEnd = shooter.start + dir * GameScene::kLaserReach;
+            if (shooter.skill == SKILL_LASER) {
+                skillAim(0, shooter.start, &laserEnd, laserWidth);
                 continue;
+            }
+            if (shooter.skill == 0 && ready(SKILL_LASER)) {
+                int count = 0;
+                clearedNear(board, casts, 0, shooter.start, &laserEnd, laserWidth, count);
+                bestLaser = std::max(bestLaser, count);
             }
             Hit hit = fly(board, reach, casts, dir);
             if (!hit.found) {
@@ -324,14 +329,7 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
                 bestBurst = std::max(bestBurst, count);
             }
             if (shooter.skill == SKILL_BURST) {
-                Option o;
-                int count = 0;
-                o.value = clearedNear(board, casts, hit.frame, hit.at, nullptr, burstRadius, count);
-                o.outcome.crushed = count;
-                o.shooter = static_cast<int>(s);
-                o.aim = aims[i];
-                o.reach = dist;
-                if (better(o, skillShot)) skillShot = o;
+                skillAim(hit.frame, hit.at, nullptr, burstRadius);
                 continue;
             }
             reachable[static_cast<size_t>(hit.line)][hit.ball] = 1;
@@ -434,9 +432,12 @@ Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
     }
     const int shot = chosen.outcome.crushed;
     int skill = 0;
+    // On a time limit holding the chains back costs time too: only at the last moment.
+    const bool timed = board.aim.timeLeft >= 0.0f;
+    const bool holdBack = danger < (timed ? profile.skillDangerSeconds / 2 : profile.skillDangerSeconds);
     if (danger < profile.skillDangerSeconds) {
-        if (ready(SKILL_ROLLBACK)) skill = SKILL_ROLLBACK;
-        else if (ready(SKILL_SLOWDOWN) && !slowed) skill = SKILL_SLOWDOWN;
+        if (holdBack && ready(SKILL_ROLLBACK)) skill = SKILL_ROLLBACK;
+        else if (holdBack && ready(SKILL_SLOWDOWN) && !slowed) skill = SKILL_SLOWDOWN;
         else if (ready(SKILL_BURST) && bestBurst >= 3) skill = SKILL_BURST;
         else if (ready(SKILL_LASER) && bestLaser >= 3) skill = SKILL_LASER;
     }

@@ -105,10 +105,14 @@ TEST(ChainModel, TheRearPiecePushesAndTheRoomCountsTheGaps) {
     // A front piece at 1000/940, a rear piece at 700/640: a gap of 180 steps of slack.
     for (int s : {1000, 940, 700, 640}) m.balls.push_back({s, 1, 0, -1});
     EXPECT_EQ(m.room(), 2000 - 1000 + 180);
-    m.push(100);
+    // Two steps a frame, as a slow chain moves.
+    auto frames = [&m](int n) {
+        for (int i = 0; i < n; ++i) m.push(2);
+    };
+    frames(50);
     EXPECT_EQ(m.balls[0].step, 1000) << "the front piece waits for the rear";
     EXPECT_EQ(m.balls[2].step, 800);
-    m.push(200);
+    frames(100);
     EXPECT_EQ(m.balls[1].step - m.balls[2].step, 60) << "the rear piece reaches the front one";
     EXPECT_EQ(m.balls[0].step, 1120) << "and pushes it on with the rest of the 200 steps";
     EXPECT_EQ(m.room(), 2000 - 1120);

@@ -8,7 +8,7 @@
 #include "progress/UserData.h"
 #include "tests/support/FreshGame.h"
 
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/services/HostBridge.h"
 #include "engine/services/Random.h"
 
