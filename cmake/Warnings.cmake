@@ -15,6 +15,16 @@ if(VELK_SANITIZE)
                                               -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(velk_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
+if(VELK_FUZZ)
+  # Every library carries the fuzzer's coverage and both sanitizers; the harnesses link the
+  # fuzzer itself (fuzz/CMakeLists.txt).
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VELK_FUZZ needs clang (the fuzz preset sets clang-14)")
+  endif()
+  target_compile_options(velk_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                              -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(velk_flags INTERFACE -fsanitize=address,undefined)
+endif()
 # Sources include paths from the source root, never "..".
 target_include_directories(velk_flags INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 

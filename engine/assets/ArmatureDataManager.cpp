@@ -264,10 +264,14 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
         logWarning("%s: armature is named \"%s\"; registered as \"%s\"", source.c_str(), data.name.c_str(),
                    name.c_str());
     }
-    data.name = name;
-    _armatures[name] = std::make_shared<const ArmatureData>(std::move(data));
+    addArmatureData(name, std::move(data));
     _files.insert(file);
     return true;
+}
+
+void ArmatureDataManager::addArmatureData(const std::string& name, ArmatureData data) {
+    data.name = name;
+    _armatures[name] = std::make_shared<const ArmatureData>(std::move(data));
 }
 
 std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string& name) const {

@@ -46,6 +46,9 @@ public:
 
     // Shared so that armatures already made keep their data when a file is registered again.
     std::shared_ptr<const ArmatureData> getArmatureData(const std::string& name) const;
+    // Registers parsed data under a name, replacing what the name had (armatures already made
+    // keep theirs).
+    void addArmatureData(const std::string& name, ArmatureData data);
     void removeArmatureData(const std::string& name);
     void clear();
 

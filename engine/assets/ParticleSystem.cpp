@@ -61,6 +61,10 @@ bool ParticleSystem::readDescription(const std::string& file, ParticleDescriptio
         logError("%s: particle document missing, damaged or empty", file.c_str());
         return false;
     }
+    return readDescription(doc, file, d);
+}
+
+bool ParticleSystem::readDescription(const ValueMap& doc, const std::string& file, ParticleDescription& d) {
     // Every number is held to what it measures (DocumentNumber); -1 keeps its special meaning
     // for the duration (forever) and the end size (the start size).
     using Range = DocumentNumber::Range;

@@ -20,6 +20,7 @@
 //   spinStart, spinEnd   clockwise degrees over the particle's life           (0, 0)
 //   additive             true for light-like blending                          (false)
 
+#include "engine/assets/Value.h"
 #include "engine/core/Node.h"
 #include "engine/ui/SpriteFrame.h"
 
@@ -54,6 +55,8 @@ public:
     static ParticleSystem* createWithDescription(const ParticleDescription& description);
     // Reads a document into a description; false (logged) when it is missing or damaged.
     static bool readDescription(const std::string& file, ParticleDescription& out);
+    // The same from a document already read; `file` names it in log lines.
+    static bool readDescription(const ValueMap& document, const std::string& file, ParticleDescription& out);
     // Each system draws from a sequence of its own, seeded from a process-wide chain of seeds;
     // this puts the chain back to its start, as in a fresh process (engine resets).
     static void resetSeeds();

@@ -14,22 +14,38 @@ namespace {
 
 constexpr int kSamples = 4;
 
-// Coverage of one sample point in shape space: x and y in -1..1, y up.
-float coverage(const std::string& kind, float x, float y, float aspect) {
+enum class Shape { Circle, Glow, Ring, Rect, RoundRect, Diamond, Triangle, Star, Unknown };
+
+Shape shapeOf(const std::string& kind) {
+    static const std::pair<const char*, Shape> kinds[] = {
+        {"circle", Shape::Circle},       {"glow", Shape::Glow},
+        {"ring", Shape::Ring},           {"rect", Shape::Rect},
+        {"roundrect", Shape::RoundRect}, {"diamond", Shape::Diamond},
+        {"triangle", Shape::Triangle},   {"star", Shape::Star}};
+    for (const auto& [name, shape] : kinds) {
+        if (kind == name) return shape;
+    }
+    return Shape::Unknown;
+}
+
+// Coverage of one sample point in shape space: x and y in -1..1, y up. The kind is resolved
+// once per picture: a large one takes millions of samples.
+float coverage(Shape kind, float x, float y, float aspect) {
     float r = std::sqrt(x * x + y * y);
-    if (kind == "circle") return r <= 1.0f ? 1.0f : 0.0f;
-    if (kind == "glow") return r >= 1.0f ? 0.0f : (1.0f - r) * (1.0f - r);
-    if (kind == "ring") return r <= 1.0f && r >= 0.72f ? 1.0f : 0.0f;
-    if (kind == "rect") return 1.0f;
-    if (kind == "roundrect") {
+    switch (kind) {
+    case Shape::Circle: return r <= 1.0f ? 1.0f : 0.0f;
+    case Shape::Glow: return r >= 1.0f ? 0.0f : (1.0f - r) * (1.0f - r);
+    case Shape::Ring: return r <= 1.0f && r >= 0.72f ? 1.0f : 0.0f;
+    case Shape::Rect: return 1.0f;
+    case Shape::RoundRect: {
         float radius = 0.35f;
         float ax = std::fabs(x) * aspect, ay = std::fabs(y);
         float cx = std::max(ax - (aspect - radius), 0.0f), cy = std::max(ay - (1.0f - radius), 0.0f);
         return cx * cx + cy * cy <= radius * radius ? 1.0f : 0.0f;
     }
-    if (kind == "diamond") return std::fabs(x) + std::fabs(y) <= 1.0f ? 1.0f : 0.0f;
-    if (kind == "triangle") return y >= -1.0f && std::fabs(x) <= (1.0f - y) * 0.5f ? 1.0f : 0.0f;
-    if (kind == "star") {
+    case Shape::Diamond: return std::fabs(x) + std::fabs(y) <= 1.0f ? 1.0f : 0.0f;
+    case Shape::Triangle: return y >= -1.0f && std::fabs(x) <= (1.0f - y) * 0.5f ? 1.0f : 0.0f;
+    case Shape::Star: {
         // Five points, one straight up: inside when the radius is under the star's outline there.
         float angle = std::atan2(x, y);
         float sector = 2.0f * kPi / 5.0f;
@@ -46,19 +62,14 @@ float coverage(const std::string& kind, float x, float y, float aspect) {
         float t = (px * (-dy) - py * (-dx)) / det;
         return r <= t ? 1.0f : 0.0f;
     }
+    case Shape::Unknown: break;
+    }
     return 0.0f;
 }
 
 }  // namespace
 
-bool ShapeTexture::isKnownKind(const std::string& kind) {
-    static const char* kinds[] = {"circle",    "glow", "ring",     "rect",
-                                  "roundrect", "star", "triangle", "diamond"};
-    for (const char* k : kinds) {
-        if (kind == k) return true;
-    }
-    return false;
-}
+bool ShapeTexture::isKnownKind(const std::string& kind) { return shapeOf(kind) != Shape::Unknown; }
 
 Texture2D* ShapeTexture::get(const std::string& kind, int width, int height) {
     if (!isKnownKind(kind)) {
@@ -72,6 +83,7 @@ Texture2D* ShapeTexture::get(const std::string& kind, int width, int height) {
     TextureCache& cache = TextureCache::getInstance();
     if (Texture2D* cached = cache.getTextureForKey(key)) return cached;
 
+    const Shape shape = shapeOf(kind);
     Bitmap bitmap(width, height);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     for (int py = 0; py < height; ++py) {
@@ -82,7 +94,7 @@ Texture2D* ShapeTexture::get(const std::string& kind, int width, int height) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     float x = ((px + (sx + 0.5f) / kSamples) / width) * 2.0f - 1.0f;
                     float y = 1.0f - ((py + (sy + 0.5f) / kSamples) / height) * 2.0f;
-                    sum += coverage(kind, x, y, aspect);
+                    sum += coverage(shape, x, y, aspect);
                 }
             }
             float alpha = sum / (kSamples * kSamples);

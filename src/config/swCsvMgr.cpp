@@ -116,6 +116,15 @@ void swCsvMgr::LoadCsv(const std::string& name) {
         velk::logError("swCsvMgr::LoadCsv open file failed : %s", source.c_str());
         return;
     }
+    LoadCsvText(name, text, source);
+}
+
+void swCsvMgr::LoadCsvText(const std::string& name, const std::string& text, const std::string& source) {
+    const auto entry = _parsers.find(name);
+    if (entry == _parsers.end()) {
+        velk::logError("swCsvMgr::LoadCsv no table named \"%s\"", name.c_str());
+        return;
+    }
 
     // std::string keeps a zero after its bytes, so the line reader always finds an end.
     const char* position = text.c_str();

@@ -61,6 +61,9 @@ public:
     const std::vector<std::string>& GetNames() const { return _names; }
     void FindAllCsv();
     void LoadCsv(const std::string& name);
+    // Reads a table's whole text (as a file holds it) into that table; `source` names it in log
+    // lines. LoadCsv reads the file and comes here.
+    void LoadCsvText(const std::string& name, const std::string& text, const std::string& source);
     // Copies one line of `in` into `out` (at most capacity - 1 bytes, a line feed consumed but
     // not copied, a final carriage return dropped) and returns where the next line begins.
     static const char* GetLineFromBuffer(char* out, const char* in, int capacity);
