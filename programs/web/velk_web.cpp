@@ -126,10 +126,10 @@ void launch() {
     }
     seedRandom(state.options);
     if (state.options.autoplay) {
-        // One player for the whole page: it follows the game into every level, from the map too.
+        // One player for the whole page: it takes the shots of every level the person starts.
         state.player =
             AutoPlayer::create(state.options.botProfile, state.options.seeded ? state.options.seed : 0);
-        if (state.player) state.player->follow();
+        if (state.player) state.player->follow(AutoPlayer::Reach::levels);
     }
     if (directStart(state.options)) {
         if (velk::Scene* scene = directScene(state.options)) {

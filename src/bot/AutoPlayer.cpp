@@ -49,9 +49,10 @@ AutoPlayer::~AutoPlayer() {
     if (following && isRunning()) onExit();
 }
 
-void AutoPlayer::follow() {
+void AutoPlayer::follow(Reach reach) {
     if (following || getParent() != nullptr) return;
     following = true;
+    pilotsDialogs = reach == Reach::wholeRun;
     onEnter();
 }
 
@@ -73,7 +74,7 @@ void AutoPlayer::update(float dt) {
         // Between shots the clock stops: waits are counted in seconds of play.
         readySince = -1.0f;
         havePending = false;
-        if (following) pilot.step(dt, finger);
+        if (pilotsDialogs) pilot.step(dt, finger);
         return;
     }
     clock += dt;

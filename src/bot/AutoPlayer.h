@@ -39,8 +39,11 @@ public:
     ~AutoPlayer() override;
     void update(float dt) override;
 
+    // How much of the game a following player takes on: only the shots of the levels a person
+    // starts (the page's player), or the whole run, the map and the dialogs included.
+    enum class Reach { levels, wholeRun };
     // Keeps the player on stage by itself, so that it follows the game from scene to scene.
-    void follow();
+    void follow(Reach reach = Reach::wholeRun);
     const DialogPilot& getPilot() const { return pilot; }
 
     // One look and one action now, with no reaction time (tests); false when the game was not
@@ -67,6 +70,7 @@ private:
     Finger finger;
     std::mt19937 rng;
     bool following = false;
+    bool pilotsDialogs = false;
 
     float clock = 0.0f;        // seconds of play seen
     float readySince = -1.0f;  // since when a ball has been ready with a target, or -1
