@@ -63,6 +63,7 @@ struct Run {
     std::optional<velk::Size> frame;
     std::optional<int64_t> clockMicros;
     std::optional<std::vector<velk::UserDefault::SavedValue>> profile;
+    std::vector<int> props;  // the props the level starts with
 };
 
 int utcOffsetAt(int64_t micros) {
@@ -93,6 +94,7 @@ bool takeRunFrom(Run& run) {
     run.frame = start.frame;
     run.clockMicros = start.clockMicros;
     run.profile = start.profile;
+    run.props = start.props;
     if (recording.program != kProgram) {
         std::fprintf(stderr, "velk: %s was recorded by %s; this is %s (replaying anyway)\n",
                      options.replay.c_str(), recording.program.c_str(), kProgram);
@@ -289,6 +291,7 @@ Recording recordingStart(const Run& run) {
                          : velk::Device::getLanguageCode(velk::Device::getCurrentLanguage());
     start.host = options.hostArguments;
     start.profile = velk::UserDefault::getInstance().getAllValues();
+    start.props = run.props;
     return recording;
 }
 
@@ -362,10 +365,11 @@ int runHeadless(Run& run) {
     if (status == 0) status = setUpContent(options);
     if (status == 0 && !prepareSession(run, session)) status = Options::kExitBadArguments;
     // The kit goes into the stores before the start is recorded, so that a replay starts from it.
-    const std::vector<int> props = status == 0 ? applyKit(options) : std::vector<int>();
+    if (status == 0 && !run.replay) run.props = applyKit(options);
     Recording start = status == 0 && !options.record.empty() ? recordingStart(run) : Recording();
     velk::RefPtr<AutoPlayer> player;
-    if (status == 0) status = launch(options, props, player) ? Options::kExitDone : Options::kExitCannotRun;
+    if (status == 0)
+        status = launch(options, run.props, player) ? Options::kExitDone : Options::kExitCannotRun;
     if (status == 0 && !startRecording(options, std::move(start), session))
         status = Options::kExitScreenshotFailed;
     if (status == 0) {
@@ -440,7 +444,7 @@ int runWindow(Run& run) {
     // Bad arguments are told first; then, without a display, the window would run unseen for ever.
     if (status == 0) status = checkDisplay();
     // The kit goes into the stores before the start is recorded, so that a replay starts from it.
-    const std::vector<int> props = status == 0 ? applyKit(options) : std::vector<int>();
+    if (status == 0 && !run.replay) run.props = applyKit(options);
     Recording start = status == 0 && !options.record.empty() ? recordingStart(run) : Recording();
     // The game's reports go to a file in the profile folder; a replay's go nowhere.
     if (options.replay.empty()) {
@@ -448,7 +452,8 @@ int runWindow(Run& run) {
             std::make_unique<velk::AnalyticsFileSink>(velk::AnalyticsFileSink::defaultPath()));
     }
     velk::RefPtr<AutoPlayer> player;
-    if (status == 0) status = launch(options, props, player) ? Options::kExitDone : Options::kExitCannotRun;
+    if (status == 0)
+        status = launch(options, run.props, player) ? Options::kExitDone : Options::kExitCannotRun;
     if (status == 0 && !startRecording(options, std::move(start), session))
         status = Options::kExitScreenshotFailed;
     if (status == 0) {
@@ -478,7 +483,7 @@ int main(int argc, char** argv) {
         return Options::kExitBadArguments;
     case Options::Outcome::RUN: break;
     }
-    Run run{options, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    Run run{options, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}};
     if (!options.replay.empty()) {
         run.replay = Recording::load(options.replay, error);
         if (!run.replay) {

@@ -117,6 +117,14 @@ RecordedStart readStart(const Json& start) {
         out.host[option] = value.get<std::string>();
     }
     out.profile = readProfile(member(start, "profile"));
+    if (start.contains("props")) {
+        const Json& props = start["props"];
+        if (!props.is_array()) throw Bad{"\"props\" is not a list"};
+        for (const Json& id : props) {
+            if (!id.is_number_integer()) throw Bad{"a prop id is not a whole number"};
+            out.props.push_back(id.get<int>());
+        }
+    }
     return out;
 }
 
@@ -309,6 +317,7 @@ std::string Recording::startLine(const Recording& recording) {
                      {"language", start.language},
                      {"host", host},
                      {"profile", profileJson(start.profile)}};
+    if (!start.props.empty()) json["start"]["props"] = start.props;
     return json.dump();
 }
 

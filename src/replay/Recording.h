@@ -15,7 +15,8 @@
 // "clock_us" is the game's clock at the start in microseconds since 1970 (it then moves by
 // "dt" a frame); "utc_offset_s" the local time zone's offset then; "frame" the frame size
 // in pixels; "host" the desktop host's settings as its options; "profile" every saved value
-// the run started with (integers, booleans and texts).
+// the run started with (integers, booleans and texts); "props", only when a level started
+// with props, their ids.
 //
 // Then one line per event, in the order they happened. "f" is the number of frames run
 // before it: input with "f" K reached the game after frame K-1 and before frame K.
@@ -61,6 +62,7 @@ struct RecordedStart {
     std::string language = "en";
     std::map<std::string, std::string> host;
     std::vector<velk::UserDefault::SavedValue> profile;
+    std::vector<int> props;  // the props a level started with
 };
 
 struct RecordedEvent {

@@ -26,6 +26,7 @@ Recording sample() {
     recording.start.frame = velk::Size(480.0f, 853.3333f);
     recording.start.language = "zh";
     recording.start.host = {{"--ads", "skip"}, {"--banner-height", "150.7"}};
+    recording.start.props = {4, 6};
     recording.start.profile = {{"save_gold", velk::UserDefault::Kind::INTEGER, 250, ""},
                                {"save_unlock_data", velk::UserDefault::Kind::TEXT, 0, "1,300,2|2,0,0"},
                                {"sound_switch", velk::UserDefault::Kind::BOOL, 0, ""}};
@@ -78,6 +79,7 @@ TEST(Recording, EveryEventKindReadsBackAsWritten) {
     EXPECT_EQ(read->start.utcOffsetSeconds, -18000);
     EXPECT_EQ(read->start.frame.height, 853.3333f);
     EXPECT_EQ(read->start.host, original.start.host);
+    EXPECT_EQ(read->start.props, (std::vector<int>{4, 6}));
     ASSERT_EQ(read->start.profile.size(), 3u);
     EXPECT_EQ(read->start.profile[1].text, "1,300,2|2,0,0");
     EXPECT_EQ(read->start.profile[2].kind, velk::UserDefault::Kind::BOOL);
@@ -115,6 +117,7 @@ TEST(Recording, RefusesOtherFormatsAndDamagedLines) {
          "run.rec: recording format version 2 is not known (this program reads version 1)"},
         {replaced("\"scene\":\"level\"", "\"scene\":\"showcase\""), "run.rec:1: scene \"showcase\""},
         {replaced("\"profile\":{", "\"profile\":{\"save_x\":[1],"), "run.rec:1: profile value \"save_x\""},
+        {replaced("\"props\":[4,6]", "\"props\":[4,\"six\"]"), "run.rec:1: a prop id is not a whole number"},
         {start + "{\"f\":3,\"touch\":\"pressed\",\"points\":[[0,1,2]]}\n", "run.rec:2: touch \"pressed\""},
         {start + "{\"f\":3,\"touch\":\"began\",\"points\":[[0,1]]}\n",
          "run.rec:2: a point is not [id, x, y]"},

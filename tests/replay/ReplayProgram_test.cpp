@@ -123,6 +123,17 @@ TEST_F(ReplayProgram, BotGamesOfATwoLineLevelAndOfAnEndlessRunReplayToTheSameRep
     }
 }
 
+TEST_F(ReplayProgram, ARunWithTheKitOfALateLevelReplaysWithItsSkillsAndProps) {
+    const fs::path recording = recordBotGame(VELK_PROGRAM, {"--level", "60", "--kit", "owned"}, "kit");
+    const RunReport played = report(folder / "kit.json");
+    EXPECT_GT(played.skillsUsed, 0);
+    EXPECT_GT(played.propsUsed, 0);
+    Outcome replayed = velk(
+        {"--headless", "--replay", recording.string(), "--report", (folder / "kit-replay.json").string()});
+    EXPECT_EQ(replayed.status, 0) << replayed.errors;
+    EXPECT_EQ(readFile(folder / "kit-replay.json"), readFile(folder / "kit.json"));
+}
+
 TEST_F(ReplayProgram, ASeededRunRepeatsItselfAndReportsAWin) {
     const std::vector<std::string> args = {"--headless", "--level",      "1",       "--autoplay", "--seed",
                                            "9",          "--until-over", "--report"};
