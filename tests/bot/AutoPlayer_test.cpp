@@ -172,7 +172,7 @@ TEST_F(AutoPlayerTest, NoBallWaitsReadyLongerThanTheIdleRule) {
     } levels[] = {{1, "crush count"}, {3, "colour"},     {5, "waves"},
                   {6, "time limit"},  {8, "shot limit"}, {139, "late, with skills"}};
     for (const auto& l : levels) {
-        for (const char* profile : {"novice", "casual"}) {
+        for (const std::string& profile : BotProfile::names()) {
             Result r = play(l.level, profile, 3);
             EXPECT_LE(r.longestReady, kIdleRule) << "level " << l.level << " (" << l.kind << "), " << profile;
             EXPECT_GT(r.shots, 0) << "level " << l.level;

@@ -193,8 +193,11 @@ bool plotEndless(const Summary& s, const std::string& folder) {
     }
     if (!any) return true;
     Chart chart(900, 420, "Endless stage reached (each run a point, bar: mean)", "profile", "stage");
-    chart.setRange(0.5, s.profiles().size() + 0.5, 0, top + 1);
-    chart.drawAxes(0, 0, std::min(top + 1, 10), false);
+    // Whole stages on the axis: a step that gives at most eight ticks.
+    const int step = std::max(1, (top + 8) / 8);
+    const int ticks = (top + step) / step;
+    chart.setRange(0.5, s.profiles().size() + 0.5, 0, step * ticks);
+    chart.drawAxes(0, 0, ticks, false);
     chart.drawCategories(s.profiles());
     for (size_t p = 0; p < s.profiles().size(); ++p) {
         std::vector<int> stages = s.endlessStages(s.profiles()[p]);
