@@ -37,6 +37,9 @@ protected:
         FileUtils::getInstance().setSearchPaths({});
     }
 
+    // Far above a click's length: a loaded machine can starve the mixer's thread for seconds.
+    static constexpr double kPatience = 30.0;
+
     // Polls the engine until [id] is no longer playing; false after [seconds].
     static bool waitForEnd(unsigned id, double seconds) {
         Uint64 start = SDL_GetTicks64();
@@ -55,10 +58,10 @@ TEST_F(SdlAudioBackendTest, AShortEffectEndsByItselfAndAPausedOneWaits) {
     unsigned click = audio.playEffect("sound/ev_button_click.mp3", false, 2.0f);
     EXPECT_NE(held, 0u);
     EXPECT_NE(click, held);
-    EXPECT_TRUE(waitForEnd(click, 5.0)) << "the resampled click never ended";
+    EXPECT_TRUE(waitForEnd(click, kPatience)) << "the resampled click never ended";
     EXPECT_TRUE(audio.isEffectPlaying(held)) << "a paused effect does not run out";
     audio.resumeEffect(held);
-    EXPECT_TRUE(waitForEnd(held, 5.0));
+    EXPECT_TRUE(waitForEnd(held, kPatience));
 }
 
 TEST_F(SdlAudioBackendTest, AFileThatCannotBeLoadedEndsAtOnceAndIsLoggedOnce) {
