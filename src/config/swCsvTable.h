@@ -2,19 +2,35 @@
 
 // A loaded table: records by their integer key, in key order, owned by the table. Records are
 // made only while the table loads and never change afterwards. A key met a second time keeps
-// the first record; the later one is freed.
+// the first record; the later one is freed. The record's schema (swCsvSchema.h) says how a line
+// is read: its columns in file order, the first one the key.
 
 #include "config/swCsvTableBase.h"
 
 #include <map>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 template <typename Record>
 class swCsvTable : public swCsvTableBase {
 public:
-    using swCsvTableBase::swCsvTableBase;
+    using Row = Record;
+
+    explicit swCsvTable(std::string name) : swCsvTableBase(std::move(name), columnCount()) {}
+
+    // Reads one record line, column by column.
+    void SetData(const std::vector<std::string>& fields) override {
+        auto record = std::make_unique<Record>();
+        beginRow(fields);
+        Record::forEachColumn(
+            [this, &record](const char* column, auto member) { readColumn(column, (*record).*member); });
+        finishRow();
+        const int key = keyOf(*record);
+        insertRecord(key, std::move(record));
+    }
 
     // The record with that key, or nullptr.
     const Record* GetByID(int id) const {
@@ -45,5 +61,23 @@ protected:
     }
 
 private:
+    static size_t columnCount() {
+        size_t count = 0;
+        Record::forEachColumn([&count](const char*, auto) { ++count; });
+        return count;
+    }
+    // The first column's value.
+    static int keyOf(const Record& record) {
+        int key = 0;
+        bool first = true;
+        Record::forEachColumn([&](const char*, auto member) {
+            if (!first) return;
+            first = false;
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>, int>)
+                key = record.*member;
+        });
+        return key;
+    }
+
     std::map<int, std::unique_ptr<Record>> _records;
 };

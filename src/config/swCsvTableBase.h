@@ -32,6 +32,12 @@ protected:
     std::vector<int> readIntList(const char* column);
     std::vector<std::string> readTextList(const char* column);
     velk::Vec2 readPoint(const char* column);
+    // The read of a column by the type of the record field it fills.
+    void readColumn(const char* column, int& out) { out = readInt(column); }
+    void readColumn(const char* column, std::string& out) { out = readText(column); }
+    void readColumn(const char* column, std::vector<int>& out) { out = readIntList(column); }
+    void readColumn(const char* column, std::vector<std::string>& out) { out = readTextList(column); }
+    void readColumn(const char* column, velk::Vec2& out) { out = readPoint(column); }
     void finishRow();
 
     void reportDuplicate(int id) const;

@@ -2,28 +2,28 @@
 
 // Table "chapter": one row per chapter of the level map.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_CHAPTER_COLUMNS(COLUMN) \
+    COLUMN(int, id)                   \
+    COLUMN(std::string, tex)          \
+    COLUMN(int, startid)              \
+    COLUMN(int, endid)
+
+// One row.
 struct csvchapter_s {
-    int id = 0;
-    std::string tex;
-    int startid = 0;
-    int endid = 0;
+    SWCSV_RECORD(csvchapter_s, SWCSV_CHAPTER_COLUMNS)
 };
 
 class swCsvchapter : public swCsvTable<csvchapter_s> {
 public:
-    swCsvchapter();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvchapter() : swCsvTable("chapter") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    std::string Gettex(int id) const;
-    int Getstartid(int id) const;
-    int Getendid(int id) const;
+    SWCSV_CHAPTER_COLUMNS(SWCSV_GETTER)
 };

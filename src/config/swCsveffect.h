@@ -2,30 +2,29 @@
 
 // Table "effect": the props that can be bought before a level.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_EFFECT_COLUMNS(COLUMN) \
+    COLUMN(int, id)                  \
+    COLUMN(int, des)                 \
+    COLUMN(int, num)                 \
+    COLUMN(std::string, icon)        \
+    COLUMN(int, pride)
+
+// One row.
 struct csveffect_s {
-    int id = 0;
-    int des = 0;
-    int num = 0;
-    std::string icon;
-    int pride = 0;
+    SWCSV_RECORD(csveffect_s, SWCSV_EFFECT_COLUMNS)
 };
 
 class swCsveffect : public swCsvTable<csveffect_s> {
 public:
-    swCsveffect();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsveffect() : swCsvTable("effect") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    int Getdes(int id) const;
-    int Getnum(int id) const;
-    std::string Geticon(int id) const;
-    int Getpride(int id) const;
+    SWCSV_EFFECT_COLUMNS(SWCSV_GETTER)
 };

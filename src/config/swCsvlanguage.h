@@ -2,30 +2,29 @@
 
 // Table "language": the localised texts; getLanguageText picks the column.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_LANGUAGE_COLUMNS(COLUMN) \
+    COLUMN(int, id)                    \
+    COLUMN(std::string, des)           \
+    COLUMN(std::string, CH)            \
+    COLUMN(std::string, EN)            \
+    COLUMN(std::string, TW)
+
+// One row.
 struct csvlanguage_s {
-    int id = 0;
-    std::string des;
-    std::string CH;
-    std::string EN;
-    std::string TW;
+    SWCSV_RECORD(csvlanguage_s, SWCSV_LANGUAGE_COLUMNS)
 };
 
 class swCsvlanguage : public swCsvTable<csvlanguage_s> {
 public:
-    swCsvlanguage();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvlanguage() : swCsvTable("language") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    std::string Getdes(int id) const;
-    std::string GetCH(int id) const;
-    std::string GetEN(int id) const;
-    std::string GetTW(int id) const;
+    SWCSV_LANGUAGE_COLUMNS(SWCSV_GETTER)
 };

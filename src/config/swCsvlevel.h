@@ -2,30 +2,29 @@
 
 // Table "level": the player level curve; the highest key is the maximum player level.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_LEVEL_COLUMNS(COLUMN)      \
+    COLUMN(int, Level)                   \
+    COLUMN(int, Exp)                     \
+    COLUMN(std::vector<int>, rewardType) \
+    COLUMN(std::vector<int>, rewardNum)  \
+    COLUMN(int, unlock)
+
+// One row.
 struct csvlevel_s {
-    int Level = 0;
-    int Exp = 0;
-    std::vector<int> rewardType;
-    std::vector<int> rewardNum;
-    int unlock = 0;
+    SWCSV_RECORD(csvlevel_s, SWCSV_LEVEL_COLUMNS)
 };
 
 class swCsvlevel : public swCsvTable<csvlevel_s> {
 public:
-    swCsvlevel();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvlevel() : swCsvTable("level") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int GetLevel(int id) const;
-    int GetExp(int id) const;
-    std::vector<int> GetrewardType(int id) const;
-    std::vector<int> GetrewardNum(int id) const;
-    int Getunlock(int id) const;
+    SWCSV_LEVEL_COLUMNS(SWCSV_GETTER)
 };

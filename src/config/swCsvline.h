@@ -2,32 +2,30 @@
 
 // Table "line": the track layouts of the endless mode.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_LINE_COLUMNS(COLUMN)             \
+    COLUMN(int, id)                            \
+    COLUMN(std::vector<std::string>, datafile) \
+    COLUMN(std::vector<int>, emitter)          \
+    COLUMN(std::string, linefile)              \
+    COLUMN(int, rollnum)                       \
+    COLUMN(std::string, ymeng)
+
+// One row.
 struct csvline_s {
-    int id = 0;
-    std::vector<std::string> datafile;
-    std::vector<int> emitter;
-    std::string linefile;
-    int rollnum = 0;
-    std::string ymeng;
+    SWCSV_RECORD(csvline_s, SWCSV_LINE_COLUMNS)
 };
 
 class swCsvline : public swCsvTable<csvline_s> {
 public:
-    swCsvline();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvline() : swCsvTable("line") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    std::vector<std::string> Getdatafile(int id) const;
-    std::vector<int> Getemitter(int id) const;
-    std::string Getlinefile(int id) const;
-    int Getrollnum(int id) const;
-    std::string Getymeng(int id) const;
+    SWCSV_LINE_COLUMNS(SWCSV_GETTER)
 };

@@ -2,28 +2,28 @@
 
 // Table "login": the daily login rewards, by day.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_LOGIN_COLUMNS(COLUMN) \
+    COLUMN(int, day)                \
+    COLUMN(int, reward_type)        \
+    COLUMN(int, reward_num)         \
+    COLUMN(std::string, file)
+
+// One row.
 struct csvlogin_s {
-    int day = 0;
-    int reward_type = 0;
-    int reward_num = 0;
-    std::string file;
+    SWCSV_RECORD(csvlogin_s, SWCSV_LOGIN_COLUMNS)
 };
 
 class swCsvlogin : public swCsvTable<csvlogin_s> {
 public:
-    swCsvlogin();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvlogin() : swCsvTable("login") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getday(int id) const;
-    int Getreward_type(int id) const;
-    int Getreward_num(int id) const;
-    std::string Getfile(int id) const;
+    SWCSV_LOGIN_COLUMNS(SWCSV_GETTER)
 };

@@ -2,32 +2,30 @@
 
 // Table "modules": the features that unlock with the player level.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_MODULES_COLUMNS(COLUMN) \
+    COLUMN(int, id)                   \
+    COLUMN(std::string, des)          \
+    COLUMN(int, desid)                \
+    COLUMN(int, unlockLevel)          \
+    COLUMN(int, teach)                \
+    COLUMN(std::string, icon)
+
+// One row.
 struct csvmodules_s {
-    int id = 0;
-    std::string des;
-    int desid = 0;
-    int unlockLevel = 0;
-    int teach = 0;
-    std::string icon;
+    SWCSV_RECORD(csvmodules_s, SWCSV_MODULES_COLUMNS)
 };
 
 class swCsvmodules : public swCsvTable<csvmodules_s> {
 public:
-    swCsvmodules();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvmodules() : swCsvTable("modules") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    std::string Getdes(int id) const;
-    int Getdesid(int id) const;
-    int GetunlockLevel(int id) const;
-    int Getteach(int id) const;
-    std::string Geticon(int id) const;
+    SWCSV_MODULES_COLUMNS(SWCSV_GETTER)
 };

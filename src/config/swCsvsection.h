@@ -2,6 +2,7 @@
 
 // Table "section": one row per level of the level mode.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include "engine/core/Types.h"
@@ -9,77 +10,49 @@
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_SECTION_COLUMNS(COLUMN)          \
+    COLUMN(int, id)                            \
+    COLUMN(int, chapter)                       \
+    COLUMN(int, nextid)                        \
+    COLUMN(velk::Vec2, scenepos)               \
+    COLUMN(std::vector<std::string>, datafile) \
+    COLUMN(std::vector<int>, emitterpos)       \
+    COLUMN(int, backfileid)                    \
+    COLUMN(std::string, linefile)              \
+    COLUMN(int, countball)                     \
+    COLUMN(int, typenum)                       \
+    COLUMN(int, attacks)                       \
+    COLUMN(int, wintype)                       \
+    COLUMN(int, winnum)                        \
+    COLUMN(int, des)                           \
+    COLUMN(int, rollball)                      \
+    COLUMN(int, speed)                         \
+    COLUMN(std::vector<int>, stars)            \
+    COLUMN(std::vector<int>, effects)          \
+    COLUMN(int, pro1)                          \
+    COLUMN(int, pro2)                          \
+    COLUMN(int, pro3)                          \
+    COLUMN(int, pro4)                          \
+    COLUMN(int, pro5)                          \
+    COLUMN(int, pro6)                          \
+    COLUMN(int, pro7)                          \
+    COLUMN(int, pro8)                          \
+    COLUMN(int, pro9)                          \
+    COLUMN(int, pro10)                         \
+    COLUMN(int, emittertype)                   \
+    COLUMN(std::string, ymeng)                 \
+    COLUMN(std::vector<int>, specialball)
+
+// One row.
 struct csvsection_s {
-    int id = 0;
-    int chapter = 0;
-    int nextid = 0;
-    velk::Vec2 scenepos;
-    std::vector<std::string> datafile;
-    std::vector<int> emitterpos;
-    int backfileid = 0;
-    std::string linefile;
-    int countball = 0;
-    int typenum = 0;
-    int attacks = 0;
-    int wintype = 0;
-    int winnum = 0;
-    int des = 0;
-    int rollball = 0;
-    int speed = 0;
-    std::vector<int> stars;
-    std::vector<int> effects;
-    int pro1 = 0;
-    int pro2 = 0;
-    int pro3 = 0;
-    int pro4 = 0;
-    int pro5 = 0;
-    int pro6 = 0;
-    int pro7 = 0;
-    int pro8 = 0;
-    int pro9 = 0;
-    int pro10 = 0;
-    int emittertype = 0;
-    std::string ymeng;
-    std::vector<int> specialball;
+    SWCSV_RECORD(csvsection_s, SWCSV_SECTION_COLUMNS)
 };
 
 class swCsvsection : public swCsvTable<csvsection_s> {
 public:
-    swCsvsection();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvsection() : swCsvTable("section") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    int Getchapter(int id) const;
-    int Getnextid(int id) const;
-    velk::Vec2 Getscenepos(int id) const;
-    std::vector<std::string> Getdatafile(int id) const;
-    std::vector<int> Getemitterpos(int id) const;
-    int Getbackfileid(int id) const;
-    std::string Getlinefile(int id) const;
-    int Getcountball(int id) const;
-    int Gettypenum(int id) const;
-    int Getattacks(int id) const;
-    int Getwintype(int id) const;
-    int Getwinnum(int id) const;
-    int Getdes(int id) const;
-    int Getrollball(int id) const;
-    int Getspeed(int id) const;
-    std::vector<int> Getstars(int id) const;
-    std::vector<int> Geteffects(int id) const;
-    int Getpro1(int id) const;
-    int Getpro2(int id) const;
-    int Getpro3(int id) const;
-    int Getpro4(int id) const;
-    int Getpro5(int id) const;
-    int Getpro6(int id) const;
-    int Getpro7(int id) const;
-    int Getpro8(int id) const;
-    int Getpro9(int id) const;
-    int Getpro10(int id) const;
-    int Getemittertype(int id) const;
-    std::string Getymeng(int id) const;
-    std::vector<int> Getspecialball(int id) const;
+    SWCSV_SECTION_COLUMNS(SWCSV_GETTER)
 };

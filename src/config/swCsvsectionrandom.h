@@ -2,28 +2,28 @@
 
 // Table "sectionrandom": one row per endless-mode stage.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_SECTIONRANDOM_COLUMNS(COLUMN) \
+    COLUMN(int, id)                         \
+    COLUMN(int, speed)                      \
+    COLUMN(int, winscore)                   \
+    COLUMN(std::vector<int>, specialball)
+
+// One row.
 struct csvsectionrandom_s {
-    int id = 0;
-    int speed = 0;
-    int winscore = 0;
-    std::vector<int> specialball;
+    SWCSV_RECORD(csvsectionrandom_s, SWCSV_SECTIONRANDOM_COLUMNS)
 };
 
 class swCsvsectionrandom : public swCsvTable<csvsectionrandom_s> {
 public:
-    swCsvsectionrandom();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvsectionrandom() : swCsvTable("sectionrandom") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    int Getspeed(int id) const;
-    int Getwinscore(int id) const;
-    std::vector<int> Getspecialball(int id) const;
+    SWCSV_SECTIONRANDOM_COLUMNS(SWCSV_GETTER)
 };

@@ -2,30 +2,29 @@
 
 // Table "slot": the gashapon slots and their pictures.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_SLOT_COLUMNS(COLUMN) \
+    COLUMN(int, id)                \
+    COLUMN(int, reward_type)       \
+    COLUMN(int, reward_num)        \
+    COLUMN(std::string, file)      \
+    COLUMN(std::string, des)
+
+// One row.
 struct csvslot_s {
-    int id = 0;
-    int reward_type = 0;
-    int reward_num = 0;
-    std::string file;
-    std::string des;
+    SWCSV_RECORD(csvslot_s, SWCSV_SLOT_COLUMNS)
 };
 
 class swCsvslot : public swCsvTable<csvslot_s> {
 public:
-    swCsvslot();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvslot() : swCsvTable("slot") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    int Getreward_type(int id) const;
-    int Getreward_num(int id) const;
-    std::string Getfile(int id) const;
-    std::string Getdes(int id) const;
+    SWCSV_SLOT_COLUMNS(SWCSV_GETTER)
 };

@@ -2,32 +2,30 @@
 
 // Table "task": the daily tasks: what is counted, the target and the reward.
 
+#include "config/swCsvSchema.h"
 #include "config/swCsvTable.h"
 
 #include <string>
 #include <vector>
 
-// One row, columns in file order.
+// The columns, in file order.
+#define SWCSV_TASK_COLUMNS(COLUMN) \
+    COLUMN(int, id)                \
+    COLUMN(int, target_type)       \
+    COLUMN(int, target_num)        \
+    COLUMN(int, reward_type)       \
+    COLUMN(int, reward_num)        \
+    COLUMN(int, des)
+
+// One row.
 struct csvtask_s {
-    int id = 0;
-    int target_type = 0;
-    int target_num = 0;
-    int reward_type = 0;
-    int reward_num = 0;
-    int des = 0;
+    SWCSV_RECORD(csvtask_s, SWCSV_TASK_COLUMNS)
 };
 
 class swCsvtask : public swCsvTable<csvtask_s> {
 public:
-    swCsvtask();
-
-    void SetData(const std::vector<std::string>& fields) override;
+    swCsvtask() : swCsvTable("task") {}
 
     // Column values by key; a missing key answers 0, "", an empty list or (0, 0).
-    int Getid(int id) const;
-    int Gettarget_type(int id) const;
-    int Gettarget_num(int id) const;
-    int Getreward_type(int id) const;
-    int Getreward_num(int id) const;
-    int Getdes(int id) const;
+    SWCSV_TASK_COLUMNS(SWCSV_GETTER)
 };

@@ -1,4 +1,5 @@
 #include "config/swCsvMgr.h"
+#include "config/swCsvWriter.h"
 #include "tests/config/CsvFixture.h"
 
 #include "engine/services/Log.h"
@@ -277,4 +278,39 @@ TEST(swCsvTable, SetDataCanBeFedDirectly) {
     table.SetData({});
     EXPECT_EQ(log.count("chapter:0: 0 fields, 4 expected"), 1u);
     EXPECT_TRUE(table.HasID(0));
+}
+
+// The writer and the reader follow from one schema: a record written out reads back the same,
+// and the header names the columns and their types in file order.
+TEST_F(CsvTables, AWrittenRecordReadsBackTheSame) {
+    csvsection_s level;
+    level.id = 7;
+    level.scenepos = velk::Vec2(140, 1250.5f);
+    level.datafile = {"path/t01.xml", "path/t02.dat"};
+    level.emitterpos = {180, 300, 540, 300};
+    level.linefile = "track/t01.png";
+    level.stars = {100, 200, 300};
+    level.pro3 = 40;
+    level.ymeng = "level_007";
+    level.specialball = {0, 1, 2, 0};
+    const std::string header = swCsvWriter::header<csvsection_s>("titles");
+    EXPECT_EQ(
+        header.substr(0, header.find('\n', 7) + 1),
+        "titles\nid,chapter,nextid,scenepos,datafile,emitterpos,backfileid,linefile,countball,typenum,"
+        "attacks,wintype,winnum,des,rollball,speed,stars,effects,pro1,pro2,pro3,pro4,pro5,pro6,pro7,pro8,"
+        "pro9,pro10,emittertype,ymeng,specialball\n");
+    EXPECT_EQ(header.substr(header.rfind('\n', header.size() - 2) + 1),
+              "int,int,int,point,textlist,intlist,int,text,int,int,int,int,int,int,int,int,intlist,intlist,"
+              "int,int,int,int,int,int,int,int,int,int,int,text,intlist\n");
+    writeFile("section.csv", header + swCsvWriter::line(level));
+
+    velk::LogCapture log;
+    const csvsection_s* read = swCsvMgr::CreateInstance()->GetCsvsection()->GetByID(7);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(log.count("section.csv"), 0u);
+    EXPECT_EQ(swCsvWriter::line(*read), swCsvWriter::line(level));
+    EXPECT_EQ(read->scenepos, velk::Vec2(140, 1250.5f));
+    EXPECT_EQ(read->datafile, (Texts{"path/t01.xml", "path/t02.dat"}));
+    EXPECT_EQ(read->pro3, 40);
+    EXPECT_TRUE(read->effects.empty());
 }

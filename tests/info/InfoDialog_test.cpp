@@ -1,6 +1,7 @@
 #include "screens/InfoDialog.h"
 
 #include "config/swCsvMgr.h"
+#include "config/swCsvWriter.h"
 #include "context/GameContext.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -40,9 +41,8 @@ void writeTable(const std::string& folder, const std::string& name, const std::s
     for (const std::string& row : rows) out << row << "\n";
 }
 
-const char* const kRowHeader =
-    "a,b,c,d,e,f\nid,target_type,target_num,reward_type,reward_num,des\n"
-    "int,int,int,int,int,int\n";
+// Tasks and achievements share their columns.
+const std::string kRowHeader = swCsvWriter::header<csvtask_s>("task or achievement table");
 
 // Tasks as shipped: three stars, levels, skills, an effect, a gashapon spin, and the counting
 // task 6. Task 4 pays gashapon tokens. Achievements: 3 and 7 count games (target 1), the rest
@@ -56,9 +56,7 @@ protected:
         writeTable(tableFolder, "achievement", kRowHeader,
                    {"1,10,5,1,10,301", "2,10,5,1,20,301", "3,3,1,1,30,301", "4,10,5,1,40,301",
                     "5,10,5,1,50,301", "6,10,5,1,60,301", "7,3,1,3,2,301", "8,10,5,1,80,301"});
-        writeTable(tableFolder, "skill",
-                   "a,b,c,d,e,f,g,h,i,j,k\nid,skill_name,skill_eff,effect,cooldown,gold,graytex,img_path,des,"
-                   "unlockLevel,ball_img\nint,int,int,intlist,intlist,intlist,text,text,int,int,text\n",
+        writeTable(tableFolder, "skill", swCsvWriter::header<csvskill_s>("skill table"),
                    {"1,601,611,1|2|3|4|5|6|7,25|24|23|22|21|20|19,100|200|400|800,skill1_gray.png,skill1.png,"
                     "621,6,b1.png",
                     "2,602,612,1|2|3|4|5|6|7,25|24|23|22|21|20|19,100|200|400|800,skill2_gray.png,skill2.png,"

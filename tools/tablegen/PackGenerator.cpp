@@ -1,38 +1,17 @@
 #include "tools/tablegen/PackGenerator.h"
 
+#include "config/swCsvMgr.h"
+#include "config/swCsvWriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <initializer_list>
 #include <numeric>
 #include <sstream>
 #include <utility>
 
 namespace {
-
-std::string joined(const std::vector<int>& values, const char* separator = "|") {
-    std::string out;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) out += separator;
-        out += std::to_string(values[i]);
-    }
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& values, const char* separator = "|") {
-    std::string out;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) out += separator;
-        out += values[i];
-    }
-    return out;
-}
-
-// One CSV line. Fields never hold a comma; that is checked by the pack test, not here.
-std::string row(std::initializer_list<std::string> fields) {
-    return joined(std::vector<std::string>(fields), ",") + "\n";
-}
 
 std::string str(int value) { return std::to_string(value); }
 
@@ -45,9 +24,13 @@ std::string formatted(const char* format, int value) {
 int nearest50(double value) { return static_cast<int>(std::lround(value / 50.0)) * 50; }
 int down10(double value) { return static_cast<int>(std::floor(value / 10.0)) * 10; }
 
-// The three header lines every table starts with: titles, column names, column types.
-std::string header(const std::string& titles, const std::string& names, const std::string& types) {
-    return titles + "\n" + names + "\n" + types + "\n";
+// A table file: the header lines (a line of titles for people, then the schema's column names
+// and types) and one line per record.
+template <class Record>
+std::string table(const std::string& titles, const std::vector<Record>& rows) {
+    std::string out = swCsvWriter::header<Record>(titles);
+    for (const Record& r : rows) out += swCsvWriter::line(r);
+    return out;
 }
 
 constexpr int kWinColour = -1;  // placeholder in the aim cycle for a colour aim
@@ -298,59 +281,72 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
 }
 
 std::string PackGenerator::sectionTable() const {
-    std::string out = header(
-        "level,chapter,next,button,paths,shooters,scenery,track,balls,colours,waves,aim,aim "
-        "number,aim text,roll-in,speed,stars,props,run 1,run 2,run 3,run 4,run 5,run 6,run 7,run "
-        "8,run 9,run 10,shooter kind,label,specials",
-        "id,chapter,nextid,scenepos,datafile,emitterpos,backfileid,linefile,countball,typenum,"
-        "attacks,wintype,winnum,des,rollball,speed,stars,effects,pro1,pro2,pro3,pro4,pro5,pro6,"
-        "pro7,pro8,pro9,pro10,emittertype,ymeng,specialball",
-        "int,int,int,point,textlist,intlist,int,text,int,int,int,int,int,int,int,int,intlist,"
-        "intlist,int,int,int,int,int,int,int,int,int,int,int,text,intlist");
+    std::vector<csvsection_s> rows;
     int colourCursor = 0;
     for (int n = 1; n <= _options.levels; ++n) {
         const Level l = makeLevel(n, colourCursor);
-        std::string line = joined(
-            std::vector<std::string>{
-                str(l.id), str(l.chapter), str(l.nextid), str(l.x) + "|" + str(l.y),
-                joined(pathFiles(*l.track)), joined(l.track->shooters), str(l.backfileid),
-                trackPicture(*l.track), str(l.countball), str(l.typenum), str(l.attacks), str(l.wintype),
-                str(l.winnum), str(l.des), str(l.rollball), str(l.speed), joined(l.stars), joined(l.effects)},
-            ",");
-        for (int weight : l.pro) line += "," + str(weight);
-        line += ",1," + formatted("level_%03d", n) + "," + joined(l.specialball) + "\n";
-        out += line;
+        csvsection_s r;
+        r.id = l.id;
+        r.chapter = l.chapter;
+        r.nextid = l.nextid;
+        r.scenepos = velk::Vec2(static_cast<float>(l.x), static_cast<float>(l.y));
+        r.datafile = pathFiles(*l.track);
+        r.emitterpos = l.track->shooters;
+        r.backfileid = l.backfileid;
+        r.linefile = trackPicture(*l.track);
+        r.countball = l.countball;
+        r.typenum = l.typenum;
+        r.attacks = l.attacks;
+        r.wintype = l.wintype;
+        r.winnum = l.winnum;
+        r.des = l.des;
+        r.rollball = l.rollball;
+        r.speed = l.speed;
+        r.stars = l.stars;
+        r.effects = l.effects;
+        int* runs[10] = {&r.pro1, &r.pro2, &r.pro3, &r.pro4, &r.pro5,
+                         &r.pro6, &r.pro7, &r.pro8, &r.pro9, &r.pro10};
+        for (size_t k = 0; k < 10; ++k) *runs[k] = l.pro[k];
+        r.emittertype = 1;
+        r.ymeng = formatted("level_%03d", n);
+        r.specialball = l.specialball;
+        rows.push_back(r);
     }
-    return out;
+    return table(
+        "level,chapter,next,button,paths,shooters,scenery,track,balls,colours,waves,aim,aim "
+        "number,aim text,roll-in,speed,stars,props,run 1,run 2,run 3,run 4,run 5,run 6,run 7,run "
+        "8,run 9,run 10,shooter kind,label,specials",
+        rows);
 }
 
 std::string PackGenerator::chapterTable() const {
-    std::string out =
-        header("chapter,picture,first level,last level", "id,tex,startid,endid", "int,text,int,int");
+    std::vector<csvchapter_s> rows;
     for (int c = 1; c <= 13; ++c) {
-        out += row({str(c), formatted("map/chapter%02d.png", c), str(chapterStart(c)),
-                    str(_chapterEnds[static_cast<size_t>(c) - 1])});
+        rows.push_back({.id = c,
+                        .tex = formatted("map/chapter%02d.png", c),
+                        .startid = chapterStart(c),
+                        .endid = _chapterEnds[static_cast<size_t>(c) - 1]});
     }
     // The last cell is never opened: the clouded "coming soon" chapter, with no levels.
-    out += row({"14", "map/chapter14.png", str(_options.levels + 1), str(_options.levels)});
-    return out;
+    rows.push_back(
+        {.id = 14, .tex = "map/chapter14.png", .startid = _options.levels + 1, .endid = _options.levels});
+    return table("chapter,picture,first level,last level", rows);
 }
 
 std::string PackGenerator::sectionRandomTable() const {
-    std::string out =
-        header("stage,speed,target score,specials", "id,speed,winscore,specialball", "int,int,int,intlist");
+    std::vector<csvsectionrandom_s> rows;
     for (int k = 1; k <= 30; ++k) {
-        const std::string specials = k <= 4 ? "0|0|1|0" : k <= 14 ? "1|1|1|0" : "2|1|2|0";
-        out += row({str(k), str(35 + static_cast<int>(std::lround(40.0 * (k - 1) / 29))),
-                    str(500 + 200 * (k - 1)), specials});
+        rows.push_back(csvsectionrandom_s{.id = k,
+                                          .speed = 35 + static_cast<int>(std::lround(40.0 * (k - 1) / 29)),
+                                          .winscore = 500 + 200 * (k - 1),
+                                          .specialball = k <= 4    ? std::vector<int>{0, 0, 1, 0}
+                                                         : k <= 14 ? std::vector<int>{1, 1, 1, 0}
+                                                                   : std::vector<int>{2, 1, 2, 0}});
     }
-    return out;
+    return table("stage,speed,target score,specials", rows);
 }
 
 std::string PackGenerator::lineTable() const {
-    std::string out =
-        header("layout,paths,shooters,track,roll-in,label", "id,datafile,emitter,linefile,rollnum,ymeng",
-               "int,textlist,intlist,text,int,text");
     // Endless stages always roll in 20 balls (1200 steps) and need room to play after that.
     std::vector<const Track*> longTracks;
     for (int number = 3; number <= kTrackCount; ++number) {
@@ -359,31 +355,33 @@ std::string PackGenerator::lineTable() const {
             longTracks.push_back(&t);
         }
     }
-    for (int r = 1; r <= 42 && !longTracks.empty(); ++r) {
-        const Track& t = *longTracks[static_cast<size_t>(r - 1) % longTracks.size()];
-        out += row({str(r), joined(pathFiles(t)), joined(t.shooters), trackPicture(t), "20",
-                    formatted("endless_%02d", r)});
+    std::vector<csvline_s> rows;
+    for (int id = 1; id <= 42 && !longTracks.empty(); ++id) {
+        const Track& t = *longTracks[static_cast<size_t>(id - 1) % longTracks.size()];
+        rows.push_back(csvline_s{.id = id,
+                                 .datafile = pathFiles(t),
+                                 .emitter = t.shooters,
+                                 .linefile = trackPicture(t),
+                                 .rollnum = 20,
+                                 .ymeng = formatted("endless_%02d", id)});
     }
-    return out;
+    return table("layout,paths,shooters,track,roll-in,label", rows);
 }
 
 std::string PackGenerator::effectTable() {
-    std::string out =
-        header("prop,text,strength,icon,price", "id,des,num,icon,pride", "int,int,int,text,int");
-    const int rows[6][3] = {{50, 100, 0}, {5, 150, 0}, {10, 150, 0}, {5, 120, 0}, {10, 100, 0}, {1, 250, 0}};
+    const int strengthAndPrice[6][2] = {{50, 100}, {5, 150}, {10, 150}, {5, 120}, {10, 100}, {1, 250}};
+    std::vector<csveffect_s> rows;
     for (int id = 1; id <= 6; ++id) {
-        out += row({str(id), str(500 + id), str(rows[id - 1][0]), formatted("prop%d.png", id),
-                    str(rows[id - 1][1])});
+        rows.push_back(csveffect_s{.id = id,
+                                   .des = 500 + id,
+                                   .num = strengthAndPrice[id - 1][0],
+                                   .icon = formatted("prop%d.png", id),
+                                   .pride = strengthAndPrice[id - 1][1]});
     }
-    return out;
+    return table("prop,text,strength,icon,price", rows);
 }
 
 std::string PackGenerator::skillTable() {
-    std::string out = header(
-        "skill,name,effect text,strength per level,cooldown per level,upgrade gold,grey "
-        "icon,icon,description,unlock level,ball mark",
-        "id,skill_name,skill_eff,effect,cooldown,gold,graytex,img_path,des,unlockLevel,ball_img",
-        "int,int,int,intlist,intlist,intlist,text,text,int,int,text");
     struct Skill {
         std::vector<int> effect;
         std::vector<int> cooldown;
@@ -396,18 +394,29 @@ std::string PackGenerator::skillTable() {
         {{3, 3, 3, 3, 3, 3, 3}, {24, 22, 20, 18, 16, 14, 12}, 5},
         {{30, 36, 42, 48, 56, 56, 56}, {30, 30, 30, 30, 30, 26, 22}, 5},
     };
+    std::vector<csvskill_s> rows;
     for (int id = 1; id <= 5; ++id) {
         const Skill& s = skills[id - 1];
-        out += row({str(id), str(600 + id), str(610 + id), joined(s.effect), joined(s.cooldown),
-                    "100|200|400|800", formatted("skill%d_gray.png", id), formatted("skill%d.png", id),
-                    str(620 + id), str(s.unlockLevel), formatted("skillball%d.png", id)});
+        rows.push_back(csvskill_s{.id = id,
+                                  .skill_name = 600 + id,
+                                  .skill_eff = 610 + id,
+                                  .effect = s.effect,
+                                  .cooldown = s.cooldown,
+                                  .gold = {100, 200, 400, 800},
+                                  .graytex = formatted("skill%d_gray.png", id),
+                                  .img_path = formatted("skill%d.png", id),
+                                  .des = 620 + id,
+                                  .unlockLevel = s.unlockLevel,
+                                  .ball_img = formatted("skillball%d.png", id)});
     }
-    return out;
+    return table(
+        "skill,name,effect text,strength per level,cooldown per level,upgrade gold,grey "
+        "icon,icon,description,unlock level,ball mark",
+        rows);
 }
 
 std::string PackGenerator::levelTable() {
-    std::string out = header("player level,experience to next,reward types,reward amounts,unlocks",
-                             "Level,Exp,rewardType,rewardNum,unlock", "int,int,intlist,intlist,int");
+    std::vector<csvlevel_s> rows;
     for (int level = 1; level <= 40; ++level) {
         const int exp = std::min(100 + 50 * (level - 1), 1000);
         std::vector<int> types;
@@ -458,66 +467,86 @@ std::string PackGenerator::levelTable() {
             }
             break;
         }
-        out += row({str(level), str(exp), joined(types), joined(amounts), str(unlock)});
+        rows.push_back(csvlevel_s{
+            .Level = level, .Exp = exp, .rewardType = types, .rewardNum = amounts, .unlock = unlock});
     }
-    return out;
+    return table("player level,experience to next,reward types,reward amounts,unlocks", rows);
 }
 
 std::string PackGenerator::loginTable() {
-    std::string out =
-        header("day,reward type,amount,picture", "day,reward_type,reward_num,file", "int,int,int,text");
-    const std::vector<std::vector<std::string>> rows = {
-        {"1", "1", "100", "login_gold.png"}, {"2", "2", "1", "login_token.png"},
-        {"3", "1", "200", "login_gold.png"}, {"4", "4", "150", "login_exp.png"},
-        {"5", "2", "2", "login_token.png"},  {"6", "1", "300", "login_gold.png"},
-        {"7", "3", "1", "login_card.png"}};
-    for (const auto& r : rows) out += joined(r, ",") + "\n";
-    return out;
+    struct Day {
+        int type;
+        int amount;
+        const char* file;
+    };
+    const Day days[7] = {{1, 100, "login_gold.png"}, {2, 1, "login_token.png"}, {1, 200, "login_gold.png"},
+                         {4, 150, "login_exp.png"},  {2, 2, "login_token.png"}, {1, 300, "login_gold.png"},
+                         {3, 1, "login_card.png"}};
+    std::vector<csvlogin_s> rows;
+    for (int day = 1; day <= 7; ++day) {
+        rows.push_back(csvlogin_s{.day = day,
+                                  .reward_type = days[day - 1].type,
+                                  .reward_num = days[day - 1].amount,
+                                  .file = days[day - 1].file});
+    }
+    return table("day,reward type,amount,picture", rows);
 }
 
 std::string PackGenerator::slotTable() {
-    std::string out = header("slot,reward type,amount,picture,caption", "id,reward_type,reward_num,file,des",
-                             "int,int,int,text,text");
-    const std::vector<std::vector<std::string>> rows = {{"1", "1", "300", "slot_gold300.png", "300 Gold"},
-                                                        {"2", "1", "500", "slot_gold500.png", "500 Gold"},
-                                                        {"3", "1", "1000", "slot_gold1000.png", "1000 Gold"},
-                                                        {"4", "4", "150", "slot_exp150.png", "150 EXP"},
-                                                        {"5", "4", "300", "slot_exp300.png", "300 EXP"},
-                                                        {"6", "2", "2", "slot_token2.png", "2 Tokens"},
-                                                        {"7", "3", "1", "slot_card1.png", "1 Card"}};
-    for (const auto& r : rows) out += joined(r, ",") + "\n";
-    return out;
+    struct Slot {
+        int type;
+        int amount;
+        const char* file;
+        const char* caption;
+    };
+    const Slot slots[7] = {
+        {1, 300, "slot_gold300.png", "300 Gold"},    {1, 500, "slot_gold500.png", "500 Gold"},
+        {1, 1000, "slot_gold1000.png", "1000 Gold"}, {4, 150, "slot_exp150.png", "150 EXP"},
+        {4, 300, "slot_exp300.png", "300 EXP"},      {2, 2, "slot_token2.png", "2 Tokens"},
+        {3, 1, "slot_card1.png", "1 Card"}};
+    std::vector<csvslot_s> rows;
+    for (int id = 1; id <= 7; ++id) {
+        rows.push_back(csvslot_s{.id = id,
+                                 .reward_type = slots[id - 1].type,
+                                 .reward_num = slots[id - 1].amount,
+                                 .file = slots[id - 1].file,
+                                 .des = slots[id - 1].caption});
+    }
+    return table("slot,reward type,amount,picture,caption", rows);
 }
 
 std::string PackGenerator::modulesTable() {
-    std::string out = header("feature,note,text,unlock level,teaching,icon",
-                             "id,des,desid,unlockLevel,teach,icon", "int,text,int,int,int,text");
     const char* notes[6] = {"props", "gashapon", "tasks", "skills", "achievements", "endless"};
     const int unlockLevels[6] = {1, 3, 4, 5, 6, 7};
+    std::vector<csvmodules_s> rows;
     for (int id = 1; id <= 6; ++id) {
-        out += row({str(id), notes[id - 1], str(700 + id), str(unlockLevels[id - 1]), "1",
-                    formatted("module%d.png", id)});
+        rows.push_back(csvmodules_s{.id = id,
+                                    .des = notes[id - 1],
+                                    .desid = 700 + id,
+                                    .unlockLevel = unlockLevels[id - 1],
+                                    .teach = 1,
+                                    .icon = formatted("module%d.png", id)});
     }
-    return out;
+    return table("feature,note,text,unlock level,teaching,icon", rows);
 }
 
 std::string PackGenerator::taskTable() {
-    std::string out =
-        header("task,counts,target,reward type,amount,text",
-               "id,target_type,target_num,reward_type,reward_num,des", "int,int,int,int,int,int");
-    const int rows[6][5] = {{1, 3, 1, 200, 301}, {2, 3, 1, 150, 302}, {3, 20, 2, 1, 303},
-                            {4, 1, 1, 100, 304}, {5, 1, 1, 100, 305}, {7, 5, 3, 1, 306}};
+    const int tasks[6][5] = {{1, 3, 1, 200, 301}, {2, 3, 1, 150, 302}, {3, 20, 2, 1, 303},
+                             {4, 1, 1, 100, 304}, {5, 1, 1, 100, 305}, {7, 5, 3, 1, 306}};
+    std::vector<csvtask_s> rows;
     for (int id = 1; id <= 6; ++id) {
-        const int* r = rows[id - 1];
-        out += row({str(id), str(r[0]), str(r[1]), str(r[2]), str(r[3]), str(r[4])});
+        const int* t = tasks[id - 1];
+        rows.push_back(csvtask_s{.id = id,
+                                 .target_type = t[0],
+                                 .target_num = t[1],
+                                 .reward_type = t[2],
+                                 .reward_num = t[3],
+                                 .des = t[4]});
     }
-    return out;
+    return table("task,counts,target,reward type,amount,text", rows);
 }
 
 std::string PackGenerator::achievementTable() {
-    std::string out =
-        header("achievement,counts,target,reward type,amount,text",
-               "id,target_type,target_num,reward_type,reward_num,des", "int,int,int,int,int,int");
     // type, target, reward type, amount
     const int rows[33][4] = {
         {1, 15, 1, 200},   {1, 35, 1, 300}, {1, 74, 2, 2},    {1, 106, 1, 500},  {1, 145, 3, 2},
@@ -528,16 +557,20 @@ std::string PackGenerator::achievementTable() {
         {12, 5, 1, 100},   {12, 30, 2, 2},  {13, 10, 1, 200}, {13, 100, 3, 1},   {14, 20, 1, 300},
         {14, 35, 3, 2},    {15, 5, 1, 300}, {15, 7, 2, 3},
     };
+    std::vector<csvachievement_s> achievements;
     for (int id = 1; id <= 33; ++id) {
-        const int* r = rows[id - 1];
-        out += row({str(id), str(r[0]), str(r[1]), str(r[2]), str(r[3]), str(400 + r[0])});
+        const int* a = rows[id - 1];
+        achievements.push_back(csvachievement_s{.id = id,
+                                                .target_type = a[0],
+                                                .target_num = a[1],
+                                                .reward_type = a[2],
+                                                .reward_num = a[3],
+                                                .des = 400 + a[0]});
     }
-    return out;
+    return table("achievement,counts,target,reward type,amount,text", achievements);
 }
 
 std::string PackGenerator::languageTable() const {
-    std::string out =
-        header("text,tag,simplified,english,traditional", "id,des,CH,EN,TW", "int,text,text,text,text");
     struct Text {
         int id;
         const char* tag;
@@ -710,17 +743,18 @@ std::string PackGenerator::languageTable() const {
         {938, "layout_level_up", "升级了！", "Level up!", "升級了！"},
         {939, "layout_close", "关闭", "Close", "關閉"},
     };
-    int rows = 0;
-    for (const auto& t : texts) {
-        out += row({str(t.id), t.tag, t.ch, t.en, t.tw});
-        ++rows;
-    }
+    std::vector<csvlanguage_s> rows;
+    for (const auto& t : texts)
+        rows.push_back({.id = t.id, .des = t.tag, .CH = t.ch, .EN = t.en, .TW = t.tw});
     // Filler rows for load tests of large packs; never referenced by the game.
-    for (int id = 10001; rows < _options.texts; ++id, ++rows) {
-        out += row(
-            {str(id), "filler", "填充文本" + str(id), "Filler text number " + str(id), "填充文字" + str(id)});
+    for (int id = 10001; static_cast<int>(rows.size()) < _options.texts; ++id) {
+        rows.push_back({.id = id,
+                        .des = "filler",
+                        .CH = "填充文本" + str(id),
+                        .EN = "Filler text number " + str(id),
+                        .TW = "填充文字" + str(id)});
     }
-    return out;
+    return table("text,tag,simplified,english,traditional", rows);
 }
 
 std::map<std::string, std::string> PackGenerator::generate() const {
