@@ -1,6 +1,9 @@
-// game_frame: one whole frame of the heaviest level of the content pack (level 37: two chains
-// and two shooters), the update and the offscreen drawing at 720 x 1280, with the chains rolled
-// in and a shot in flight now and then. A level that ends is started again outside the timing.
+// game_frame: one whole frame of a level in play (the update and the offscreen drawing at
+// 720 x 1280), with the chains rolled in and a shot from each shooter now and then. Level 37 is
+// the heaviest of the content pack (two chains, two shooters), 175 one of the last. A level that
+// ends is started again outside the timing. Besides the mean, each run reports the frames'
+// median, 99th percentile and slowest (frame_p50_ms, frame_p99_ms, frame_max_ms) and the draw
+// calls a frame hands to SDL, with how often the still part was copied or made anew.
 // Run: build/default/bench/game_frame/bench_game_frame --benchmark_repetitions=5
 
 #include "config/swCsvMgr.h"
@@ -21,14 +24,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-constexpr int kLevel = 37;
-
-GameScene* startLevel(velk::HeadlessEngine& engine) {
-    velk::Scene* scene = GameScene::createScene(kLevel, MODE_LEVEL, {}, {0, 0});
+GameScene* startLevel(velk::HeadlessEngine& engine, int level) {
+    velk::Scene* scene = GameScene::createScene(level, MODE_LEVEL, {}, {0, 0});
     if (scene == nullptr) return nullptr;
     engine.runScene(scene);
     // The delayed start, the intro and the roll-in.
@@ -36,7 +40,15 @@ GameScene* startLevel(velk::HeadlessEngine& engine) {
     return GameScene::getRunning();
 }
 
+double percentile(std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0.0;
+    size_t at = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(at, sorted.size() - 1)];
+}
+
+// state.range(0): the level.
 void BM_GameFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
     velk::HeadlessEngine engine(velk::Size(720.0f, 1280.0f));
     const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
     const char* content = std::getenv("VELK_CONTENT_DIR");
@@ -48,21 +60,25 @@ void BM_GameFrame(benchmark::State& state) {
         velk::ArmatureDataManager::getInstance().addArmatureFileInfo(a);
     velk::Random::seed(5);
     velk::Random::srand(5);
-    GameScene* game = startLevel(engine);
+    GameScene* game = startLevel(engine, level);
     if (game == nullptr) {
-        state.SkipWithError("level 37 could not be built");
+        state.SkipWithError("the level could not be built");
         return;
     }
     velk::OffscreenRenderer picture(720, 1280);
     velk::Director& director = engine.getDirector();
+    std::vector<double> frames;
+    frames.reserve(static_cast<size_t>(state.max_iterations));
     long frame = 0;
+    picture.getRenderer().resetDrawCallCount();
     for (auto _ : state) {
         if (game->getState() != STATE_PLAYING && game->getState() != STATE_PREPARED) {
             state.PauseTiming();
-            game = startLevel(engine);
+            game = startLevel(engine, level);
             state.ResumeTiming();
             if (game == nullptr) break;
         }
+        auto begin = std::chrono::steady_clock::now();
         // A shot from each shooter twice a second, at the top of the screen.
         if (++frame % 30 == 0) engine.tap(velk::Vec2(frame % 60 == 0 ? 180.0f : 540.0f, 1100.0f));
         engine.step(1.0f / 60.0f);
@@ -70,9 +86,22 @@ void BM_GameFrame(benchmark::State& state) {
         picture.clear(velk::Color4B(0, 0, 0, 255));
         director.drawScene(picture.getRenderer());
         picture.finish();
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
+    std::sort(frames.begin(), frames.end());
+    state.counters["frame_p50_ms"] = percentile(frames, 0.5);
+    state.counters["frame_p99_ms"] = percentile(frames, 0.99);
+    state.counters["frame_max_ms"] = frames.empty() ? 0.0 : frames.back();
+    state.counters["draw_calls"] = static_cast<double>(picture.getRenderer().getDrawCallCount()) /
+                                   static_cast<double>(std::max<long>(frame, 1));
+    // Frames that copied the kept still part (background, track), and frames that made it anew.
+    state.counters["still_copied"] = static_cast<double>(picture.getRenderer().getStillCopies()) /
+                                     static_cast<double>(std::max<long>(frame, 1));
+    state.counters["still_made"] = static_cast<double>(picture.getRenderer().getStillRebuilds()) /
+                                   static_cast<double>(std::max<long>(frame, 1));
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->ArgName("level")->Arg(37)->Arg(175)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -25,6 +25,14 @@ size_t& liveCount() {
     return count;
 }
 
+bool isAllOpaque(const Bitmap& bitmap) {
+    const std::vector<uint8_t>& pixels = bitmap.pixels;
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Texture2D* Texture2D::createWithBitmap(Bitmap bitmap, const std::string& name) {
@@ -32,6 +40,7 @@ Texture2D* Texture2D::createWithBitmap(Bitmap bitmap, const std::string& name) {
     auto* texture = new (std::nothrow) Texture2D();
     if (texture == nullptr) return nullptr;
     texture->_bitmap = std::move(bitmap);
+    texture->_opaque = isAllOpaque(texture->_bitmap);
     texture->_serial = nextSerial();
     texture->_path = name;
     ++liveCount();

@@ -38,6 +38,8 @@ public:
     // Unique for the life of the process; renderers key their uploaded copies by it.
     uint64_t getSerial() const { return _serial; }
     const Bitmap& getBitmap() const { return _bitmap; }
+    // Every pixel fully opaque: a renderer may then copy the picture instead of blending it.
+    bool isOpaque() const { return _opaque; }
     Color4B getPixel(int x, int y) const;
 
     // Observers
@@ -51,6 +53,7 @@ private:
 
     Bitmap _bitmap;
     uint64_t _serial = 0;
+    bool _opaque = false;
     std::string _path;
 };
 

@@ -335,5 +335,92 @@ TEST_F(RendererTest, AFrameMatchesTheGoldenPicture) {
                                   << VELK_TEST_BINARY_DIR << "/frame-actual.png";
 }
 
+// Frames that keep their still part (drawn once, then copied while it stays the same) must show
+// exactly what frames drawn in full show: while a ball moves over it, when a still picture
+// changes, through a clip, a fade and a change of the clear colour.
+TEST_F(RendererTest, KeepingTheStillPartOfFramesChangesNoPixel) {
+    Sprite* sky = filled(Size(720, 1280), Color4B(30, 44, 80, 255));
+    sky->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    scene->addChild(sky, -2);
+    Sprite* track = Sprite::createWithTexture(ShapeTexture::get("ring", 600, 600));
+    track->setPosition(360, 640);
+    track->setOpacity(200);
+    scene->addChild(track, -1);
+    ClipBox* window = ClipBox::create(Size(300, 200));
+    window->setPosition(100, 900);
+    Sprite* disc = Sprite::createWithTexture(ShapeTexture::get("circle", 300, 300));
+    disc->setColor(Color3B(240, 120, 200));
+    disc->setPosition(150, 20);
+    window->addChild(disc);
+    scene->addChild(window, -1);
+    Sprite* ball = Sprite::createWithTexture(ShapeTexture::get("circle", 80, 80));
+    ball->setColor(Color3B(250, 220, 40));
+    scene->addChild(ball);
+    ProgressTimer* dial =
+        ProgressTimer::create(Sprite::createWithTexture(ShapeTexture::get("circle", 120, 120)));
+    dial->setPosition(600, 200);
+    scene->addChild(dial);
+
+    OffscreenRenderer kept(360, 640);
+    OffscreenRenderer full(360, 640);
+    full.getRenderer().setKeepStillPart(false);
+    for (int frame = 0; frame < 9; ++frame) {
+        ball->setPosition(100.0f + 40.0f * frame, 300.0f + 60.0f * frame);
+        dial->setPercentage(10.0f * frame);
+        if (frame == 4) track->setOpacity(120);
+        if (frame == 6) disc->setPosition(150, 60);
+        Color4B clearColor = frame < 7 ? Color4B(0, 0, 0, 255) : Color4B(10, 20, 30, 255);
+        for (OffscreenRenderer* picture : {&kept, &full}) {
+            picture->setView(Rect(Vec2::ZERO, director().getVisibleSize()));
+            picture->clear(clearColor);
+            director().drawScene(picture->getRenderer());
+            picture->finish();
+        }
+        int differing = 0;
+        for (int y = 0; y < kept.getHeight(); ++y) {
+            for (int x = 0; x < kept.getWidth(); ++x) differing += kept.getPixel(x, y) != full.getPixel(x, y);
+        }
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+    // The still part was made anew after each change and copied in between.
+    EXPECT_GE(kept.getRenderer().getStillRebuilds(), 3);
+    EXPECT_GE(kept.getRenderer().getStillCopies(), 3);
+    EXPECT_EQ(full.getRenderer().getStillCopies(), 0);
+}
+
+TEST_F(RendererTest, WhatAnOpaquePictureCoveringTheScreenHidesIsNotDrawn) {
+    for (int i = 0; i < 5; ++i) {
+        Sprite* under = filled(Size(200, 200), Color4B(255, 0, 0, 255));
+        under->setPosition(100.0f + 100.0f * i, 640);
+        scene->addChild(under, -1);
+    }
+    Sprite* cover = filled(Size(720, 1280), Color4B(20, 200, 20, 255));
+    cover->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    scene->addChild(cover);
+    Sprite* above = filled(Size(100, 100), Color4B(0, 0, 255, 128));
+    above->setPosition(360, 640);
+    scene->addChild(above);
+
+    OffscreenRenderer picture(360, 640);
+    picture.getRenderer().setKeepStillPart(false);
+    drawScene(picture);
+    EXPECT_EQ(picture.getRenderer().getDrawCallCount(), 2) << "the cover and the picture above it";
+    EXPECT_TRUE(near(at(picture, 100, 640), Color4B(20, 200, 20, 255)));
+    EXPECT_TRUE(near(at(picture, 360, 640), Color4B(10, 100, 137, 255), 4));
+}
+
+TEST_F(RendererTest, APictureReleasedBeforeTheFrameIsDrawnIsStillDrawn) {
+    OffscreenRenderer picture(100, 100);
+    picture.clear(Color4B(0, 0, 0, 255));
+    Texture2D* texture = Texture2D::createFilled(10, 10, Color4B(0, 0, 255, 255));
+    texture->retain();
+    AutoreleasePool::getInstance().clear();
+    Renderer& renderer = picture.getRenderer();
+    renderer.drawTexturedQuad(*texture, Rect(0, 0, 10, 10), Rect(0, 0, 100, 100), AffineTransform::IDENTITY,
+                              Color4B::WHITE);
+    texture->release();
+    EXPECT_TRUE(near(picture.getPixel(50, 50), Color4B(0, 0, 255, 255)));
+}
+
 }  // namespace
 }  // namespace velk

@@ -261,6 +261,7 @@ bool DesktopWindow::drawFrame(const std::string& screenshot) {
     _renderer->setView(Rect(director->getVisibleOrigin(), director->getVisibleSize()));
     _renderer->clear(Color4B(0, 0, 0, 255));
     director->drawScene(*_renderer);
+    _renderer->flush();
     // Read back before presenting: the back buffer is undefined afterwards.
     bool written = screenshot.empty() || saveScreenshot(screenshot);
     SDL_RenderPresent(_sdlRenderer);

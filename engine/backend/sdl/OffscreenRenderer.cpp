@@ -33,6 +33,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 void OffscreenRenderer::finish() {
+    if (_renderer) _renderer->flush();
     if (_sdlRenderer != nullptr) SDL_RenderFlush(_sdlRenderer);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velk {
 
@@ -45,13 +46,16 @@ inline Uint8 multiply(Uint8 x, Uint8 m) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) : _renderer(renderer) {
     setPixelSize(pixelWidth, pixelHeight);
     SDL_RendererInfo info{};
-    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    _software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _canKeepStill = known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     _view = Rect(0, 0, static_cast<float>(_pixelWidth), static_cast<float>(_pixelHeight));
     Texture2D::addObserver(this);
 }
 
 SdlRenderer::~SdlRenderer() {
     Texture2D::removeObserver(this);
+    dropStill();
     forgetTextures();
 }
 
@@ -193,14 +197,266 @@ void SdlRenderer::setPixelSize(int width, int height) {
 }
 
 void SdlRenderer::clear(const Color4B& color) {
+    flush();
     // A new frame: tinted copies the last frame did not use go.
     ++_frame;
     dropStaleTintedCopies();
     _clips.clear();
+    _frameNow.cleared = true;
+    _frameNow.clearColor = color;
+}
+
+void SdlRenderer::Frame::reset() {
+    cleared = false;
+    commands.clear();
+    vertices.clear();
+}
+
+void SdlRenderer::setKeepStillPart(bool keep) {
+    _keepStill = keep;
+    if (!keep) dropStill();
+}
+
+void SdlRenderer::dropStill() {
+    if (_still != nullptr) SDL_DestroyTexture(_still);
+    _still = nullptr;
+    _stillFrame.reset();
+}
+
+void SdlRenderer::recordCommand(Command& command) {
+    command.clipped = !_clips.empty();
+    if (command.clipped) command.clip = _clips.back();
+    _frameNow.commands.push_back(command);
+}
+
+bool SdlRenderer::coversTarget(const Command& command) const {
+    if (!command.opaque || command.kind == Command::Kind::Triangles) return false;
+    if (command.clipped &&
+        (command.clip.x > 0 || command.clip.y > 0 || command.clip.x + command.clip.w < _pixelWidth ||
+         command.clip.y + command.clip.h < _pixelHeight))
+        return false;
+    // Opaque draws are upright boxes: their corners' extremes are the box.
+    float minX = command.corners[0], maxX = minX, minY = command.corners[1], maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, command.corners[2 * i]);
+        maxX = std::max(maxX, command.corners[2 * i]);
+        minY = std::min(minY, command.corners[2 * i + 1]);
+        maxY = std::max(maxY, command.corners[2 * i + 1]);
+    }
+    return minX <= 0.0f && minY <= 0.0f && maxX >= static_cast<float>(_pixelWidth) &&
+           maxY >= static_cast<float>(_pixelHeight);
+}
+
+bool SdlRenderer::sameDraw(const Command& a, const std::vector<SDL_Vertex>& va, const Command& b,
+                           const std::vector<SDL_Vertex>& vb) {
+    if (a.kind != b.kind || a.blend != b.blend || a.flipX != b.flipX || a.flipY != b.flipY ||
+        a.opaque != b.opaque || a.clipped != b.clipped || a.serial != b.serial || a.tint != b.tint)
+        return false;
+    if (a.clipped && !(a.clip == b.clip)) return false;
+    if (a.kind == Command::Kind::Triangles) {
+        return a.vertexCount == b.vertexCount &&
+               std::memcmp(va.data() + a.firstVertex, vb.data() + b.firstVertex,
+                           sizeof(SDL_Vertex) * a.vertexCount) == 0;
+    }
+    if (std::memcmp(a.corners, b.corners, sizeof a.corners) != 0) return false;
+    if (a.kind == Command::Kind::Solid) return true;
+    auto sameRect = [](const Rect& x, const Rect& y) {
+        return x.origin.x == y.origin.x && x.origin.y == y.origin.y && x.size.width == y.size.width &&
+               x.size.height == y.size.height;
+    };
+    const AffineTransform& t = a.transform;
+    const AffineTransform& u = b.transform;
+    return sameRect(a.source, b.source) && sameRect(a.dest, b.dest) && t.a == u.a && t.b == u.b &&
+           t.c == u.c && t.d == u.d && t.tx == u.tx && t.ty == u.ty;
+}
+
+size_t SdlRenderer::commonDraws(const Frame& a, size_t fromA, const Frame& b, size_t fromB) {
+    size_t n = 0;
+    while (fromA + n < a.commands.size() && fromB + n < b.commands.size() &&
+           sameDraw(a.commands[fromA + n], a.vertices, b.commands[fromB + n], b.vertices))
+        ++n;
+    return n;
+}
+
+double SdlRenderer::drawnPixels(size_t from, size_t to) const {
+    const double target = static_cast<double>(_pixelWidth) * _pixelHeight;
+    double total = 0.0;
+    for (size_t i = from; i < to; ++i) {
+        const Command& c = _frameNow.commands[i];
+        double area = 0.0;
+        if (c.kind == Command::Kind::Triangles) {
+            const SDL_Vertex* v = _frameNow.vertices.data() + c.firstVertex;
+            for (uint32_t k = 0; k + 2 < c.vertexCount; k += 3) {
+                area +=
+                    std::fabs(
+                        (v[k + 1].position.x - v[k].position.x) * (v[k + 2].position.y - v[k].position.y) -
+                        (v[k + 1].position.y - v[k].position.y) * (v[k + 2].position.x - v[k].position.x)) *
+                    0.5;
+            }
+        } else {
+            float minX = c.corners[0], maxX = minX, minY = c.corners[1], maxY = minY;
+            for (int k = 1; k < 4; ++k) {
+                minX = std::min(minX, c.corners[2 * k]);
+                maxX = std::max(maxX, c.corners[2 * k]);
+                minY = std::min(minY, c.corners[2 * k + 1]);
+                maxY = std::max(maxY, c.corners[2 * k + 1]);
+            }
+            area = static_cast<double>(maxX - minX) * static_cast<double>(maxY - minY);
+        }
+        total += std::min(area, target);
+    }
+    return total;
+}
+
+void SdlRenderer::applyCommandClip(const Command& command) {
+    if (_clipApplied && command.clipped == _appliedClipped &&
+        (!command.clipped || command.clip == _appliedClip))
+        return;
+    _clipApplied = true;
+    _appliedClipped = command.clipped;
+    _appliedClip = command.clip;
+    if (!command.clipped) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const PixelRect& top = command.clip;
+    // An empty clip must hide everything; a 0-size SDL clip rectangle can read as "no clip", so
+    // an off-target rectangle stands in for it.
+    SDL_Rect rect = top.w > 0 && top.h > 0 ? SDL_Rect{top.x, top.y, top.w, top.h} : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+void SdlRenderer::execute(const Frame& frame, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const Command& command = frame.commands[i];
+        applyCommandClip(command);
+        switch (command.kind) {
+        case Command::Kind::Quad: executeQuad(command); break;
+        case Command::Kind::Triangles: executeTriangles(command, frame.vertices); break;
+        case Command::Kind::Solid: executeSolid(command); break;
+        }
+    }
+}
+
+bool SdlRenderer::buildStill(size_t from, size_t count, bool clearFirst) {
+    if (_still == nullptr || _stillWidth != _pixelWidth || _stillHeight != _pixelHeight) {
+        if (_still != nullptr) SDL_DestroyTexture(_still);
+        SDL_RendererInfo info{};
+        Uint32 format = SDL_PIXELFORMAT_RGBA32;
+        if (!_software && SDL_GetRendererInfo(_renderer, &info) == 0 && info.num_texture_formats > 0)
+            format = info.texture_formats[0];
+        _still = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, _pixelWidth, _pixelHeight);
+        _stillWidth = _pixelWidth;
+        _stillHeight = _pixelHeight;
+        if (_still == nullptr) {
+            logError("renderer: cannot keep the still part of frames: %s", SDL_GetError());
+            _canKeepStill = false;
+            return false;
+        }
+        SDL_SetTextureScaleMode(_still, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(_still, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(_renderer, _still) != 0) {
+        _canKeepStill = false;
+        dropStill();
+        return false;
+    }
+    _clipApplied = false;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    const Color4B clearColor = _frameNow.cleared ? _frameNow.clearColor : Color4B(0, 0, 0, 0);
+    SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(_renderer);
+    execute(_frameNow, from, from + count);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    _clipApplied = false;
+    _stillFrame.reset();
+    _stillFrame.cleared = clearFirst;
+    _stillFrame.clearColor = clearColor;
+    for (size_t i = from; i < from + count; ++i) {
+        Command kept = _frameNow.commands[i];
+        kept.texture = nullptr;
+        if (kept.kind == Command::Kind::Triangles) {
+            const auto* first = _frameNow.vertices.data() + kept.firstVertex;
+            kept.firstVertex = static_cast<uint32_t>(_stillFrame.vertices.size());
+            _stillFrame.vertices.insert(_stillFrame.vertices.end(), first, first + kept.vertexCount);
+        }
+        _stillFrame.commands.push_back(kept);
+    }
+    ++_stillRebuilds;
+    return true;
+}
+
+void SdlRenderer::copyStill() {
+    _clipApplied = false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, _still, nullptr, nullptr);
+    ++_drawCalls;
+}
+
+void SdlRenderer::flush() {
+    Frame& now = _frameNow;
+    if (!now.cleared) {
+        // Draws after a flush within a frame go straight over what is there.
+        execute(now, 0, now.commands.size());
+        _clipApplied = false;
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        now.reset();
+        return;
+    }
+    // Whatever lies under the last draw that covers the whole target opaquely is never seen.
+    size_t first = 0;
+    bool clearFirst = now.cleared;
+    for (size_t i = now.commands.size(); i-- > 0;) {
+        if (coversTarget(now.commands[i])) {
+            first = i;
+            clearFirst = false;
+            break;
+        }
+    }
+    const bool sameStart = [&] {
+        if (_stillFrame.cleared != clearFirst) return false;
+        return !clearFirst || _stillFrame.clearColor == now.clearColor;
+    }();
+    const double target = static_cast<double>(_pixelWidth) * _pixelHeight;
+    size_t kept = 0;
+    if (_keepStill && _canKeepStill) {
+        const size_t still = _stillFrame.commands.size();
+        const bool stillHolds = _still != nullptr && still > 0 && sameStart && _stillWidth == _pixelWidth &&
+                                _stillHeight == _pixelHeight &&
+                                commonDraws(now, first, _stillFrame, 0) == still;
+        // What stood still since the last frame: worth a copy of the target when it draws
+        // noticeably more than one target's pixels.
+        const bool pastStart =
+            _pastClearFirst == clearFirst && (!clearFirst || _framePast.clearColor == now.clearColor);
+        const size_t steady = pastStart ? commonDraws(now, first, _framePast, _pastFrom) : 0;
+        if (stillHolds && (steady <= still || drawnPixels(first + still, first + steady) < 0.5 * target)) {
+            kept = still;
+            ++_stillCopies;
+        } else if (steady > 0 && drawnPixels(first, first + steady) >= 1.25 * target &&
+                   buildStill(first, steady, clearFirst)) {
+            kept = steady;
+        }
+    }
+    if (kept > 0) {
+        copyStill();
+    } else if (clearFirst) {
+        _clipApplied = false;
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, now.clearColor.r, now.clearColor.g, now.clearColor.b,
+                               now.clearColor.a);
+        SDL_RenderClear(_renderer);
+    }
+    execute(now, first + kept, now.commands.size());
+    // Later draws of this frame (after a flush for a picture read) go on from here, unclipped.
+    _clipApplied = false;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    std::swap(_framePast, _frameNow);
+    _pastFrom = first;
+    _pastClearFirst = clearFirst;
+    for (Command& command : _framePast.commands) command.texture = nullptr;
+    _frameNow.reset();
 }
 
 Vec2 SdlRenderer::toPixels(const Vec2& world) const {
@@ -210,6 +466,13 @@ Vec2 SdlRenderer::toPixels(const Vec2& world) const {
 }
 
 void SdlRenderer::textureDestroyed(uint64_t serial) {
+    // A recorded draw of the picture is drawn while the picture is still there.
+    for (const Command& command : _frameNow.commands) {
+        if (command.serial == serial && command.texture != nullptr) {
+            flush();
+            break;
+        }
+    }
     dropTintedCopies(serial);
     auto found = _textures.find(serial);
     if (found == _textures.end()) return;
@@ -235,9 +498,7 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
                                    const AffineTransform& transform, const Color4B& tint, bool flipX,
                                    bool flipY, BlendMode blend) {
     if (tint.a == 0 || dest.size.width == 0 || dest.size.height == 0) return;
-    float tw = static_cast<float>(texture.getPixelsWide());
-    float th = static_cast<float>(texture.getPixelsHigh());
-    if (tw <= 0 || th <= 0) return;
+    if (texture.getPixelsWide() <= 0 || texture.getPixelsHigh() <= 0) return;
     Vec2 local[4] = {Vec2(dest.getMinX(), dest.getMinY()), Vec2(dest.getMaxX(), dest.getMinY()),
                      Vec2(dest.getMaxX(), dest.getMaxY()), Vec2(dest.getMinX(), dest.getMaxY())};
     SDL_Vertex corners[4];
@@ -246,6 +507,41 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
         corners[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(tint), SDL_FPoint{0, 0}};
     }
     if (isOffTarget(corners, 4) || isOversized(corners, 4)) return;
+    Command command;
+    command.kind = Command::Kind::Quad;
+    command.texture = &texture;
+    command.serial = texture.getSerial();
+    command.source = source;
+    command.dest = dest;
+    command.transform = transform;
+    command.tint = tint;
+    command.flipX = flipX;
+    command.flipY = flipY;
+    command.blend = blend;
+    // Only upright pictures are copied: a turned copy would overwrite the corners around it.
+    command.opaque = texture.isOpaque() && tint.a == 255 && blend == BlendMode::Alpha &&
+                     transform.b == 0.0f && transform.c == 0.0f && transform.a != 0.0f && transform.d != 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        command.corners[2 * i] = corners[i].position.x;
+        command.corners[2 * i + 1] = corners[i].position.y;
+    }
+    recordCommand(command);
+}
+
+void SdlRenderer::executeQuad(const Command& command) {
+    const Texture2D& texture = *command.texture;
+    const Rect& source = command.source;
+    const Rect& dest = command.dest;
+    const AffineTransform& transform = command.transform;
+    const Color4B& tint = command.tint;
+    const bool flipX = command.flipX, flipY = command.flipY;
+    float tw = static_cast<float>(texture.getPixelsWide());
+    float th = static_cast<float>(texture.getPixelsHigh());
+    SDL_Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = SDL_Vertex{SDL_FPoint{command.corners[2 * i], command.corners[2 * i + 1]}, toSdl(tint),
+                                SDL_FPoint{0, 0}};
+    }
 
     // Which picture the quad samples: the texture itself, or in software a tinted copy of the
     // part shown (then drawn untinted, which takes SDL's fast blitters).
@@ -279,7 +575,7 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
     // Local y grows upward while picture rows grow downward: the top edge takes v0.
     const SDL_FPoint texCoords[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     for (int i = 0; i < 4; ++i) corners[i].tex_coord = texCoords[i];
-    SDL_SetTextureBlendMode(gpu, toSdl(blend));
+    SDL_SetTextureBlendMode(gpu, command.opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend));
 
     // Unturned pictures take the blitter: much faster than triangles in software, and exact.
     if (transform.b == 0.0f && transform.c == 0.0f && transform.a != 0.0f && transform.d != 0.0f) {
@@ -404,10 +700,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const RenderVertex* ve
                                 const AffineTransform& transform, BlendMode blend) {
     if (vertices == nullptr || vertexCount < 3) return;
     vertexCount -= vertexCount % 3;
-    SDL_Texture* gpu = texture != nullptr ? upload(*texture) : nullptr;
-    if (texture != nullptr && gpu == nullptr) return;
-    std::vector<SDL_Vertex> converted;
-    converted.reserve(static_cast<size_t>(vertexCount));
+    std::vector<SDL_Vertex>& converted = _frameNow.vertices;
+    const size_t firstVertex = converted.size();
     float limit = texture != nullptr && _software
                       ? kSoftwareAreaBudget /
                             static_cast<float>(std::max(texture->getPixelsWide(), texture->getPixelsHigh()))
@@ -425,12 +719,26 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const RenderVertex* ve
             converted.insert(converted.end(), corner, corner + 3);
         }
     }
+    Command command;
+    command.kind = Command::Kind::Triangles;
+    command.texture = texture;
+    command.serial = texture != nullptr ? texture->getSerial() : 0;
+    command.blend = blend;
+    command.firstVertex = static_cast<uint32_t>(firstVertex);
+    command.vertexCount = static_cast<uint32_t>(converted.size() - firstVertex);
+    recordCommand(command);
+}
+
+void SdlRenderer::executeTriangles(const Command& command, const std::vector<SDL_Vertex>& vertices) {
+    SDL_Texture* gpu = command.texture != nullptr ? upload(*command.texture) : nullptr;
+    if (command.texture != nullptr && gpu == nullptr) return;
     if (gpu != nullptr) {
-        SDL_SetTextureBlendMode(gpu, toSdl(blend));
+        SDL_SetTextureBlendMode(gpu, toSdl(command.blend));
     } else {
-        SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
+        SDL_SetRenderDrawBlendMode(_renderer, toSdl(command.blend));
     }
-    SDL_RenderGeometry(_renderer, gpu, converted.data(), static_cast<int>(converted.size()), nullptr, 0);
+    SDL_RenderGeometry(_renderer, gpu, vertices.data() + command.firstVertex,
+                       static_cast<int>(command.vertexCount), nullptr, 0);
     ++_drawCalls;
 }
 
@@ -469,6 +777,24 @@ void SdlRenderer::drawSolidQuad(const Rect& dest, const AffineTransform& transfo
         vertices[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(color), SDL_FPoint{0, 0}};
     }
     if (isOffTarget(vertices, 4)) return;
+    Command command;
+    command.kind = Command::Kind::Solid;
+    command.tint = color;
+    command.opaque = color.a == 255 && transform.b == 0.0f && transform.c == 0.0f && transform.a != 0.0f &&
+                     transform.d != 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        command.corners[2 * i] = vertices[i].position.x;
+        command.corners[2 * i + 1] = vertices[i].position.y;
+    }
+    recordCommand(command);
+}
+
+void SdlRenderer::executeSolid(const Command& command) {
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i] = SDL_Vertex{SDL_FPoint{command.corners[2 * i], command.corners[2 * i + 1]},
+                                 toSdl(command.tint), SDL_FPoint{0, 0}};
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_renderer, nullptr, vertices, 4, kQuadIndices, 6);
     ++_drawCalls;
@@ -494,7 +820,6 @@ void SdlRenderer::pushClip(const Rect& worldRect) {
     rect.w = std::max(0, right - rect.x);
     rect.h = std::max(0, bottom - rect.y);
     _clips.push_back(rect);
-    applyClip();
 }
 
 void SdlRenderer::popClip() {
@@ -503,19 +828,6 @@ void SdlRenderer::popClip() {
         return;
     }
     _clips.pop_back();
-    applyClip();
-}
-
-void SdlRenderer::applyClip() {
-    if (_clips.empty()) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        return;
-    }
-    const PixelRect& top = _clips.back();
-    // An empty clip must hide everything; a 0-size SDL clip rectangle can read as "no clip", so
-    // an off-target rectangle stands in for it.
-    SDL_Rect rect = top.w > 0 && top.h > 0 ? SDL_Rect{top.x, top.y, top.w, top.h} : SDL_Rect{-10, -10, 1, 1};
-    SDL_RenderSetClipRect(_renderer, &rect);
 }
 
 }  // namespace velk

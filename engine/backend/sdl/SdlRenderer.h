@@ -6,6 +6,13 @@
 // For the software renderer, tinted pictures are drawn from tinted copies kept while they are
 // used (SDL's tinting blitters are several times slower than its plain ones), and quads that
 // fall wholly outside the target or the clip are skipped.
+//
+// A frame is recorded and drawn at flush(), so that it can draw less with the same pixels:
+// - whatever lies under the last opaque picture (or fill) covering the whole target is dropped;
+// - opaque pictures are copied, not blended;
+// - the frame's leading draws that match the last frame's (typically the background, the track
+//   and what else stands still under the moving parts) are drawn once into a picture of the
+//   target's size, which later frames copy instead while those draws stay the same.
 
 #include "engine/core/Renderer.h"
 #include "engine/ui/Texture2D.h"
@@ -34,10 +41,18 @@ public:
     int getPixelWidth() const { return _pixelWidth; }
     int getPixelHeight() const { return _pixelHeight; }
 
-    // Frame
+    // Frame: clear starts one (drawing what the last one left unflushed), flush draws it.
     void clear(const Color4B& color);
+    void flush();
+    // Draw calls handed to SDL, and how many of them came from the kept still part.
     int getDrawCallCount() const { return _drawCalls; }
     void resetDrawCallCount() { _drawCalls = 0; }
+    // Frames whose still part was copied from the kept picture, and those that made it anew.
+    int getStillCopies() const { return _stillCopies; }
+    int getStillRebuilds() const { return _stillRebuilds; }
+    // Whether the still part of frames is kept at all (on by default where SDL can draw into
+    // textures).
+    void setKeepStillPart(bool keep);
 
     // Renderer
     Rect getViewRect() const override { return _view; }
@@ -55,12 +70,56 @@ public:
 private:
     struct PixelRect {
         int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const PixelRect& other) const = default;
+    };
+
+    // One recorded draw, with everything that decides its pixels (the texture by serial, since
+    // the pixels of a texture never change).
+    struct Command {
+        enum class Kind : uint8_t { Quad, Triangles, Solid };
+        Kind kind = Kind::Quad;
+        BlendMode blend = BlendMode::Alpha;
+        bool flipX = false, flipY = false;
+        // Its pixels replace what is under them.
+        bool opaque = false;
+        bool clipped = false;
+        PixelRect clip;
+        const Texture2D* texture = nullptr;  // valid until the frame is drawn
+        uint64_t serial = 0;
+        Rect source, dest;
+        AffineTransform transform;
+        Color4B tint;
+        float corners[8] = {};                      // quads and fills: pixel corners, x then y
+        uint32_t firstVertex = 0, vertexCount = 0;  // triangles: range in the frame's vertices
+    };
+    struct Frame {
+        bool cleared = false;
+        Color4B clearColor;
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        void reset();
     };
 
     void textureDestroyed(uint64_t serial) override;
+    void recordCommand(Command& command);
+    void execute(const Frame& frame, size_t from, size_t to);
+    void executeQuad(const Command& command);
+    void executeTriangles(const Command& command, const std::vector<SDL_Vertex>& vertices);
+    void executeSolid(const Command& command);
+    void applyCommandClip(const Command& command);
+    bool coversTarget(const Command& command) const;
+    static bool sameDraw(const Command& a, const std::vector<SDL_Vertex>& va, const Command& b,
+                         const std::vector<SDL_Vertex>& vb);
+    // How many leading draws of [a] from [fromA] and of [b] from [fromB] are the same.
+    static size_t commonDraws(const Frame& a, size_t fromA, const Frame& b, size_t fromB);
+    // Pixels the draws [from, to) of the current frame touch, at most the target's per draw.
+    double drawnPixels(size_t from, size_t to) const;
+    // Draws the current frame's [from, from + count) into the kept picture; false when it cannot.
+    bool buildStill(size_t from, size_t count, bool clearFirst);
+    void copyStill();
+    void dropStill();
     SDL_Texture* upload(const Texture2D& texture);
     Vec2 toPixels(const Vec2& world) const;
-    void applyClip();
     static void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit,
                               int depth, std::vector<SDL_Vertex>& out);
     void forgetTextures();
@@ -90,6 +149,23 @@ private:
         size_t pixels = 0;
         unsigned lastFrame = 0;
     };
+
+    Frame _frameNow;
+    // The last frame drawn, from its first drawn command on, to tell what stands still.
+    Frame _framePast;
+    size_t _pastFrom = 0;
+    bool _pastClearFirst = false;
+    // The kept still part: the draws it holds (and the clear before them), in _still.
+    Frame _stillFrame;
+    SDL_Texture* _still = nullptr;
+    int _stillWidth = 0, _stillHeight = 0;
+    bool _keepStill = true;
+    bool _canKeepStill = false;
+    int _stillCopies = 0;
+    int _stillRebuilds = 0;
+    bool _clipApplied = false;
+    PixelRect _appliedClip;
+    bool _appliedClipped = false;
 
     SDL_Renderer* _renderer = nullptr;
     int _pixelWidth = 0;
