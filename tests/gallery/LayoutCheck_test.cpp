@@ -20,19 +20,6 @@
 
 namespace {
 
-// Track faults known and left to the content tuning of the levels (the tracks are regenerated
-// by tools/pathgen then): each entry is the start of a fault's description. A known fault that
-// is no longer found fails the test, so the list shrinks as the tracks are mended.
-const std::vector<std::string> kKnownTrackFaults = {
-    // End holes that sit partly past the right edge on the 720-wide shapes.
-    "9:16 phone: end hole leaves the play area: path/t04.xml",
-    "9:16 phone: end hole leaves the play area: path/t08.xml",
-    "9:16 phone: end hole leaves the play area: path/t12a.dat|path/t12b.dat",
-    "9:19.5 tall phone: end hole leaves the play area: path/t04.xml",
-    "9:19.5 tall phone: end hole leaves the play area: path/t08.xml",
-    "9:19.5 tall phone: end hole leaves the play area: path/t12a.dat|path/t12b.dat",
-};
-
 // Screen faults found and not mended yet: the state ("screen/state") and the start of the fault.
 // A new fault anywhere fails the test; these are left for the next round on the screens.
 const std::vector<std::pair<std::string, std::string>> kOpenScreenFaults = {
@@ -82,22 +69,10 @@ INSTANTIATE_TEST_SUITE_P(AllShapesAndLanguages, GalleryLayout,
                          nameOf);
 
 TEST(GalleryTracks, EveryTrackStaysInThePlayAreaClearOfTheHud) {
-    std::vector<std::string> known = kKnownTrackFaults;
     for (const GalleryShape& shape : galleryShapes()) {
-        for (const LayoutFault& fault : checkEveryTrack(shape, contentFolders())) {
-            const std::string line = shape.label + ": " + fault.describe();
-            const auto found = std::find_if(known.begin(), known.end(), [&line](const std::string& start) {
-                return line.compare(0, start.size(), start) == 0;
-            });
-            if (found != known.end()) {
-                known.erase(found);
-                continue;
-            }
-            ADD_FAILURE() << line;
-        }
+        for (const LayoutFault& fault : checkEveryTrack(shape, contentFolders()))
+            ADD_FAILURE() << shape.label << ": " << fault.describe();
     }
-    for (const std::string& mended : known)
-        ADD_FAILURE() << "no longer found; take it off the known list: " << mended;
 }
 
 // The check on a screen made by hand, one planted fault at a time.

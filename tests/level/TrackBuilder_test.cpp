@@ -1,5 +1,6 @@
-// The path tool's description reader: every segment kind resampled to one pixel per step, and
-// bad descriptions refused with the file and line, never drawn.
+// The path tool's description reader: every segment kind resampled to one pixel per step, bad
+// descriptions refused with the file and line, never drawn, and tracks that leave the play area
+// refused.
 
 #include "tools/pathgen/TrackBuilder.h"
 
@@ -83,6 +84,10 @@ TEST(TrackBuilder, BadDescriptionsAreRefusedWithTheirLine) {
          "tt.txt:6: overlap tunnel/start1.png covers no step"},
         {"line 500\noverlap tunnel/none.png 1 45\n",
          "tt.txt:6: no picture known for overlap tunnel/none.png"},
+        {"rounded 0 120 600 300 600\n", "tt.txt:5: rounded takes a radius above 0"},
+        {"rounded 60 120 600 300\n", "tt.txt:5: rounded takes a radius and pairs of numbers"},
+        {"rounded 100 120 400 200 400 200 300\n",
+         "tt.txt:5: rounded: corners 1 and 2 are too close for radius 100"},
     };
     for (const Case& c : cases) {
         Built b = build(c.body);
@@ -94,4 +99,27 @@ TEST(TrackBuilder, BadDescriptionsAreRefusedWithTheirLine) {
     for (int i = 0; i < 30; ++i) longBody += "line 99999\n";
     Built b = build(longBody);
     EXPECT_NE(joined(b.errors).find("the path would pass 250000 px"), std::string::npos) << joined(b.errors);
+}
+
+TEST(TrackBuilder, TracksThatLeaveThePlayAreaOrMissTheirLengthAreRefused) {
+    // Up the left, round a corner and along to the right, the shooter well clear.
+    Built fine = build("overlap tunnel/start1.png 1 45\nrounded 60 120 860 580 860\n");
+    ASSERT_TRUE(fine.errors.empty()) << joined(fine.errors);
+    EXPECT_TRUE(fine.track.paths[0].data.points.back().fuzzyEquals(velk::Vec2(580, 860), 0.5f));
+
+    struct Case {
+        const char* body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"rounded 60 120 860 675 860\n", "path tt: the end hole at (674, 860) leaves the screen by 19 px"},
+        {"rounded 60 120 860 760 860\n",
+         "path tt: the ball on step 1102 at (687, 860) leaves the screen by 2 px"},
+        {"rounded 60 120 1120 580 1120\n", "path tt: the ball on step 806 at (136, 1101) under the head bar"},
+        {"length 3000\nrounded 60 120 860 580 860\n", "path tt has 995 steps, 3000 wanted"},
+    };
+    for (const Case& c : cases) {
+        Built b = build(std::string("overlap tunnel/start1.png 1 45\n") + c.body);
+        EXPECT_NE(joined(b.errors).find(c.error), std::string::npos) << c.body << joined(b.errors);
+    }
 }

@@ -1,5 +1,7 @@
 #include "TrackBuilder.h"
 
+#include "level/PlayArea.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -16,6 +18,8 @@ constexpr double kFine = 0.25;  // pixels between points of the dense outline
 // description beyond kMaxNumber are refused before they reach the geometry.
 constexpr double kMaxDense = 1000000;
 constexpr double kMaxNumber = 100000;
+// The end-hole pictures (entrance%d.png) the art tool draws, the largest of them.
+const velk::Size kEndHoleSize(120, 120);
 
 struct Pt {
     double x = 0, y = 0;
@@ -148,6 +152,40 @@ public:
         return true;
     }
 
+    // Straight from corner to corner, each inner corner turned on an arc of [radius]; "" when
+    // drawn, else why not (nothing is drawn then).
+    std::string rounded(double radius, const std::vector<Pt>& corners) {
+        std::vector<Pt> q{_pos};
+        q.insert(q.end(), corners.begin(), corners.end());
+        std::vector<double> cut(q.size(), 0.0), turn(q.size(), 0.0);
+        double total = 0;
+        for (size_t i = 1; i < q.size(); ++i) {
+            double length = (q[i] - q[i - 1]).length();
+            if (length <= 0) return format("corner %zu repeats the point before it", i);
+            total += length;
+        }
+        for (size_t i = 1; i + 1 < q.size(); ++i) {
+            Pt a = q[i] - q[i - 1], b = q[i + 1] - q[i];
+            turn[i] = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+            if (std::fabs(turn[i]) > rad(179)) return format("corner %zu turns back on itself", i);
+            cut[i] = radius * std::tan(std::fabs(turn[i]) / 2);
+        }
+        for (size_t i = 1; i < q.size(); ++i) {
+            if (cut[i - 1] + cut[i] > (q[i] - q[i - 1]).length() + 1e-6)
+                return format("corners %zu and %zu are too close for radius %g", i - 1, i, radius);
+        }
+        if (!room(total / kFine + 4 * q.size()))
+            return format("the path would pass %g px", kMaxDense * kFine);
+        for (size_t i = 1; i < q.size(); ++i) {
+            Pt d = (q[i] - q[i - 1]) * (1.0 / (q[i] - q[i - 1]).length());
+            _heading = std::atan2(d.y, d.x);
+            Pt until = q[i] - d * cut[i];
+            if ((until - _pos).length() > 0) line((until - _pos).length());
+            if (i + 1 < q.size() && turn[i] != 0) arc(radius, turn[i] * 180.0 / kPi);
+        }
+        return "";
+    }
+
 private:
     bool room(double count) const {
         return count >= 0 && static_cast<double>(_out.size()) + count <= kMaxDense;
@@ -244,7 +282,8 @@ bool TrackBuilder::build(const std::string& text, const std::string& fileName, T
             if (!ok) fail(format("%s: the path would pass %g px", word.c_str(), kMaxDense * kFine));
         };
         bool needsPath = word == "start" || word == "line" || word == "to" || word == "arc" ||
-                         word == "bezier" || word == "catmull" || word == "spiral" || word == "length";
+                         word == "bezier" || word == "catmull" || word == "spiral" || word == "rounded" ||
+                         word == "length";
         if (needsPath && track.paths.empty()) {
             fail(word + " before any path");
             continue;
@@ -278,6 +317,25 @@ bool TrackBuilder::build(const std::string& text, const std::string& fileName, T
             if (!numbers(2)) continue;
             if (n[0] > 0) drawn(turtle->arc(n[0], n[1]));
             else fail("arc takes a radius above 0");
+        } else if (word == "rounded") {
+            double v;
+            while (in >> v) n.push_back(v);
+            if (n.size() < 3 || n.size() % 2 != 1) {
+                fail("rounded takes a radius and pairs of numbers");
+                continue;
+            }
+            if (std::any_of(n.begin(), n.end(), [](double v) { return !(std::fabs(v) <= kMaxNumber); })) {
+                fail(format("rounded: a number is out of range (at most %g)", kMaxNumber));
+                continue;
+            }
+            if (n[0] <= 0) {
+                fail("rounded takes a radius above 0");
+                continue;
+            }
+            std::vector<Pt> corners;
+            for (size_t i = 1; i < n.size(); i += 2) corners.push_back({n[i], n[i + 1]});
+            const std::string why = turtle->rounded(n[0], corners);
+            if (!why.empty()) fail("rounded: " + why);
         } else if (word == "bezier") {
             if (numbers(6)) drawn(turtle->bezier({n[0], n[1]}, {n[2], n[3]}, {n[4], n[5]}));
         } else if (word == "catmull") {
@@ -376,9 +434,9 @@ void TrackBuilder::check(const Track& track, std::vector<std::string>& errors,
                 break;
             }
         }
-        if (path.expectedLength > 0 && std::abs(n - path.expectedLength) > path.expectedLength * 15 / 100) {
-            warnings.push_back(
-                format("%s: path %s has %d steps, %d wanted", t, name, n, path.expectedLength));
+        // The tables size the balls, times and stars of a level by its tracks' lengths.
+        if (path.expectedLength > 0 && std::abs(n - path.expectedLength) > path.expectedLength * 5 / 100) {
+            errors.push_back(format("%s: path %s has %d steps, %d wanted", t, name, n, path.expectedLength));
         }
         std::vector<bool> covered(static_cast<size_t>(n) + 1, false);
         for (const OverlapInfo& o : path.data.overlaps) {
@@ -403,16 +461,28 @@ void TrackBuilder::check(const Track& track, std::vector<std::string>& errors,
                 break;
             }
         }
-        int outsideScreen = 0, outsideSafe = 0;
+        // Every ball, the start cover and the end hole in full sight on every window shape.
         for (int i = 0; i < n; ++i) {
-            if (p[i].x < 0 || p[i].x > 720 || p[i].y < 0 || p[i].y > 1280) ++outsideScreen;
-            else if (p[i].x < 40 || p[i].x > 680 || p[i].y < 150 || p[i].y > 1110) ++outsideSafe;
+            const std::string fault = PlayArea::faultOf(PlayArea::ballBox(p[static_cast<size_t>(i)]));
+            if (!fault.empty()) {
+                errors.push_back(format("%s: path %s: the ball on step %d at (%.0f, %.0f) %s", t, name, i + 1,
+                                        p[i].x, p[i].y, fault.c_str()));
+                break;
+            }
         }
-        if (outsideScreen > 0)
-            errors.push_back(
-                format("%s: path %s: %d steps off the 720 x 1280 screen", t, name, outsideScreen));
-        if (outsideSafe > 0)
-            warnings.push_back(format("%s: path %s: %d steps under the HUD margins", t, name, outsideSafe));
+        for (const OverlapInfo& o : path.data.overlaps) {
+            const std::string fault =
+                PlayArea::faultOf(PlayArea::turnedBox(o.position, overlapImageSize(o.image), 0));
+            if (!fault.empty())
+                errors.push_back(format("%s: path %s: %s %s", t, name, o.image.c_str(), fault.c_str()));
+        }
+        const velk::Vec2 end = p[n - 2], towards = p[n - 1] - p[n - 2];
+        const float turn = std::atan2(-towards.x, -towards.y) * 180.0f / static_cast<float>(kPi);
+        const std::string holeFault = PlayArea::faultOf(PlayArea::turnedBox(end, kEndHoleSize, turn));
+        if (!holeFault.empty()) {
+            errors.push_back(format("%s: path %s: the end hole at (%.0f, %.0f) %s", t, name, end.x, end.y,
+                                    holeFault.c_str()));
+        }
         for (const velk::Vec2& s : track.shooters) {
             float nearest = 1e9f;
             int at = 0;

@@ -7,7 +7,7 @@
 // Description lines ("#" starts a comment; angles in degrees, counter-clockwise, 0 = +x):
 //   track NAME                 picture "track/NAME.png"
 //   shooter X Y                a shooter position (several allowed)
-//   length N                   expected length of the current path (warned when off by > 15 %)
+//   length N                   intended length of the current path (refused when off by > 5 %)
 //   path NAME                  starts a path written as "path/NAME.xml" and "path/NAME.dat"
 //   start X Y HEADING          first point and direction of the current path
 //   line L                     straight on for L pixels
@@ -15,6 +15,8 @@
 //   arc R DEGREES              circular arc of radius R, turning left for positive degrees
 //   bezier X1 Y1 X2 Y2 X3 Y3   cubic Bezier from the current point
 //   catmull X Y [X Y ...]      Catmull-Rom spline through the points, leaving along the heading
+//   rounded R X Y [X Y ...]    straight through the points, every corner between them turned on
+//                              an arc of radius R; the path ends at the last point
 //   spiral CX CY DEGREES R1 [K] spiral about (CX, CY) from the current point, radius changing
 //                              linearly to R1, swept by DEGREES; K stretches it vertically
 //   overlap IMAGE FROM TO      an overlap sprite over steps FROM..TO, centred on their box

@@ -8,9 +8,10 @@
 // checking the geometry: step spacing, lanes at least 60 px apart except under overlaps,
 // 120 px from every shooter, inside the 720 x 1280 screen.
 //
-// Usage: pathgen [--out DIR] [--check] DESCRIPTION...
+// Usage: pathgen [--out DIR] [--check | --draft] DESCRIPTION...
 //   --out DIR   folder that receives path/, track/ and tunnel/ (default: the current folder)
 //   --check     check only, write nothing
+//   --draft     write a track even when it fails its checks (to look at it while making it)
 // Exit codes: 0 all tracks written (warnings may be printed), 1 a track failed its checks or
 // could not be written, 2 bad usage or unreadable description.
 
@@ -36,7 +37,7 @@ bool writeFile(const std::filesystem::path& file, const void* data, size_t size)
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: pathgen [--out DIR] [--check] DESCRIPTION...\n");
+    std::fprintf(stderr, "usage: pathgen [--out DIR] [--check | --draft] DESCRIPTION...\n");
     return 2;
 }
 
@@ -45,11 +46,13 @@ int usage() {
 int main(int argc, char** argv) {
     std::string out = ".";
     bool checkOnly = false;
+    bool draft = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) out = argv[++i];
         else if (arg == "--check") checkOnly = true;
+        else if (arg == "--draft") draft = true;
         else if (arg == "--help" || arg == "-h") return usage();
         else if (!arg.empty() && arg[0] == '-') return usage();
         else files.push_back(arg);
@@ -68,13 +71,13 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         Track track;
         std::vector<std::string> errors, warnings;
-        if (TrackBuilder::build(text.str(), file, track, errors))
-            TrackBuilder::check(track, errors, warnings);
+        const bool parsed = TrackBuilder::build(text.str(), file, track, errors);
+        if (parsed) TrackBuilder::check(track, errors, warnings);
         for (const std::string& w : warnings) std::fprintf(stderr, "pathgen: warning: %s\n", w.c_str());
         for (const std::string& e : errors) std::fprintf(stderr, "pathgen: error: %s\n", e.c_str());
         if (!errors.empty()) {
             status = 1;
-            continue;
+            if (!draft || !parsed) continue;
         }
         for (const TrackPath& path : track.paths) {
             std::printf("%s: path %s, %d steps, %zu overlaps\n", track.name.c_str(), path.name.c_str(),
