@@ -1,6 +1,7 @@
 // The difficulty report: its counts from known runs, its rows, and the tool itself run twice on
 // the same seeds giving the same rows byte for byte.
 
+#include "tools/velk-sim/ReportPage.h"
 #include "tools/velk-sim/SimRun.h"
 #include "tools/velk-sim/Summary.h"
 
@@ -76,6 +77,34 @@ TEST(SimSummary, CountsWinsIntervalsAttemptsAndOutliers) {
     EXPECT_EQ(s.chapterIds(), (std::vector<int>{1, 2}));
 }
 
+TEST(SimReportPage, ListsOutliersAsRunsOfLevelsAndNamesTheLastEndlessStage) {
+    std::map<int, LevelInfo> levels;
+    std::vector<SimRun> runs;
+    // Expert never wins levels 2 to 4 and 6; novice wins 1 and 5 with three stars.
+    for (int id = 1; id <= 6; ++id) {
+        levels[id] = {1, 0, {100, 200, 300}};
+        const bool easy = id == 1 || id == 5;
+        runs.push_back(run(id, "novice", 1, easy ? "won" : "lost", 3, 250));
+        runs.push_back(run(id, "expert", 1, easy ? "won" : "lost", 2, 250));
+    }
+    SimRun endless = run(0, "expert", 1, "lost");
+    endless.endless = true;
+    endless.report.stage = 30;
+    runs.push_back(endless);
+    const fs::path folder = fs::temp_directory_path() / ("velk-page-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    ASSERT_TRUE(ReportPage::write(folder.string(), Summary(runs, {"novice", "expert"}, levels),
+                                  {1, 13, 60.0, 600.0, 15, "owned", 30}));
+    std::ifstream in(folder / "report.html", std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove_all(folder);
+    EXPECT_NE(page.find("Never won by expert: 2–4, 6 <small>(4 of 6 levels)</small>"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("Three stars on every run for novice: 1, 5 <small>(2 of 6 levels)</small>"),
+              std::string::npos);
+    EXPECT_NE(page.find("the last stage is 30"), std::string::npos);
+}
+
 TEST(SimRun, RowsFollowTheHeaderForEveryKindOfRun) {
     SimRun won = run(7, "casual", 3, "won", 2, 640);
     won.report.score = 1890;
@@ -146,8 +175,8 @@ TEST_F(VelkSimProgram, TheSameSeedsGiveTheSameRowsByteForByte) {
     EXPECT_EQ(a.rfind(SimRun::csvHeader(), 0), 0u);
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 1 + 2 * 2 * 2) << a;
     for (const char* file :
-         {"report.html", "winrate_levels_novice.png", "winrate_levels_expert.png", "winrate_chapters.png",
-          "attempts_levels.png", "stars_chapters.png", "score_at_aim.png"})
+         {"report.html", "winrate_levels.png", "winrate_levels_novice.png", "winrate_levels_expert.png",
+          "winrate_chapters.png", "attempts_levels.png", "stars_chapters.png", "score_at_aim.png"})
         EXPECT_TRUE(fs::exists(folder / "a" / file)) << file;
     EXPECT_NE(read(folder / "a" / "report.html").find("Win rate per chapter"), std::string::npos);
 }

@@ -60,29 +60,42 @@ double Chart::py(double y) const {
 }
 
 void Chart::drawAxes(double xStep, int labelEvery, int yTicks, bool percent) {
-    cairo_set_line_width(cr, 1);
-    // Grid and y labels.
+    std::vector<double> values;
+    std::vector<std::string> labels;
     for (int i = 0; i <= yTicks; ++i) {
         double y = logY ? yLow * std::pow(yHigh / yLow, static_cast<double>(i) / yTicks)
                         : yLow + (yHigh - yLow) * i / yTicks;
-        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
-        cairo_move_to(cr, left, py(y));
-        cairo_line_to(cr, width - right, py(y));
-        cairo_stroke(cr);
         char label[32];
         if (percent) std::snprintf(label, sizeof label, "%.0f%%", y * 100);
         else std::snprintf(label, sizeof label, y >= 10 || y == std::floor(y) ? "%.0f" : "%.1f", y);
+        values.push_back(y);
+        labels.push_back(label);
+    }
+    drawAxes(xStep, labelEvery, values, labels);
+}
+
+void Chart::drawAxes(double xStep, int labelEvery, const std::vector<double>& yTicks,
+                     const std::vector<std::string>& yLabels) {
+    cairo_set_line_width(cr, 1);
+    // Grid and y labels.
+    for (size_t i = 0; i < yTicks.size() && i < yLabels.size(); ++i) {
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_move_to(cr, left, py(yTicks[i]));
+        cairo_line_to(cr, width - right, py(yTicks[i]));
+        cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        text(cr, left - 6, py(y), label, 10, 1.0);
+        text(cr, left - 6, py(yTicks[i]), yLabels[i], 10, 1.0);
     }
     if (xStep > 0) {
-        int n = 0;
-        for (double x = std::ceil(xLow / xStep) * xStep; x <= xHigh + 1e-9; x += xStep, ++n) {
+        // Labels on round numbers (10, 20, ...), not counted from the first tick.
+        const double every = xStep * labelEvery;
+        for (double x = std::ceil(xLow / xStep) * xStep; x <= xHigh + 1e-9; x += xStep) {
             cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
             cairo_move_to(cr, px(x), height - bottom);
             cairo_line_to(cr, px(x), height - bottom + 4);
             cairo_stroke(cr);
-            if (labelEvery > 0 && n % labelEvery == 0) {
+            const double off = every > 0 ? std::fmod(x, every) : 1.0;
+            if (labelEvery > 0 && (off < 1e-6 || every - off < 1e-6)) {
                 char label[32];
                 std::snprintf(label, sizeof label, "%.0f", x);
                 text(cr, px(x), height - bottom + 14, label, 10, 0.5);
@@ -98,27 +111,6 @@ void Chart::drawCategories(const std::vector<std::string>& names) {
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     for (size_t i = 0; i < names.size(); ++i)
         text(cr, px(static_cast<double>(i + 1)), height - bottom + 14, names[i], 10, 0.5);
-}
-
-void Chart::line(const std::vector<double>& xs, const std::vector<double>& ys, const Colour& c, double w) {
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    cairo_set_line_width(cr, w);
-    for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
-        if (i == 0) cairo_move_to(cr, px(xs[i]), py(ys[i]));
-        else cairo_line_to(cr, px(xs[i]), py(ys[i]));
-    }
-    cairo_stroke(cr);
-}
-
-void Chart::band(const std::vector<double>& xs, const std::vector<double>& lo, const std::vector<double>& hi,
-                 const Colour& c, double alpha) {
-    if (xs.empty()) return;
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-    cairo_move_to(cr, px(xs[0]), py(hi[0]));
-    for (size_t i = 1; i < xs.size(); ++i) cairo_line_to(cr, px(xs[i]), py(hi[i]));
-    for (size_t i = xs.size(); i-- > 0;) cairo_line_to(cr, px(xs[i]), py(lo[i]));
-    cairo_close_path(cr);
-    cairo_fill(cr);
 }
 
 void Chart::points(const std::vector<double>& xs, const std::vector<double>& ys, const Colour& c,
@@ -147,6 +139,31 @@ void Chart::whisker(double x, double lo, double hi, const Colour& c) {
         cairo_move_to(cr, px(x) - 3, py(y));
         cairo_line_to(cr, px(x) + 3, py(y));
     }
+    cairo_stroke(cr);
+}
+
+void Chart::span(double x, double w, double lo, double hi, const Colour& c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+    const double x0 = px(x - w / 2), x1 = px(x + w / 2);
+    cairo_rectangle(cr, x0, py(hi), x1 - x0, py(lo) - py(hi));
+    cairo_fill(cr);
+}
+
+void Chart::divider(double x, const std::string& label) {
+    cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, px(x), top);
+    cairo_line_to(cr, px(x), height - bottom);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    text(cr, px(x) + 3, top + 8, label, 9, 0.0);
+}
+
+void Chart::tick(double x, double w, double y, const Colour& c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, px(x - w / 2), py(y));
+    cairo_line_to(cr, px(x + w / 2), py(y));
     cairo_stroke(cr);
 }
 

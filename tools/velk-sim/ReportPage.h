@@ -15,7 +15,8 @@ struct ReportFacts {
     double seconds = 0.0;     // wall time of the simulation
     double cpuSeconds = 0.0;  // processor time of its runs
     int workers = 0;
-    std::string kit;  // "owned" or "none"
+    std::string kit;           // "owned" or "none"
+    int endlessLastStage = 0;  // the number of endless stages; 0 when unknown
 };
 
 class ReportPage {

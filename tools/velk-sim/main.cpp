@@ -136,8 +136,9 @@ std::string contentDir(const char* variable, const char* fallback) {
     return set != nullptr && *set != '\0' ? set : fallback;
 }
 
-// What the tables say of every level, read with the game's own loaders.
-std::map<int, LevelInfo> readLevels() {
+// What the tables say of every level, and the number of endless stages, read with the game's
+// own loaders.
+std::map<int, LevelInfo> readLevels(int& endlessStages) {
     velk::HeadlessEngine engine;
     velk::FileUtils::getInstance().setSearchPaths(
         {contentDir("VELK_GENERATED_CONTENT_DIR", VELK_DEFAULT_GENERATED_CONTENT_DIR),
@@ -146,6 +147,7 @@ std::map<int, LevelInfo> readLevels() {
     swCsvsection* table = swCsvMgr::CreateInstance()->GetCsvsection();
     for (int id : table->GetIDs())
         levels[id] = {table->Getchapter(id), table->Getwintype(id), table->Getstars(id)};
+    endlessStages = static_cast<int>(swCsvMgr::CreateInstance()->GetCsvsectionrandom()->GetIDs().size());
     swCsvMgr::DestroyInstance();
     return levels;
 }
@@ -187,7 +189,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velk-sim: %s: the game program is missing; build it first\n", program.c_str());
         return 1;
     }
-    std::map<int, LevelInfo> levels = readLevels();
+    int endlessStages = 0;
+    std::map<int, LevelInfo> levels = readLevels(endlessStages);
     if (levels.empty()) {
         std::fprintf(stderr, "velk-sim: the level table is empty or missing (csv/section.csv)\n");
         return 1;
@@ -294,7 +297,7 @@ int main(int argc, char** argv) {
     }
 
     Summary summary(runs, o.profiles, levels);
-    ReportFacts facts{o.seeds, static_cast<int>(runs.size()), seconds, cpu, workers, o.kit};
+    ReportFacts facts{o.seeds, static_cast<int>(runs.size()), seconds, cpu, workers, o.kit, endlessStages};
     const bool written = ReportPage::write(out.string(), summary, facts);
     std::printf("%s", ReportPage::headline(summary).c_str());
     std::printf("%zu runs in %.0f s on %d workers (%.0f processor seconds): %s\n", runs.size(), seconds,
