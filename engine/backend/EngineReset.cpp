@@ -40,6 +40,7 @@ void resetEngineServices() {
 
     // Parsed documents and pictures belong to the search paths they were found through.
     LayoutReader::clearCache();
+    LayoutReader::setTextLookup(nullptr);
     ArmatureDataManager::getInstance().clear();
     SpriteFrameCache::getInstance().removeAllSpriteFrames();
     TextureCache::getInstance().removeAllTextures();

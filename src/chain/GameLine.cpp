@@ -273,6 +273,13 @@ void GameLine::pushInBall(float dt) {
     if (addBall() != nullptr) ++createdCount;
 }
 
+Ball* GameLine::appendBall(Ball* ball, int step) {
+    addChild(ball, 500);
+    balls.push_back(ball);
+    ball->setStep(step, true);
+    return ball;
+}
+
 Ball* GameLine::addBall() {
     if (isFinished()) return nullptr;
     if (createdCount >= countball) return nullptr;

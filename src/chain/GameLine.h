@@ -158,6 +158,19 @@ public:
     int getRunLength() const { return runLength; }
     int getWinCursor() const { return winCursor; }
     int getGiftNum() const { return giftNum; }
+    // Balls rolled in by the current fast roll-in, and the place in the current colour run
+    // (1 for its first ball).
+    int getRolledIn() const { return rolledIn; }
+    int getRunIndex() const { return runIndex; }
+
+    // Staging, for tests and tools that take a chain up from its middle: a ball of the caller's
+    // making put at the tail on a step (it becomes a child of the line), the balls made so far,
+    // the wave, the slides in progress and the combo.
+    Ball* appendBall(Ball* ball, int step);
+    void setCreatedCount(int count) { createdCount = count; }
+    void setAttackCount(int count) { attackCount = count; }
+    void setInserting(int slides) { inserting = slides; }
+    void setComboCount(int count) { comboCount = count; }
 
     // ---- Shot insertion, matching and crushing (GameLineInsert.cpp, GameLineCrush.cpp) ----
     // Hit tests skip balls on the entering steps and balls hidden under an overlap sprite.

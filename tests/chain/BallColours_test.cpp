@@ -72,7 +72,7 @@ TEST_F(BallColours, RunLengthsFollowTheWeightsAndNeighbouringRunsDiffer) {
         for (int i = 0; i < 400; ++i) {
             velk::RefPtr<Ball> ball = line->getSpecialBall();
             types.push_back(ball->getType());
-            if (line->runIndex == 1) {
+            if (line->getRunIndex() == 1) {
                 runs.push_back({ball->getType(), 0});
                 wanted.push_back(line->getRunLength());
             }

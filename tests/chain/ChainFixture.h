@@ -69,7 +69,7 @@ public:
     velk::Node* bg = nullptr;  // a child of the layer
 };
 
-// Opens the line's state to the tests.
+// A line whose balls a test lays out on chosen steps.
 class TestLine : public GameLine {
 public:
     static TestLine* create(const std::string& path, unsigned level = 1, unsigned countball = 50,
@@ -83,35 +83,14 @@ public:
         return line;
     }
     // Appends a ball at the tail on the given step.
-    Ball* put(int step, Ball_Type type = BALL_RED) {
-        Ball* ball = Ball::create(type);
-        addChild(ball, 500);
-        balls.push_back(ball);
-        ball->setStep(step, true);
-        return ball;
-    }
+    Ball* put(int step, Ball_Type type = BALL_RED) { return appendBall(Ball::create(type), step); }
     std::vector<int> steps() const {
         std::vector<int> out;
-        for (const Ball* b : balls) out.push_back(b->getStep());
+        for (const Ball* b : getBalls()) out.push_back(b->getStep());
         return out;
     }
-    Ball* head() const { return balls.front(); }
-    Ball* tail() const { return balls.back(); }
-
-    using GameLine::attackCount;
-    using GameLine::countball;
-    using GameLine::createdCount;
-    using GameLine::endSpeed;
-    using GameLine::inserting;
-    using GameLine::paused;
-    using GameLine::pushRemainder;
-    using GameLine::rolledIn;
-    using GameLine::rollRemainder;
-    using GameLine::runIndex;
-    using GameLine::runWeights;
-    using GameLine::slowed;
-    using GameLine::specialQuota;
-    using GameLine::state;
+    Ball* head() const { return getBalls().front(); }
+    Ball* tail() const { return getBalls().back(); }
 };
 
 class ChainTest : public FreshGameTest {

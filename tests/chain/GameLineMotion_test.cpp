@@ -54,7 +54,7 @@ TEST_F(GameLineMotion, ANewBallNeedsTheTailAtStepSixty) {
     EXPECT_EQ(ball->getPosition(), velk::Vec2(-100, -100));
     EXPECT_EQ(ball->getLocalZOrder(), 500);
     EXPECT_EQ(game->ballNum, 1);
-    line->createdCount = 50;
+    line->setCreatedCount(50);
     line->tail()->setStep(200, true);
     EXPECT_EQ(line->addBall(), nullptr);
 }
@@ -108,7 +108,7 @@ TEST_F(GameLineMotion, NearTheHoleTheChainMovesAtHalfSpeedWithoutDoubleHalving) 
     for (const Case& c : cases) {
         TestLine* line = makeLine(0, 10, 60);
         line->put(kLength - c.fromEnd);
-        line->slowed = c.slowed;
+        line->setSlowed(c.slowed);
         line->pushInBall(1.0f);
         EXPECT_EQ(line->head()->getStep(), kLength - c.fromEnd + c.moved) << c.fromEnd << " " << c.slowed;
     }
@@ -124,10 +124,10 @@ TEST_F(GameLineMotion, TheSteadyPushCarriesFractionsOfAStep) {
 TEST_F(GameLineMotion, FailureWaitsWhileAShotSlidesIn) {
     TestLine* line = makeLine(0);
     line->put(kLength);
-    line->inserting = 1;
+    line->setInserting(1);
     line->pushBallMove(line->head(), 1);
     EXPECT_EQ(game->failing, 0);
-    line->inserting = 0;
+    line->setInserting(0);
     line->pushBallMove(line->head(), 1);
     EXPECT_EQ(game->failing, 1);
 }
@@ -223,16 +223,16 @@ TEST_F(GameLineMotion, QuickRefillWhenTheChainIsShortOrCloseToTheStart) {
         line->checkRollInBall();
         EXPECT_EQ(line->isScheduled(&GameLine::startRollInBall), c.refill) << c.balls << " at " << c.head;
         if (c.refill) {
-            EXPECT_EQ(line->rolledIn, 10);
+            EXPECT_EQ(line->getRolledIn(), 10);
         }
     }
     // Never when everything is made, while paused, or once the line has failed.
     for (int which = 0; which < 3; ++which) {
         TestLine* line = makeLine(100, 30);
         line->put(100);
-        if (which == 0) line->createdCount = 100;
-        if (which == 1) line->paused = true;
-        if (which == 2) line->state = LINE_FAILING;
+        if (which == 0) line->setCreatedCount(100);
+        if (which == 1) line->pauseroll();
+        if (which == 2) line->fail();
         line->checkRollInBall();
         EXPECT_FALSE(line->isScheduled(&GameLine::startRollInBall)) << which;
     }
@@ -241,10 +241,10 @@ TEST_F(GameLineMotion, QuickRefillWhenTheChainIsShortOrCloseToTheStart) {
 TEST_F(GameLineMotion, WavesStartUntilTheLevelsAttacksHaveRun) {
     writeTables(sectionRow(1, 4, 2));
     TestLine* line = makeLine(3, 0);
-    line->attackCount = 1;
-    line->createdCount = 2;
+    line->setAttackCount(1);
+    line->setCreatedCount(2);
     EXPECT_FALSE(line->checkAttackComplete());  // not all made
-    line->createdCount = 3;
+    line->setCreatedCount(3);
     line->put(500);
     EXPECT_FALSE(line->checkAttackComplete());  // balls left
     line->removeFromChain(line->head());
@@ -252,7 +252,7 @@ TEST_F(GameLineMotion, WavesStartUntilTheLevelsAttacksHaveRun) {
     EXPECT_EQ(line->getAttackCount(), 2);
     EXPECT_EQ(line->getCreatedCount(), 0);
     EXPECT_TRUE(line->isScheduled(&GameLine::rollInBall));
-    line->createdCount = 3;
+    line->setCreatedCount(3);
     EXPECT_TRUE(line->checkAttackComplete());
 }
 
@@ -434,7 +434,7 @@ TEST_F(GameLineMotion, AKnockBackOnAPausedLineDoesNotRestartThePush) {
     for (bool paused : {false, true}) {
         TestLine* line = makeLine(0);
         line->put(1000);
-        line->paused = paused;
+        if (paused) line->pauseroll();
         line->addBallToRollback(line->head(), 2);
         frames(9);
         EXPECT_FALSE(line->isScheduled(&GameLine::hitRollback)) << paused;

@@ -5,14 +5,12 @@
 #include "engine/assets/ArmatureDataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/Random.h"
 
 IngameTest::IngameTest() {
     map = scene;
     useContent();
     UserData::CreateInstance()->reopenRequest = 0;
     UserData::CreateInstance()->newChapter = 0;
-    velk::Random::reset();
 
     installHost();
     host->setAnswer("AppActivity", "_loadRewardedVideoAd", "()V");

@@ -154,11 +154,11 @@ TEST_F(CrushTest, PointsPerBallRiseWithTheComboAndTheThirdShowsIt) {
 TEST_F(CrushTest, InsertedBallThatMakesNoGroupResetsTheCombo) {
     ShotLine* line = makeLine();
     line->lay(900, "RR");
-    line->comboCount = 2;
+    line->setComboCount(2);
     ASSERT_TRUE(line->updataShootBall(shot(flying(velk::Vec2(910.0f, 140.0f), BALL_BLUE))));
     slide();
     EXPECT_EQ(line->colours(), "BRR");
-    EXPECT_EQ(line->comboCount, 0);
+    EXPECT_EQ(line->getComboCount(), 0);
     EXPECT_EQ(game->insertComplete, 1);
 }
 

@@ -230,13 +230,13 @@ TEST_F(InsertTest, BurstShotGoesToTheSceneAndIsNotInserted) {
 TEST_F(InsertTest, ConvertShotRecoloursNeighboursWithoutMatchingOrResettingCombo) {
     ShotLine* line = makeLine();
     line->lay(900, "RRRR");  // 900 .. 720
-    line->comboCount = 2;
+    line->setComboCount(2);
     Ball* ball = flying(velk::Vec2(835.0f, 140.0f), BALL_GREEN);
     ball->setSkill(SKILL_CONVERT);
     ASSERT_TRUE(line->updataShootBall(shot(ball)));
     slide();
     EXPECT_EQ(line->colours(), "GGGGG");
-    EXPECT_EQ(line->comboCount, 2);
+    EXPECT_EQ(line->getComboCount(), 2);
     EXPECT_EQ(game->insertComplete, 1);
     EXPECT_EQ(ball->getSkill(), SKILL_NONE);
     EXPECT_TRUE(game->scores.empty());

@@ -83,7 +83,7 @@ public:
     std::function<void()> onScore;
 };
 
-// Opens the line's state to the tests.
+// A line whose balls a test lays out on chosen steps.
 class ShotLine : public GameLine {
 public:
     static ShotLine* create(const std::string& path, unsigned countball) {
@@ -97,10 +97,7 @@ public:
     }
     // Appends a ball at the tail on the given step.
     Ball* put(int step, Ball_Type type = BALL_RED, Ball_Effect effect = EFFECT_NONE) {
-        Ball* ball = Ball::create(type);
-        addChild(ball, 500);
-        balls.push_back(ball);
-        ball->setStep(step, true);
+        Ball* ball = appendBall(Ball::create(type), step);
         if (effect != EFFECT_NONE) ball->setEffectType(effect);
         return ball;
     }
@@ -140,7 +137,7 @@ public:
     std::string colours() const {
         std::string out;
         const Ball* previous = nullptr;
-        for (const Ball* b : balls) {
+        for (const Ball* b : getBalls()) {
             if (previous && std::abs(previous->getStep() - b->getStep()) > 62) out += ' ';
             out += letterOf(b->getType());
             previous = b;
@@ -149,19 +146,15 @@ public:
     }
     std::vector<int> steps() const {
         std::vector<int> out;
-        for (const Ball* b : balls) out.push_back(b->getStep());
+        for (const Ball* b : getBalls()) out.push_back(b->getStep());
         return out;
     }
     Ball* at(size_t i) const {
-        auto it = balls.begin();
+        auto it = getBalls().begin();
         std::advance(it, static_cast<long>(i));
         return *it;
     }
-    size_t size() const { return balls.size(); }
-
-    using GameLine::comboCount;
-    using GameLine::inserting;
-    using GameLine::state;
+    size_t size() const { return getBalls().size(); }
 };
 
 class ShotTest : public FreshGameTest {

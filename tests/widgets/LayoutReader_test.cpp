@@ -225,6 +225,27 @@ TEST_F(LayoutReaderTest, DesignerNamesMapToDocuments) {
     EXPECT_EQ(root->getName(), "bg");
 }
 
+// A lookup that answers nothing leaves the layout's own words; a reset of the engine drops the
+// lookup, so a game's language table never reaches the next test or run in the process.
+TEST_F(LayoutReaderTest, TextIdsTakeTheLookupsWordsUntilTheEngineIsReset) {
+    const std::string layout = R"({ "root": { "kind": "node", "name": "root", "children": [
+        { "kind": "text", "name": "known", "text": "Play", "textId": 5 },
+        { "kind": "text", "name": "unknown", "text": "Back", "textId": 6 },
+        { "kind": "text", "name": "plain", "text": "Gold" } ] } })";
+    LayoutReader::setTextLookup([](int id) { return id == 5 ? std::string("Jouer") : std::string(); });
+    auto words = [&] {
+        RefPtr<Node> root(LayoutReader::loadFromString(layout, "texts"));
+        std::string out;
+        for (const char* name : {"known", "unknown", "plain"}) {
+            out += root->getChildByName<Text>(name)->getString() + " ";
+        }
+        return out;
+    };
+    EXPECT_EQ(words(), "Jouer Back Gold ");
+    HeadlessEngine::resetEngine();
+    EXPECT_EQ(words(), "Play Back Gold ");
+}
+
 }  // namespace
 }  // namespace velk
 
