@@ -116,26 +116,48 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
     skills = skillsValue;
     updataTargetScore();
 
-    swCsvMgr* tables = swCsvMgr::CreateInstance();
-    // A prop the start dialog offered for free is not charged, once.
-    int freeProp = mode == MODE_LEVEL ? FreePropOffer::take(levelId) : 0;
-    if (!effects.empty()) {
-        velk::Analytics::getInstance().event("Specialeffect");
-        TaskData::CreateInstance()->setSpecialEffect(true);
-        AchvData::CreateInstance()->addSpecialEffTimes(static_cast<int>(effects.size()));
-        UserData* user = UserData::CreateInstance();
-        for (int id : effects) {
-            if (id == freeProp) {
-                freeProp = 0;
-                continue;
-            }
-            int price = tables->GetCsveffect()->Getpride(id);
-            if (price > 0) user->useGold(static_cast<unsigned>(price));
-        }
-    }
-
+    chargeEffects();
     setName("GameScene");
+    placeLayout(layout);
+    const float headHeight = placeHead();
+    openAimDialog();
+    placePopups(headHeight);
+    WidgetText::set(scoreLabel, std::to_string(score));
+    WidgetText::set(lvLabel, std::to_string(levelId));
 
+    initSet();
+    initStarAndPro();
+    initSkill();
+    updataAims();
+    initWithLevel(levelId);
+    add_touch_event();
+    add_key_event();
+    scheduleUpdate();
+    prepare();
+    return true;
+}
+
+void GameScene::chargeEffects() {
+    // A prop the start dialog offered for free is not charged, once: the offer is taken by
+    // this start whether or not the prop was brought.
+    int freeProp = mode == MODE_LEVEL ? FreePropOffer::take(levelId) : 0;
+    if (effects.empty()) return;
+    velk::Analytics::getInstance().event("Specialeffect");
+    TaskData::CreateInstance()->setSpecialEffect(true);
+    AchvData::CreateInstance()->addSpecialEffTimes(static_cast<int>(effects.size()));
+    UserData* user = UserData::CreateInstance();
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    for (int id : effects) {
+        if (id == freeProp) {
+            freeProp = 0;
+            continue;
+        }
+        int price = tables->GetCsveffect()->Getpride(id);
+        if (price > 0) user->useGold(static_cast<unsigned>(price));
+    }
+}
+
+void GameScene::placeLayout(velk::Node* layout) {
     velk::Director* director = velk::Director::getInstance();
     velk::Size window = director->getVisibleSize();
     velk::Vec2 origin = director->getVisibleOrigin();
@@ -151,10 +173,15 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
     if (auto* image = dynamic_cast<velk::ImageView*>(bg)) {
         char file[64];
         std::snprintf(file, sizeof file, "section/pass%d_bk.jpg",
-                      tables->GetCsvsection()->Getbackfileid(levelId));
+                      swCsvMgr::CreateInstance()->GetCsvsection()->Getbackfileid(levelId));
         image->loadTexture(file);
     }
+}
 
+float GameScene::placeHead() {
+    velk::Director* director = velk::Director::getInstance();
+    velk::Size window = director->getVisibleSize();
+    velk::Vec2 origin = director->getVisibleOrigin();
     head = bg->getChildByName("head");
     float headHeight = 0.0f;
     if (head != nullptr) {
@@ -171,9 +198,13 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
         targetLabel->setVisible(mode == MODE_ENDLESS);
         if (mode == MODE_ENDLESS) WidgetText::set(targetLabel, std::to_string(targetScore));
     }
+    return headHeight;
+}
 
-    openAimDialog();
-
+void GameScene::placePopups(float headHeight) {
+    velk::Director* director = velk::Director::getInstance();
+    velk::Size window = director->getVisibleSize();
+    velk::Vec2 origin = director->getVisibleOrigin();
     if (velk::Node* combos = bg->getChildByName("combos")) {
         combos->setVisible(false);
         combos->setPosition(bg->convertToNodeSpace(
@@ -184,19 +215,6 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
         package->setPosition(bg->convertToNodeSpace(
             origin + velk::Vec2(window.width * 3 / 4, window.height - headHeight - 15)));
     }
-    WidgetText::set(scoreLabel, std::to_string(score));
-    WidgetText::set(lvLabel, std::to_string(levelId));
-
-    initSet();
-    initStarAndPro();
-    initSkill();
-    updataAims();
-    initWithLevel(levelId);
-    add_touch_event();
-    add_key_event();
-    scheduleUpdate();
-    prepare();
-    return true;
 }
 
 void GameScene::initWithLevel(int id) {

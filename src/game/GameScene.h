@@ -228,6 +228,13 @@ protected:
     static constexpr int kResultTag = 0x7e57;
 
 private:
+    // Set-up steps of init(): the props' price (one offered for free is not charged), the
+    // layout with its background, the head bar with its labels (its height returned), and the
+    // combo and package popups under it.
+    void chargeEffects();
+    void placeLayout(velk::Node* layout);
+    float placeHead();
+    void placePopups(float headHeight);
     // Aim direction from the emitter to a touch point; a touch on the emitter itself keeps the
     // emitter's current direction.
     velk::Vec2 aimDirection(Emitter* emitter, const velk::Vec2& point) const;
