@@ -1,0 +1,343 @@
+// play_update: the update of a level in play, the way `velk --headless` runs it (no drawing).
+//
+// BM_PlayUpdate: games of the automatic player are recorded once (five seeds, each to its end),
+// then replayed without the player, so that only the game's own work is measured: the time of
+// every frame (median, p99, p99.9 and the worst), frames per second, and heap allocations per
+// frame, over all frames and over steady ones (nothing shot, crushed, created or scored in the
+// frame). Each replay must end on its recorded state hash.
+// BM_BotPlay: the same levels with the automatic player deciding every frame, as
+// `velk --headless --level N --autoplay` plays them: frames per second with the player.
+//
+// Levels 37 and 175 (two chains, two shooters) and an endless run (level 0 below).
+// Run: build/default/bench/play_update/bench_play_update --benchmark_repetitions=5
+//      (min, median and max over the repetitions follow them)
+
+#include "app/DirectStart.h"
+#include "app/GameApp.h"
+#include "app/LoadingScene.h"
+#include "bot/AutoPlayer.h"
+#include "chain/GameLine.h"
+#include "game/GameScene.h"
+#include "platform/DesktopHost.h"
+#include "replay/ContentHash.h"
+#include "replay/Recording.h"
+#include "replay/Replayer.h"
+#include "replay/RunSession.h"
+
+#include "engine/assets/ArmatureDataManager.h"
+#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HostBridge.h"
+#include "engine/services/Random.h"
+#include "engine/services/UserDefault.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+// ---- counting every heap allocation while a frame is stepped ----------------------------
+
+namespace {
+bool counting = false;
+long allocations = 0;
+
+void* allocate(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kEndless = 0;
+constexpr int kGames = 5;
+constexpr int kGameFrameLimit = 36000;  // ten minutes of play
+constexpr int64_t kClockStart = 1704110400LL * 1000000;
+// A game in which nothing has changed for this many frames (a minute) is stuck: the player's
+// part ends there.
+constexpr long kStuckFrames = 3600;
+
+// What a frame changed, to tell steady frames from eventful ones.
+struct Look {
+    int state = 0;
+    int shots = 0;
+    int crushed = 0;
+    int score = 0;
+    int created = 0;
+    bool operator==(const Look& other) const = default;
+};
+
+Look look(const GameScene* game) {
+    Look l;
+    if (game == nullptr) return l;
+    l.state = game->getState();
+    l.shots = game->getShotCount();
+    l.crushed = game->getCrushCount();
+    l.score = game->getRunScore();
+    for (const velk::RefPtr<GameLine>& line : game->getLines()) l.created += line->getCreatedCount();
+    return l;
+}
+
+// A fresh engine and the game started over the level map as the program starts it.
+class Run {
+public:
+    Run(int level, uint32_t seed)
+        : engine(velk::Size(GameApp::kWindowWidth, GameApp::kWindowHeight), velk::Size(720.0f, 1280.0f),
+                 velk::ResolutionPolicy::FIXED_WIDTH) {
+        velk::Random::seed(seed);
+        velk::Random::srand(seed);
+        velk::HostBridge::getInstance().setHost(std::make_unique<DesktopHost>());
+        velk::UserDefault::getInstance().openInMemory();
+        const char* generated = std::getenv("VELK_GENERATED_CONTENT_DIR");
+        const char* content = std::getenv("VELK_CONTENT_DIR");
+        velk::FileUtils::getInstance().setSearchPaths(
+            {generated != nullptr ? generated : VELK_DEFAULT_GENERATED_CONTENT_DIR,
+             content != nullptr ? content : VELK_DEFAULT_CONTENT_DIR});
+        for (const std::string& name : LoadingScene::animationFiles())
+            velk::ArmatureDataManager::getInstance().addArmatureFileInfo(name);
+        session.startFrameClock(kClockStart, kFrameTime);
+        start.program = "bench_play_update";
+        start.content = ContentHash::toText(ContentHash::ofSearchPaths());
+        start.dt = kFrameTime;
+        start.start.scene = level == kEndless ? "endless" : "level";
+        start.start.level = level;
+        start.start.seed = seed;
+        start.start.clockMicros = kClockStart;
+        GameApp::createApplication().onLaunch();
+        velk::Random::seed(seed);
+        velk::Random::srand(seed);
+        game =
+            level == kEndless ? DirectStart::start(1, MODE_ENDLESS) : DirectStart::start(level, MODE_LEVEL);
+        start.start.frame = engine.getDirector().getFrameSize();
+    }
+    ~Run() {
+        velk::Director::getInstance()->reset();
+        GameApp::destroyApplication();
+    }
+
+    velk::HeadlessEngine engine;
+    RunSession session;
+    Recording start;
+    velk::Scene* game = nullptr;
+};
+
+std::string recordingPath(int level, int game) {
+    return (std::filesystem::temp_directory_path() /
+            ("velk-bench-" + std::to_string(getpid()) + "-" + std::to_string(level) + "-" +
+             std::to_string(game) + ".rec"))
+        .string();
+}
+
+// The player's games of a level, recorded once per process.
+const std::vector<Recording>& recordedGames(int level) {
+    static std::map<int, std::vector<Recording>> games;
+    auto found = games.find(level);
+    if (found != games.end()) return found->second;
+    std::vector<Recording>& list = games[level];
+    for (int i = 0; i < kGames; ++i) {
+        const std::string path = recordingPath(level, i);
+        {
+            Run run(level, static_cast<uint32_t>(100 + i));
+            std::string error;
+            run.start.start.autoplay = true;
+            if (run.game == nullptr || !run.session.recordTo(path, run.start, error)) continue;
+            run.game->addChild(AutoPlayer::create());
+            run.session.reportTo("", std::nullopt, true);
+            long unchanged = 0;
+            for (int frame = 0; frame < kGameFrameLimit && unchanged < kStuckFrames; ++frame) {
+                const Look before = look(GameScene::getRunning());
+                run.engine.step(kFrameTime);
+                if (!run.session.afterFrame()) break;
+                unchanged = look(GameScene::getRunning()) == before ? unchanged + 1 : 0;
+            }
+            run.session.finish();
+        }
+        std::string error;
+        if (std::optional<Recording> recording = Recording::load(path, error))
+            list.push_back(std::move(*recording));
+        std::filesystem::remove(path);
+    }
+    return list;
+}
+
+double percentile(const std::vector<double>& sorted, double share) {
+    if (sorted.empty()) return 0.0;
+    size_t at = static_cast<size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(at, sorted.size() - 1)];
+}
+
+// Frame times, allocations and steadiness, gathered frame by frame, then reported as counters.
+class FrameLog {
+public:
+    FrameLog() { _micros.reserve(1 << 22); }
+
+    void frame(double micros, long allocated, bool steady) {
+        _micros.push_back(micros);
+        _seconds += micros * 1e-6;
+        _allocated += allocated;
+        _most = std::max(_most, allocated);
+        if (steady) {
+            ++_steadyFrames;
+            _steadyAllocated += allocated;
+        }
+    }
+
+    void report(benchmark::State& state) {
+        std::sort(_micros.begin(), _micros.end());
+        const double frames = static_cast<double>(_micros.size());
+        state.counters["median_us"] = percentile(_micros, 0.5);
+        state.counters["p99_us"] = percentile(_micros, 0.99);
+        state.counters["p99.9_us"] = percentile(_micros, 0.999);
+        state.counters["max_us"] = _micros.empty() ? 0.0 : _micros.back();
+        state.counters["frames_per_s"] = _seconds > 0.0 ? frames / _seconds : 0.0;
+        state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(_allocated) / frames : 0.0;
+        state.counters["steady_allocs_per_frame"] =
+            _steadyFrames > 0 ? static_cast<double>(_steadyAllocated) / static_cast<double>(_steadyFrames)
+                              : 0.0;
+        state.counters["max_allocs"] = static_cast<double>(_most);
+        state.counters["steady_share"] = frames > 0 ? static_cast<double>(_steadyFrames) / frames : 0.0;
+    }
+
+private:
+    std::vector<double> _micros;
+    double _seconds = 0.0;
+    long _allocated = 0, _steadyAllocated = 0, _steadyFrames = 0, _most = 0;
+};
+
+// One frame timed and counted: what is done before it (the replay's input) and the step.
+template <typename Before>
+void timedFrame(velk::HeadlessEngine& engine, Before before, FrameLog& log) {
+    const Look was = look(GameScene::getRunning());
+    allocations = 0;
+    counting = true;
+    const auto start = std::chrono::steady_clock::now();
+    before();
+    engine.step(kFrameTime);
+    const auto end = std::chrono::steady_clock::now();
+    counting = false;
+    const Look is = look(GameScene::getRunning());
+    const bool steady = was.state == STATE_PLAYING && is.state == STATE_PLAYING && was.shots == is.shots &&
+                        was.crushed == is.crushed && was.score == is.score && was.created == is.created;
+    log.frame(std::chrono::duration<double, std::micro>(end - start).count(), allocations, steady);
+}
+
+void BM_PlayUpdate(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::vector<Recording>& games = recordedGames(level);
+    if (games.empty()) {
+        state.SkipWithError("no game could be recorded");
+        return;
+    }
+    FrameLog log;
+    size_t next = 0;
+    std::unique_ptr<Replayer> replayer;
+    std::unique_ptr<Run> run;
+    long replays = 0;
+    bool replaying = false;
+    std::string summary;
+    for (auto _ : state) {
+        if (!replaying) {
+            state.PauseTiming();
+            if (replayer && !replayer->finish(summary)) {
+                state.SkipWithError(("a replay did not end as recorded: " + summary).c_str());
+                break;
+            }
+            const Recording& recording = games[next++ % games.size()];
+            replayer.reset();
+            run.reset();
+            run = std::make_unique<Run>(level, recording.start.seed);
+            replayer = std::make_unique<Replayer>(recording);
+            replayer->attach();
+            ++replays;
+            state.ResumeTiming();
+        }
+        timedFrame(
+            run->engine, [&] { replaying = replayer->beforeFrame(); }, log);
+        run->session.afterFrame();
+    }
+    replayer.reset();
+    run.reset();
+    log.report(state);
+    state.counters["replays"] = static_cast<double>(replays);
+}
+
+void BM_BotPlay(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    FrameLog log;
+    std::unique_ptr<Run> run;
+    long unchanged = kStuckFrames;
+    uint32_t seed = 100;
+    for (auto _ : state) {
+        GameScene* game = GameScene::getRunning();
+        if (game == nullptr || game->getState() == STATE_OVER || unchanged >= kStuckFrames) {
+            state.PauseTiming();
+            run.reset();
+            run = std::make_unique<Run>(level, seed++);
+            run->game->addChild(AutoPlayer::create());
+            unchanged = 0;
+            state.ResumeTiming();
+        }
+        const Look before = look(GameScene::getRunning());
+        timedFrame(
+            run->engine, [] {}, log);
+        run->session.afterFrame();
+        unchanged = look(GameScene::getRunning()) == before ? unchanged + 1 : 0;
+    }
+    run.reset();
+    log.report(state);
+}
+
+double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_PlayUpdate)
+    ->ArgName("level")
+    ->Arg(37)
+    ->Arg(175)
+    ->Arg(kEndless)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest);
+
+BENCHMARK(BM_BotPlay)
+    ->ArgName("level")
+    ->Arg(37)
+    ->Arg(175)
+    ->Arg(kEndless)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest);
+
+}  // namespace
+
+BENCHMARK_MAIN();
