@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <new>
+#include <optional>
 
 namespace velk {
 
@@ -28,6 +30,12 @@ uint32_t nextSeed() {
     uint32_t& seed = seedChain();
     seed = seed * 1103515245u + 12345u;
     return seed | 1u;
+}
+
+// Read documents by name; an empty optional for one that could not be read.
+std::map<std::string, std::optional<ParticleDescription>>& descriptions() {
+    static std::map<std::string, std::optional<ParticleDescription>> cache;
+    return cache;
 }
 
 bool readColor(const ValueMap& doc, const char* key, Color4F& out, const std::string& file) {
@@ -112,10 +120,19 @@ bool ParticleSystem::readDescription(const ValueMap& doc, const std::string& fil
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
-    ParticleDescription description;
-    if (!readDescription(file, description)) return nullptr;
-    return createWithDescription(description);
+    auto found = descriptions().find(file);
+    if (found == descriptions().end()) {
+        ParticleDescription description;
+        std::optional<ParticleDescription> read;
+        if (readDescription(file, description)) read = description;
+        found = descriptions().emplace(file, std::move(read)).first;
+    }
+    if (!found->second) return nullptr;
+    return createWithDescription(*found->second);
 }
+
+void ParticleSystem::clearCache() { descriptions().clear(); }
+
 
 ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description) {
     auto* system = new (std::nothrow) ParticleSystem();
@@ -157,8 +174,9 @@ void ParticleSystem::resetSystem() {
 
 float ParticleSystem::vary(float base, float variance) {
     if (variance == 0.0f) return base;
-    std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
-    return base + variance * spread(_random);
+    // 24 bits of the draw as a value in [-1, 1].
+    const uint32_t bits = static_cast<uint32_t>(_random() - std::minstd_rand::min()) & 0xFFFFFFu;
+    return base + variance * (static_cast<float>(bits) * (2.0f / 16777215.0f) - 1.0f);
 }
 
 void ParticleSystem::emit() {

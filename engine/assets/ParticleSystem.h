@@ -50,13 +50,16 @@ struct ParticleDescription {
 
 class ParticleSystem : public Node {
 public:
-    // Null (logged) when the document is missing or damaged.
+    // Null (logged) when the document is missing or damaged. Each document is read once and
+    // its description kept (a damaged one is not read again) until clearCache().
     static ParticleSystem* create(const std::string& file);
     static ParticleSystem* createWithDescription(const ParticleDescription& description);
     // Reads a document into a description; false (logged) when it is missing or damaged.
     static bool readDescription(const std::string& file, ParticleDescription& out);
     // The same from a document already read; `file` names it in log lines.
     static bool readDescription(const ValueMap& document, const std::string& file, ParticleDescription& out);
+    // Forgets the kept descriptions (they belong to the search paths they were read through).
+    static void clearCache();
     // Each system draws from a sequence of its own, seeded from a process-wide chain of seeds;
     // this puts the chain back to its start, as in a fresh process (engine resets).
     static void resetSeeds();
@@ -95,6 +98,8 @@ private:
     ParticleDescription _description;
     RefPtr<SpriteFrame> _frame;
     std::vector<Particle> _particles;
+    // Each system its own sequence, the game's generators untouched; drawn with our own range
+    // reduction, since the standard distributions differ between libraries.
     std::minstd_rand _random;
     float _elapsed = 0.0f;
     float _emitCarry = 0.0f;

@@ -41,6 +41,7 @@ void resetEngineServices() {
     // Parsed documents and pictures belong to the search paths they were found through.
     LayoutReader::clearCache();
     LayoutReader::setTextLookup(nullptr);
+    ParticleSystem::clearCache();
     ArmatureDataManager::getInstance().clear();
     SpriteFrameCache::getInstance().removeAllSpriteFrames();
     TextureCache::getInstance().removeAllTextures();

@@ -8,8 +8,8 @@
 // - an empty in-memory store; both random generators and the particle seeds at their start-up
 //   seeds; the system clock; the log analytics sink; the locale's language; no host and no
 //   natives; no search paths and no writable path;
-// - empty layout, animation, frame, picture and font caches, and no layout text lookup (the
-//   installed decoders stay).
+// - empty layout, particle, animation, frame, picture and font caches, and no layout text
+//   lookup (the installed decoders stay).
 // Left alone on purpose: the log's sink and level (a capture or tool owns them and puts them
 // back), the current application object (it lives as long as the object does), and counters
 // that only hand out fresh numbers (texture serials, node arrival stamps).

@@ -2,7 +2,12 @@
 
 #include "tests/ui/DrawingTestSupport.h"
 
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/services/Log.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace velk {
 namespace {
@@ -124,6 +129,47 @@ TEST_F(ParticleSystemTest, ParticlesAreDrawnWhereTheEmitterIs) {
     drawScene(picture);
     EXPECT_TRUE(near(picture.getPixel(50, 320 - 75), Color4B(0, 255, 0, 255)));
     EXPECT_TRUE(near(picture.getPixel(130, 320 - 75), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(ParticleSystemTest, ADocumentIsReadOnceAndAFreshEngineDrawsTheSameParticles) {
+    const char* kSpray = R"(<plist><dict>
+      <key>emitRate</key><real>300</real><key>life</key><real>5</real><key>speed</key><real>40</real>
+      <key>speedVariance</key><real>40</real><key>angleVariance</key><real>180</real>
+      <key>startSize</key><real>6</real><key>texture</key><string>shape:rect</string></dict></plist>)";
+    const std::string path = writeText("spray.plist", kSpray);
+    const std::vector<std::string> paths = FileUtils::getInstance().getSearchPaths();
+    auto spray = [this] {
+        ParticleSystem* system = ParticleSystem::create("spray.plist");
+        if (system == nullptr) return std::vector<Color4B>();
+        system->setPosition(90, 160);
+        scene->addChild(system);
+        engine.stepFrames(20);
+        OffscreenRenderer picture(180, 320);
+        drawScene(picture);
+        system->removeFromParent();
+        std::vector<Color4B> pixels;
+        for (int y = 0; y < 320; y += 2) {
+            for (int x = 0; x < 180; x += 2) pixels.push_back(picture.getPixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<Color4B> first = spray();
+    ASSERT_FALSE(first.empty());
+    // Kept once read: the file is no longer needed, and a later system draws its own particles.
+    std::filesystem::remove(path);
+    const std::vector<Color4B> second = spray();
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    // A fresh engine forgets the document and starts the seeds again.
+    HeadlessEngine::resetServices();
+    FileUtils::getInstance().setSearchPaths(paths);
+    EXPECT_EQ(ParticleSystem::create("spray.plist"), nullptr);
+    writeText("spray.plist", kSpray);
+    // A document that could not be read is not read again either, until the next reset.
+    EXPECT_EQ(ParticleSystem::create("spray.plist"), nullptr);
+    HeadlessEngine::resetServices();
+    FileUtils::getInstance().setSearchPaths(paths);
+    EXPECT_EQ(spray(), first);
 }
 
 }  // namespace
