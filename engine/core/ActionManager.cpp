@@ -165,16 +165,24 @@ void ActionManager::dropIfEmpty(const Node* target) {
 void ActionManager::compact() {
     if (!_needsCompaction) return;
     _needsCompaction = false;
-    std::vector<Entry> kept;
-    kept.reserve(_entries.size());
-    for (Entry& entry : _entries) {
+    // In place and in order; the index only changes for entries that move or go, so a frame in
+    // which an action ends allocates nothing.
+    size_t kept = 0;
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        Entry& entry = _entries[i];
         entry.actions.erase(std::remove(entry.actions.begin(), entry.actions.end(), nullptr),
                             entry.actions.end());
-        if (!entry.actions.empty()) kept.push_back(std::move(entry));
+        if (entry.actions.empty()) {
+            _index.erase(entry.target);
+            continue;
+        }
+        if (kept != i) {
+            _entries[kept] = std::move(entry);
+            _index[_entries[kept].target] = kept;
+        }
+        ++kept;
     }
-    _entries.swap(kept);
-    _index.clear();
-    for (size_t i = 0; i < _entries.size(); ++i) _index[_entries[i].target] = i;
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(kept), _entries.end());
 }
 
 }  // namespace velk

@@ -63,8 +63,10 @@ void Scheduler::killTimer(Timer& timer) {
     if (!timer.alive) return;
     timer.alive = false;
     timer.callback = nullptr;
+    // A count that reaches 0 stays until the target is cleaned up or destroyed, so a node that
+    // swaps one callback for another every frame does not make and free an entry each time.
     auto it = _timersPerTarget.find(timer.target);
-    if (it != _timersPerTarget.end() && --it->second == 0) _timersPerTarget.erase(it);
+    if (it != _timersPerTarget.end() && it->second > 0) --it->second;
     _needsCompaction = true;
 }
 
@@ -93,7 +95,7 @@ void Scheduler::schedule(const std::function<void(float)>& callback, Node* targe
     Timer timer;
     timer.target = target;
     timer.key = key;
-    timer.callback = callback;
+    timer.callback = std::make_shared<const std::function<void(float)>>(callback);
     timer.interval = std::max(0.0f, interval);
     timer.repeat = repeat;
     timer.delay = std::max(0.0f, delay);
@@ -120,10 +122,14 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
     unscheduleUpdate(target);
-    if (_timersPerTarget.count(target) != 0) {
-        for (Timer& timer : _timers) {
-            if (timer.target == target) killTimer(timer);
+    auto it = _timersPerTarget.find(target);
+    if (it != _timersPerTarget.end()) {
+        if (it->second != 0) {
+            for (Timer& timer : _timers) {
+                if (timer.target == target) killTimer(timer);
+            }
         }
+        _timersPerTarget.erase(target);
     }
     if (!_updating) compact();
 }
@@ -131,8 +137,14 @@ void Scheduler::unscheduleAllForTarget(const Node* target) {
 void Scheduler::unscheduleAll() {
     for (Node*& node : _updates) node = nullptr;
     for (Timer& timer : _timers) killTimer(timer);
+    _timersPerTarget.clear();
     _needsCompaction = true;
     if (!_updating) compact();
+}
+
+size_t Scheduler::getUpdateCount() const {
+    return static_cast<size_t>(
+        std::count_if(_updates.begin(), _updates.end(), [](const Node* n) { return n != nullptr; }));
 }
 
 size_t Scheduler::getTimerCount() const {
@@ -195,9 +207,9 @@ void Scheduler::advanceTimer(size_t index, double dt) {
         if (timer.selector) {
             (target->*timer.selector)(value);
         } else {
-            // A copy, because the callback may unschedule (and clear) itself.
-            std::function<void(float)> callback = timer.callback;
-            callback(value);
+            // Held, because the callback may unschedule (and clear) itself.
+            std::shared_ptr<const std::function<void(float)>> callback = timer.callback;
+            (*callback)(value);
         }
         Timer& after = _timers[index];
         if (!after.alive) return false;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -68,13 +69,15 @@ public:
     void update(float dt);
 
     size_t getTimerCount() const;
+    size_t getUpdateCount() const;
 
 private:
     struct Timer {
         Node* target = nullptr;
         SEL_SCHEDULE selector = nullptr;
         std::string key;
-        std::function<void(float)> callback;
+        // Shared, so that a run holds it without a copy while it may unschedule itself.
+        std::shared_ptr<const std::function<void(float)>> callback;
         double interval = 0.0;
         double elapsed = 0.0;
         double delay = 0.0;

@@ -125,9 +125,9 @@ namespace {
 
 // The run from [from] one way: each touching neighbour (up to 60 apart) joins, set exactly 60
 // from the one before it when nearer; then every member moves by n.
-std::vector<size_t> moveRun(std::vector<int>& steps, size_t from, int n, bool towardsHead) {
-    std::vector<size_t> moved;
-    if (from >= steps.size()) return moved;
+void moveRun(std::vector<int>& steps, size_t from, int n, bool towardsHead, std::vector<size_t>& moved) {
+    moved.clear();
+    if (from >= steps.size()) return;
     moved.push_back(from);
     const int direction = towardsHead ? 1 : -1;
     for (size_t c = from;;) {
@@ -140,17 +140,28 @@ std::vector<size_t> moveRun(std::vector<int>& steps, size_t from, int n, bool to
         c = p;
     }
     for (size_t i : moved) steps[i] += n;
-    return moved;
 }
 
 }  // namespace
 
+void pushRun(std::vector<int>& steps, size_t from, int n, std::vector<size_t>& moved) {
+    moveRun(steps, from, n, true, moved);
+}
+
+void pullRun(std::vector<int>& steps, size_t from, int n, std::vector<size_t>& moved) {
+    moveRun(steps, from, n, false, moved);
+}
+
 std::vector<size_t> pushRun(std::vector<int>& steps, size_t from, int n) {
-    return moveRun(steps, from, n, true);
+    std::vector<size_t> moved;
+    pushRun(steps, from, n, moved);
+    return moved;
 }
 
 std::vector<size_t> pullRun(std::vector<int>& steps, size_t from, int n) {
-    return moveRun(steps, from, n, false);
+    std::vector<size_t> moved;
+    pullRun(steps, from, n, moved);
+    return moved;
 }
 
 int closeGapStep(int gap, float& remainder) {

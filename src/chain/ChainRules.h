@@ -63,6 +63,9 @@ float rollInSpeed(int rolledIn, float decrement);
 // the moved indices are answered, [from] first.
 std::vector<size_t> pushRun(std::vector<int>& steps, size_t from, int n);
 std::vector<size_t> pullRun(std::vector<int>& steps, size_t from, int n);
+// The same into [moved], whose room is kept from call to call.
+void pushRun(std::vector<int>& steps, size_t from, int n, std::vector<size_t>& moved);
+void pullRun(std::vector<int>& steps, size_t from, int n, std::vector<size_t>& moved);
 
 // The steps the front piece of a closing gap moves back this frame: 10 a frame (the fraction
 // carried in [remainder]) while the gap is 62 or more, the rest of it below that, 0 once the

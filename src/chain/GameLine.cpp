@@ -11,6 +11,7 @@
 #include "engine/core/FadeOut.h"
 #include "engine/core/RemoveSelf.h"
 #include "engine/core/ScaleTo.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Spawn.h"
 #include "engine/services/FileUtils.h"
@@ -42,6 +43,13 @@ GameLine::~GameLine() { unscheduleAllCallbacks(); }
 bool GameLine::initWithFile(const std::string& pathFile, unsigned levelIdValue, unsigned countballValue,
                             unsigned rollballValue, float speedValue, Game_Mode modeValue) {
     if (!velk::Node::init()) return false;
+    // Room for the per-frame walks from the start, so play never grows them.
+    movedBuffer.reserve(64);
+    orderBuffer.reserve(64);
+    stepBuffer.reserve(64);
+    runBuffer.reserve(64);
+    idBuffer.reserve(16);
+    collisionBuffer.reserve(8);
     levelId = levelIdValue;
     countball = static_cast<int>(std::min<unsigned>(countballValue, 1u << 30));
     rollball = static_cast<int>(std::min<unsigned>(rollballValue, 1u << 30));
@@ -388,13 +396,6 @@ std::vector<ChainBall> GameLine::snapshotOf(const std::vector<Ball*>& order) {
     return chain;
 }
 
-std::vector<int> GameLine::stepsOf(const std::vector<Ball*>& order) {
-    std::vector<int> steps;
-    steps.reserve(order.size());
-    for (const Ball* b : order) steps.push_back(b->getStep());
-    return steps;
-}
-
 std::list<Ball*>::iterator GameLine::getBallIterator(Ball* ball) {
     return std::find(balls.begin(), balls.end(), ball);
 }
@@ -440,19 +441,31 @@ void GameLine::applyDepth(Ball* ball, bool effectAndScale) {
     ball->setLocalZOrder(z);
 }
 
+void GameLine::moveRun(Ball* ball, int n, bool towardsHead, std::vector<Ball*>& moved) {
+    velk::ScratchVector<Ball*> order(orderBuffer);
+    order->assign(balls.begin(), balls.end());
+    auto at = std::find(order->begin(), order->end(), ball);
+    if (at == order->end()) return;
+    velk::ScratchVector<int> steps(stepBuffer);
+    for (const Ball* b : *order) steps->push_back(b->getStep());
+    velk::ScratchVector<size_t> run(runBuffer);
+    const size_t from = static_cast<size_t>(at - order->begin());
+    if (towardsHead) ChainRules::pushRun(*steps, from, n, *run);
+    else ChainRules::pullRun(*steps, from, n, *run);
+    for (size_t i : *run) {
+        Ball* b = (*order)[i];
+        placeBall(b, (*steps)[i]);
+        applyDepth(b, towardsHead);
+        moved.push_back(b);
+    }
+}
+
 void GameLine::pushBallMove(Ball* ball, int n) {
     if (n == 0 || balls.empty()) return;
-    const std::vector<Ball*> order(balls.begin(), balls.end());
-    auto at = std::find(order.begin(), order.end(), ball);
-    if (at == order.end()) return;
     // The ball and the touching balls in front of it.
-    std::vector<int> steps = stepsOf(order);
-    std::vector<Ball*> moved;
-    for (size_t i : ChainRules::pushRun(steps, static_cast<size_t>(at - order.begin()), n)) {
-        placeBall(order[i], steps[i]);
-        applyDepth(order[i], true);
-        moved.push_back(order[i]);
-    }
+    velk::ScratchVector<Ball*> moved(movedBuffer);
+    moveRun(ball, n, true, *moved);
+    if (moved->empty()) return;
     // While a shot slides in, failure waits until the slide ends.
     if (inserting > 0) return;
     int length = curve->getLenght();
@@ -460,7 +473,7 @@ void GameLine::pushBallMove(Ball* ball, int n) {
         if (ChainReports* s = scene()) s->notifyFailing(false, nullptr);
     }
     if (state != LINE_FAILING) return;
-    for (Ball* b : moved) {
+    for (Ball* b : *moved) {
         if (b->getStep() < length || !isInChain(b)) continue;
         removeFromChain(b);
         b->runAction(velk::Sequence::create(velk::FadeOut::create(0.01f), velk::RemoveSelf::create()));
@@ -469,15 +482,9 @@ void GameLine::pushBallMove(Ball* ball, int n) {
 
 void GameLine::pullBallMove(Ball* ball, int n) {
     if (n == 0 || balls.empty()) return;
-    const std::vector<Ball*> order(balls.begin(), balls.end());
-    auto at = std::find(order.begin(), order.end(), ball);
-    if (at == order.end()) return;
     // The ball and the touching balls behind it.
-    std::vector<int> steps = stepsOf(order);
-    for (size_t i : ChainRules::pullRun(steps, static_cast<size_t>(at - order.begin()), n)) {
-        placeBall(order[i], steps[i]);
-        applyDepth(order[i], false);
-    }
+    velk::ScratchVector<Ball*> moved(movedBuffer);
+    moveRun(ball, n, false, *moved);
 }
 
 void GameLine::addBallToRollback(Ball* ball, int kind) {

@@ -234,7 +234,9 @@ protected:
     bool isFinished() const { return state == LINE_FAILING || state == LINE_OVER; }
     // The balls of [order] as the chain rules see them: steps and colours, head first.
     static std::vector<ChainBall> snapshotOf(const std::vector<Ball*>& order);
-    static std::vector<int> stepsOf(const std::vector<Ball*>& order);
+    // Moves [ball] and its touching run by n steps (ChainRules::pushRun or pullRun), placing
+    // each moved ball; the moved balls are added to [moved], [ball] first.
+    void moveRun(Ball* ball, int n, bool towardsHead, std::vector<Ball*>& moved);
     static ChainReports* scene() { return ChainReports::running(); }
 
     velk::RefPtr<CurveInfo> curve;
@@ -279,6 +281,14 @@ protected:
     rand_range effectChance;
     int skillRollbackTotal = 0;
     int skillRollbackDone = 0;
+
+    // Buffers the per-frame walks borrow (velk::ScratchVector), so steady play allocates nothing.
+    std::vector<Ball*> movedBuffer;
+    std::vector<Ball*> orderBuffer;
+    std::vector<int> stepBuffer;
+    std::vector<size_t> runBuffer;
+    std::vector<Collision_ball> collisionBuffer;
+    std::vector<unsigned> idBuffer;
 
     // ---- shot insertion, matching and crushing ----
     bool hasCollisionRecord(unsigned id) const;

@@ -21,6 +21,7 @@
 #include "engine/core/RemoveSelf.h"
 #include "engine/core/ScaleTo.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Spawn.h"
 #include "engine/ui/Sprite.h"
@@ -134,11 +135,10 @@ void GameLine::attract(float) {
 
     // Records added during this frame start moving next frame; records that a crush or a
     // failure removed meanwhile are skipped.
-    std::vector<unsigned> ids;
-    ids.reserve(attractBalls.size());
-    for (const Attract_ball& r : attractBalls) ids.push_back(r.id);
+    velk::ScratchVector<unsigned> ids(idBuffer);
+    for (const Attract_ball& r : attractBalls) ids->push_back(r.id);
 
-    for (unsigned id : ids) {
+    for (unsigned id : *ids) {
         Attract_ball* r = find(id);
         if (!r) continue;
         velk::RefPtr<Ball> a = r->ball;

@@ -12,6 +12,7 @@
 #include "engine/core/EaseSineOut.h"
 #include "engine/core/MoveTo.h"
 #include "engine/core/RotateTo.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/core/Sequence.h"
 
 #include <algorithm>
@@ -182,8 +183,9 @@ void GameLine::extrusionBall(float) {
     }
     int length = curve->getLenght();
     // Walk a snapshot: a push can raise a failure whose fail() empties the live list.
-    std::vector<Collision_ball> snapshot = collisionBalls;
-    for (const Collision_ball& r : snapshot) {
+    velk::ScratchVector<Collision_ball> snapshot(collisionBuffer);
+    snapshot->assign(collisionBalls.begin(), collisionBalls.end());
+    for (const Collision_ball& r : *snapshot) {
         if (!hasCollisionRecord(r.id)) continue;
         Ball* shot = r.shot.get();
         Ball* neighbour = r.neighbour.get();

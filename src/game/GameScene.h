@@ -313,6 +313,10 @@ private:
 
     // ---- shots, crushes and shooters ----
     std::vector<velk::RefPtr<GameLine>> lines;
+    // The level's star thresholds, read once for the star bar.
+    std::vector<int> starThresholds;
+    // What the per-frame walks over the lines borrow (velk::ScratchVector) for their snapshot.
+    std::vector<velk::RefPtr<GameLine>> lineBuffer;
     std::vector<velk::RefPtr<Emitter>> emitters;
     int giftNum = 0;
     int crushCount = 0;

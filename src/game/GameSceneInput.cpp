@@ -16,6 +16,7 @@
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Touch.h"
 
@@ -202,8 +203,9 @@ void GameScene::updataShootBall(float dt) {
             continue;
         }
         bool taken = false;
-        std::vector<velk::RefPtr<GameLine>> held = lines;
-        for (const velk::RefPtr<GameLine>& line : held) {
+        velk::ScratchVector<velk::RefPtr<GameLine>> held(lineBuffer);
+        held->assign(lines.begin(), lines.end());
+        for (const velk::RefPtr<GameLine>& line : *held) {
             if (line->updataShootBall(record)) {
                 taken = true;
                 break;

@@ -24,6 +24,7 @@
 #include "engine/core/RepeatForever.h"
 #include "engine/core/ScaleTo.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Show.h"
 #include "engine/core/Spawn.h"
@@ -145,7 +146,8 @@ void GameScene::initStarAndPro() {
     starBar->setPercentage(0.0f);
     head->addChild(starBar, pro->getLocalZOrder());
     if (mode == MODE_LEVEL) {
-        std::vector<int> stars = sectionTable()->Getstars(levelId);
+        starThresholds = sectionTable()->Getstars(levelId);
+        const std::vector<int>& stars = starThresholds;
         float full = stars.empty() ? 0.0f : static_cast<float>(stars.back()) / 0.8f;
         if (full > 0.0f) {
             float width = starBar->getContentSize().width;
@@ -164,7 +166,7 @@ void GameScene::updataStarAndPro() {
     if (starBar == nullptr) return;
     float full = 0.0f;
     if (mode == MODE_LEVEL) {
-        std::vector<int> stars = sectionTable()->Getstars(levelId);
+        const std::vector<int>& stars = starThresholds;
         full = stars.empty() ? 0.0f : static_cast<float>(stars.back()) / 0.8f;
         for (size_t i = 0; i < stars.size(); ++i) {
             if (shownScore < stars[i]) continue;
@@ -348,8 +350,9 @@ int GameScene::checkPass() {
     auto allComplete = [this] {
         // Every line is asked: asking starts the next wave of a line that is ready for it.
         bool all = true;
-        std::vector<velk::RefPtr<GameLine>> held = lines;
-        for (const velk::RefPtr<GameLine>& line : held) all = line->checkAttackComplete() && all;
+        velk::ScratchVector<velk::RefPtr<GameLine>> held(lineBuffer);
+        held->assign(lines.begin(), lines.end());
+        for (const velk::RefPtr<GameLine>& line : *held) all = line->checkAttackComplete() && all;
         return all;
     };
     bool won = false;
