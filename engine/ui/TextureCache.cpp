@@ -43,6 +43,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
 }
 
 Texture2D* TextureCache::decode(const std::string& path) {
+    ++_loads;
     if (_decoder == nullptr) {
         logError("%s: cannot decode image: no picture decoder is installed", path.c_str());
         return nullptr;
@@ -65,6 +66,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
 }
 
 void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    ++_loads;
     if (texture == nullptr) return;
     _textures[key] = texture;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/ImageDecoder.h"
 #include "engine/ui/Texture2D.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,6 +32,9 @@ public:
     // The magenta and black checker drawn where a picture is missing.
     Texture2D* getPlaceholderTexture();
 
+    // Pictures decoded or added since the process started: what a test of a frame's work counts.
+    uint64_t getLoadCount() const { return _loads; }
+
     // Clearing (tests and engine resets)
     void removeTextureForKey(const std::string& name);
     void removeAllTextures();
@@ -43,6 +47,7 @@ private:
     std::set<std::string> _reportedMissing;
     std::set<std::string> _undecodable;  // resolved paths that failed to decode
     RefPtr<Texture2D> _placeholder;
+    uint64_t _loads = 0;
 };
 
 }  // namespace velk

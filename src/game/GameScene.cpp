@@ -5,6 +5,7 @@
 #include "config/swCsvMgr.h"
 #include "dialog/WidgetText.h"
 #include "game/FreePropOffer.h"
+#include "game/LevelPictures.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
 #include "progress/TaskData.h"
@@ -130,6 +131,7 @@ bool GameScene::init(int levelIdValue, Game_Mode modeValue, const std::vector<in
     initSkill();
     updataAims();
     initWithLevel(levelId);
+    LevelPictures::preload();
     add_touch_event();
     add_key_event();
     scheduleUpdate();

@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace velk {
 
 namespace {
@@ -32,15 +36,18 @@ SDL_Surface* renderLines(TTF_Font* font, const std::string& text, const Color4B&
 
 class SdlFont : public Font {
 public:
-    explicit SdlFont(TTF_Font* font) : _font(font) {}
-    ~SdlFont() override { TTF_CloseFont(_font); }
+    SdlFont(TTF_Font* font, std::string path, int size) : _font(font), _path(std::move(path)), _size(size) {}
+    ~SdlFont() override {
+        for (const auto& [width, outlined] : _outlined) TTF_CloseFont(outlined);
+        TTF_CloseFont(_font);
+    }
     SdlFont(const SdlFont&) = delete;
     SdlFont& operator=(const SdlFont&) = delete;
 
     bool hasGlyph(uint32_t codePoint) const override { return TTF_GlyphIsProvided32(_font, codePoint) != 0; }
 
     bool render(const std::string& utf8, const TextStyle& style, Bitmap& out, std::string& error) override {
-        // Alignment and outline are settings of the shared font: set for this text, every time.
+        // Alignment is a setting of the shared font: set for this text, every time.
         TTF_SetFontWrappedAlign(_font, toSdl(style.alignment));
         SDL_Surface* face = renderLines(_font, utf8, style.color, style.wrapWidth);
         if (face == nullptr) {
@@ -48,10 +55,9 @@ public:
             return false;
         }
         SDL_Surface* picture = face;
-        if (style.outlineWidth > 0) {
-            TTF_SetFontOutline(_font, style.outlineWidth);
-            SDL_Surface* back = renderLines(_font, utf8, style.outlineColor, style.wrapWidth);
-            TTF_SetFontOutline(_font, 0);
+        if (TTF_Font* outlined = style.outlineWidth > 0 ? outlinedFont(style.outlineWidth) : nullptr) {
+            TTF_SetFontWrappedAlign(outlined, toSdl(style.alignment));
+            SDL_Surface* back = renderLines(outlined, utf8, style.outlineColor, style.wrapWidth);
             // Without an outline picture the text goes without its outline.
             if (back != nullptr) {
                 SDL_Rect at{style.outlineWidth, style.outlineWidth, face->w, face->h};
@@ -65,7 +71,21 @@ public:
     }
 
 private:
+    // The same face kept open with the outline set for good: setting an outline on the shared
+    // font throws its glyph cache away, so every outlined text would stroke all its glyphs again.
+    TTF_Font* outlinedFont(int width) {
+        auto found = _outlined.find(width);
+        if (found != _outlined.end()) return found->second;
+        TTF_Font* font = TTF_OpenFont(_path.c_str(), _size);
+        if (font != nullptr) TTF_SetFontOutline(font, width);
+        _outlined[width] = font;
+        return font;
+    }
+
     TTF_Font* _font;
+    std::string _path;
+    int _size;
+    std::map<int, TTF_Font*> _outlined;  // by outline width; null when it could not be opened
 };
 
 }  // namespace
@@ -86,7 +106,7 @@ std::unique_ptr<Font> SdlFontRasterizer::openFont(const std::string& path, int s
         error = TTF_GetError();
         return nullptr;
     }
-    return std::make_unique<SdlFont>(font);
+    return std::make_unique<SdlFont>(font, path, size < 1 ? 1 : size);
 }
 
 }  // namespace velk
