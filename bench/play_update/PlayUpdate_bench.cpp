@@ -2,9 +2,11 @@
 //
 // BM_PlayUpdate: games of the automatic player are recorded once (five seeds, each to its end),
 // then replayed without the player, so that only the game's own work is measured: the time of
-// every frame (median, p99, p99.9 and the worst), frames per second, and heap allocations per
-// frame, over all frames and over steady ones (nothing shot, crushed, created or scored in the
-// frame). Each replay must end on its recorded state hash.
+// every frame (median, p99, p99.9 and the worst; play_ for the frames that begin in play, without
+// the level's start, stage-ups and the closing dialogs), frames per second, and heap allocations per
+// frame, over all frames and over steady ones (in play, nothing shot, crushed, created or scored,
+// no timer, per-frame update or node's actions started or ended). Each replay must end on its recorded state
+// hash.
 // BM_BotPlay: the same levels with the automatic player deciding every frame, as
 // `velk --headless --level N --autoplay` plays them: frames per second with the player.
 //
@@ -85,18 +87,27 @@ constexpr int64_t kClockStart = 1704110400LL * 1000000;
 // part ends there.
 constexpr long kStuckFrames = 3600;
 
-// What a frame changed, to tell steady frames from eventful ones.
+// What a frame changed, to tell steady frames from eventful ones: a steady frame shoots,
+// crushes, creates and scores nothing and starts or ends no timer, no per-frame update and no
+// node's actions.
 struct Look {
     int state = 0;
     int shots = 0;
     int crushed = 0;
     int score = 0;
     int created = 0;
+    size_t timers = 0;
+    size_t updating = 0;
+    size_t acting = 0;
     bool operator==(const Look& other) const = default;
 };
 
 Look look(const GameScene* game) {
     Look l;
+    velk::Director* director = velk::Director::getInstance();
+    l.timers = director->getScheduler().getTimerCount();
+    l.updating = director->getScheduler().getUpdateCount();
+    l.acting = director->getActionManager().getTargetCount();
     if (game == nullptr) return l;
     l.state = game->getState();
     l.shots = game->getShotCount();
@@ -197,10 +208,14 @@ double percentile(const std::vector<double>& sorted, double share) {
 // Frame times, allocations and steadiness, gathered frame by frame, then reported as counters.
 class FrameLog {
 public:
-    FrameLog() { _micros.reserve(1 << 22); }
+    FrameLog() {
+        _micros.reserve(1 << 22);
+        _playMicros.reserve(1 << 22);
+    }
 
-    void frame(double micros, long allocated, bool steady) {
+    void frame(double micros, long allocated, bool inPlay, bool steady) {
         _micros.push_back(micros);
+        if (inPlay) _playMicros.push_back(micros);
         _seconds += micros * 1e-6;
         _allocated += allocated;
         _most = std::max(_most, allocated);
@@ -212,11 +227,14 @@ public:
 
     void report(benchmark::State& state) {
         std::sort(_micros.begin(), _micros.end());
+        std::sort(_playMicros.begin(), _playMicros.end());
         const double frames = static_cast<double>(_micros.size());
         state.counters["median_us"] = percentile(_micros, 0.5);
         state.counters["p99_us"] = percentile(_micros, 0.99);
         state.counters["p99.9_us"] = percentile(_micros, 0.999);
         state.counters["max_us"] = _micros.empty() ? 0.0 : _micros.back();
+        state.counters["play_p99.9_us"] = percentile(_playMicros, 0.999);
+        state.counters["play_max_us"] = _playMicros.empty() ? 0.0 : _playMicros.back();
         state.counters["frames_per_s"] = _seconds > 0.0 ? frames / _seconds : 0.0;
         state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(_allocated) / frames : 0.0;
         state.counters["steady_allocs_per_frame"] =
@@ -228,6 +246,7 @@ public:
 
 private:
     std::vector<double> _micros;
+    std::vector<double> _playMicros;  // frames that begin in play
     double _seconds = 0.0;
     long _allocated = 0, _steadyAllocated = 0, _steadyFrames = 0, _most = 0;
 };
@@ -244,9 +263,9 @@ void timedFrame(velk::HeadlessEngine& engine, Before before, FrameLog& log) {
     const auto end = std::chrono::steady_clock::now();
     counting = false;
     const Look is = look(GameScene::getRunning());
-    const bool steady = was.state == STATE_PLAYING && is.state == STATE_PLAYING && was.shots == is.shots &&
-                        was.crushed == is.crushed && was.score == is.score && was.created == is.created;
-    log.frame(std::chrono::duration<double, std::micro>(end - start).count(), allocations, steady);
+    const bool steady = was.state == STATE_PLAYING && was == is;
+    log.frame(std::chrono::duration<double, std::micro>(end - start).count(), allocations,
+              was.state == STATE_PLAYING, steady);
 }
 
 void BM_PlayUpdate(benchmark::State& state) {
