@@ -27,7 +27,7 @@
 #include "replay/RunSession.h"
 
 #include "engine/assets/ArmatureDataManager.h"
-#include "engine/backend/headless/HeadlessEngine.h"
+#include "engine/backend/HeadlessEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"
@@ -36,10 +36,12 @@
 #include "engine/services/UserDefault.h"
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -211,11 +213,15 @@ public:
     FrameLog() {
         _micros.reserve(1 << 22);
         _playMicros.reserve(1 << 22);
+        _playCpuMicros.reserve(1 << 22);
     }
 
-    void frame(double micros, long allocated, bool inPlay, bool steady) {
+    void frame(double micros, double cpuMicros, long allocated, bool inPlay, bool steady) {
         _micros.push_back(micros);
-        if (inPlay) _playMicros.push_back(micros);
+        if (inPlay) {
+            _playMicros.push_back(micros);
+            _playCpuMicros.push_back(cpuMicros);
+        }
         _seconds += micros * 1e-6;
         _allocated += allocated;
         _most = std::max(_most, allocated);
@@ -228,6 +234,7 @@ public:
     void report(benchmark::State& state) {
         std::sort(_micros.begin(), _micros.end());
         std::sort(_playMicros.begin(), _playMicros.end());
+        std::sort(_playCpuMicros.begin(), _playCpuMicros.end());
         const double frames = static_cast<double>(_micros.size());
         state.counters["median_us"] = percentile(_micros, 0.5);
         state.counters["p99_us"] = percentile(_micros, 0.99);
@@ -235,6 +242,8 @@ public:
         state.counters["max_us"] = _micros.empty() ? 0.0 : _micros.back();
         state.counters["play_p99.9_us"] = percentile(_playMicros, 0.999);
         state.counters["play_max_us"] = _playMicros.empty() ? 0.0 : _playMicros.back();
+        state.counters["play_cpu_p99.9_us"] = percentile(_playCpuMicros, 0.999);
+        state.counters["play_cpu_max_us"] = _playCpuMicros.empty() ? 0.0 : _playCpuMicros.back();
         state.counters["frames_per_s"] = _seconds > 0.0 ? frames / _seconds : 0.0;
         state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(_allocated) / frames : 0.0;
         state.counters["steady_allocs_per_frame"] =
@@ -247,9 +256,28 @@ public:
 private:
     std::vector<double> _micros;
     std::vector<double> _playMicros;  // frames that begin in play
+    // The same frames in the thread's own time: on a busy machine the wall clock also counts
+    // the time the thread was not running.
+    std::vector<double> _playCpuMicros;
     double _seconds = 0.0;
     long _allocated = 0, _steadyAllocated = 0, _steadyFrames = 0, _most = 0;
 };
+
+double threadMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
+// VELK_BENCH_SLOW_US: frames in play that take longer (thread time) are told on stderr, with
+// what they changed.
+double slowMicros() {
+    static const double limit = [] {
+        const char* text = std::getenv("VELK_BENCH_SLOW_US");
+        return text != nullptr ? std::atof(text) : 1e30;
+    }();
+    return limit;
+}
 
 // One frame timed and counted: what is done before it (the replay's input) and the step.
 template <typename Before>
@@ -257,15 +285,25 @@ void timedFrame(velk::HeadlessEngine& engine, Before before, FrameLog& log) {
     const Look was = look(GameScene::getRunning());
     allocations = 0;
     counting = true;
+    const double cpuStart = threadMicros();
     const auto start = std::chrono::steady_clock::now();
     before();
     engine.step(kFrameTime);
     const auto end = std::chrono::steady_clock::now();
+    const double cpu = threadMicros() - cpuStart;
     counting = false;
     const Look is = look(GameScene::getRunning());
     const bool steady = was.state == STATE_PLAYING && was == is;
-    log.frame(std::chrono::duration<double, std::micro>(end - start).count(), allocations,
-              was.state == STATE_PLAYING, steady);
+    const bool inPlay = was.state == STATE_PLAYING;
+    if (inPlay && cpu > slowMicros())
+        std::fprintf(stderr,
+                     "slow frame %.0f us: shots %d->%d crushed %d->%d score %d->%d created %d->%d timers "
+                     "%zu->%zu updates %zu->%zu acting %zu->%zu allocations %ld\n",
+                     cpu, was.shots, is.shots, was.crushed, is.crushed, was.score, is.score, was.created,
+                     is.created, was.timers, is.timers, was.updating, is.updating, was.acting, is.acting,
+                     allocations);
+    log.frame(std::chrono::duration<double, std::micro>(end - start).count(), cpu, allocations, inPlay,
+              steady);
 }
 
 void BM_PlayUpdate(benchmark::State& state) {

@@ -133,7 +133,6 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
 
 void ParticleSystem::clearCache() { descriptions().clear(); }
 
-
 ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description) {
     auto* system = new (std::nothrow) ParticleSystem();
     if (system == nullptr) return nullptr;

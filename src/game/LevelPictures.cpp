@@ -12,10 +12,11 @@
 
 namespace {
 
-// Drawn by the chains, the pop-ups and the star bar (chain/GameLine*.cpp, chain/ScorePopup.cpp,
-// game/GameSceneScore.cpp).
-const char* const kFrames[] = {"star.png",    "failureprotection.png", "good.png", "great.png",
-                               "perfect.png", "wonderful.png",         "add.png",  "middlebstars.png"};
+// Drawn by the chains, the pop-ups, the star bar and the shooters' aim (chain/GameLine*.cpp,
+// chain/ScorePopup.cpp, game/GameSceneScore.cpp, shooter/Emitter.cpp).
+const char* const kFrames[] = {"star.png",      "failureprotection.png", "good.png", "great.png",
+                               "perfect.png",   "wonderful.png",         "add.png",  "middlebstars.png",
+                               "crosshair.png", "shizixing.png"};
 const char* const kTextures[] = {"scorenum.png"};
 const char* const kParticles[] = {"particles/fire.plist"};
 // Ice (chain/GameLineCrush.cpp), burst and slow-down (game/GameSceneSkill.cpp).

@@ -17,6 +17,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Random.h"
+#include "engine/ui/TextureCache.h"
 
 #include <algorithm>
 #include <string>
@@ -108,6 +109,8 @@ struct Result {
     bool lost = false;
     float longestReady = 0.0f;  // by the idle watch
     int shots = 0;
+    // Pictures decoded in frames that begin and end in play.
+    uint64_t decodedInPlay = 0;
 };
 
 class AutoPlayerTest : public GameFixture {
@@ -141,9 +144,14 @@ protected:
         Result r;
         IdleWatch watch;
         for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
+            const bool wasPlaying =
+                GameScene::getRunning() != nullptr && GameScene::getRunning()->getState() == STATE_PLAYING;
+            const uint64_t loads = velk::TextureCache::getInstance().getLoadCount();
             engine.step(kFrame);
             GameScene* game = GameScene::getRunning();
             if (game == nullptr) continue;
+            if (wasPlaying && game->getState() == STATE_PLAYING)
+                r.decodedInPlay += velk::TextureCache::getInstance().getLoadCount() - loads;
             watch.observe(*game, kFrame);
             r.shots = game->getShotCount();
             r.won = child("WinDialog") != nullptr || child("LevelUpDialog") != nullptr;
@@ -177,6 +185,15 @@ TEST_F(AutoPlayerTest, NoBallWaitsReadyLongerThanTheIdleRule) {
             EXPECT_LE(r.longestReady, kIdleRule) << "level " << l.level << " (" << l.kind << "), " << profile;
             EXPECT_GT(r.shots, 0) << "level " << l.level;
         }
+    }
+}
+
+TEST_F(AutoPlayerTest, PlayDecodesNoPictureAfterTheLevelStarts) {
+    // Two chains and two shooters; a late level with skills and props in its kit.
+    for (int level : {37, 139, 175}) {
+        Result r = play(level, "expert", 5, nullptr, 120.0f);
+        EXPECT_GT(r.shots, 10) << "level " << level;
+        EXPECT_EQ(r.decodedInPlay, 0u) << "level " << level;
     }
 }
 
