@@ -16,6 +16,9 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
+
+#include <algorithm>
 
 velk::Scene* LoadingScene::createScene() {
     velk::Scene* scene = velk::Scene::create();
@@ -38,6 +41,7 @@ bool LoadingScene::init() {
         splash->setPosition(velk::Vec2(win.width / 2, win.height / 2));
         addChild(splash);
     }
+    addProgressBar(win);
 
     soundList = soundFiles();
     layoutList = layoutFiles();
@@ -91,11 +95,37 @@ void LoadingScene::update(float dt) {
         ++loaded;
     }
 
+    if (progressBar != nullptr) progressBar->setPercent(getProgress());
     if (elapsed > kMinShowTime && loaded > total) {
         unscheduleUpdate();
         waitingForHost = true;
         AdvUtil::showEnterfullAdv();
     }
+}
+
+void LoadingScene::addProgressBar(const velk::Size& window) {
+    velk::ImageView* track = velk::ImageView::create("ui/bar_back.png");
+    progressBar = velk::LoadingBar::create("ui/bar_fill.png");
+    if (track == nullptr || progressBar == nullptr) {
+        progressBar = nullptr;
+        return;
+    }
+    // Under the title, clear of the hills at the picture's foot; small, as a loading bar is.
+    track->setName("progress");
+    track->setScale(0.6f);
+    track->setPosition(velk::Vec2(window.width / 2, window.height * 0.16f));
+    addChild(track);
+    const velk::Size size = track->getContentSize();
+    progressBar->setName("bar");
+    progressBar->setPosition(velk::Vec2(size.width / 2, size.height / 2));
+    track->addChild(progressBar);
+    progressBar->setPercent(getProgress());
+}
+
+float LoadingScene::getProgress() const {
+    const float files = total > 0 ? static_cast<float>(loaded - 1) / static_cast<float>(total) : 1.0f;
+    const float time = elapsed / kMinShowTime;
+    return 100.0f * std::clamp(std::min(files, time), 0.0f, 1.0f);
 }
 
 void LoadingScene::onKeyPressed(velk::KeyCode, velk::Event*) {}

@@ -3,7 +3,8 @@
 // The start-up screen: shows the splash picture, opens the player's stores (the first that needs
 // a table loads every table), warms the engine's caches one asset per frame, and after at least
 // 3.5 seconds asks the host for the entry advertisement. The host's completion replaces it with
-// the level map; until then it stays up and ignores the back key.
+// the level map; until then it stays up and ignores the back key. A small bar under the title
+// fills as the files load and the shortest showing time passes, so the player sees it working.
 
 #include "engine/core/KeyCode.h"
 #include "engine/core/Layer.h"
@@ -14,6 +15,7 @@
 namespace velk {
 class Event;
 class ImageView;
+class LoadingBar;
 class Scene;
 }  // namespace velk
 
@@ -47,9 +49,12 @@ public:
     int getTotal() const { return total; }
     float getElapsed() const { return elapsed; }
     bool isWaitingForHost() const { return waitingForHost; }
+    // 0 to 100: the share of files loaded or of the shortest showing time passed, the smaller.
+    float getProgress() const;
 
 protected:
     velk::ImageView* splash = nullptr;
+    velk::LoadingBar* progressBar = nullptr;
     float elapsed = 0.0f;
     std::vector<std::string> soundList;
     std::vector<std::string> layoutList;
@@ -65,4 +70,7 @@ protected:
     // Starts at 1, so every file is done once it exceeds total.
     int loaded = 1;
     bool waitingForHost = false;
+
+private:
+    void addProgressBar(const velk::Size& window);
 };

@@ -4,6 +4,7 @@
 #include "dialog/GameStarter.h"
 #include "dialog/LayoutLookup.h"
 #include "dialog/SectionRefresh.h"
+#include "dialog/WidgetText.h"
 #include "progress/UserData.h"
 
 #include "engine/core/CallFunc.h"
@@ -84,8 +85,8 @@ void AddLoveDialog::buildOffers() {
             if (auto* gold = LayoutLookup::get<velk::TextAtlas>(buy, "gold", kItemLayout))
                 gold->setString(number(prices[static_cast<size_t>(n)]));
         }
-        if (auto* num = LayoutLookup::get<velk::TextAtlas>(item, "num", kItemLayout))
-            num->setString(number(2 * n + 1));
+        // A text or a digit label, whichever the layout gives.
+        WidgetText::set(LayoutLookup::get<velk::Node>(item, "num", kItemLayout), number(2 * n + 1));
         list->pushBackCustomItem(item);
     }
 }

@@ -1,5 +1,6 @@
 #include "dialog/LevelUpDialog.h"
 
+#include "config/getFixedText.h"
 #include "config/swCsvMgr.h"
 #include "dialog/GashaponRefresh.h"
 #include "dialog/GoldRain.h"
@@ -22,6 +23,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Log.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
@@ -31,6 +33,7 @@
 namespace {
 
 const char* const kLayout = "UI/LevelDialog.csb";
+constexpr uint8_t kDimOpacity = 150;
 
 void playSound(const char* file) {
     if (AudioUtil* audio = AudioUtil::getInstance()) audio->playSoundEffect(file);
@@ -81,6 +84,16 @@ bool LevelUpDialog::init(int level_, velk::Node*) {
     setPosition(velk::Director::getInstance()->getVisibleOrigin());
     setContentSize(window);
     setTouchEnabled(true);
+    // Dims what it opens over (the map, a level's end, the gashapon), so it reads as the one
+    // thing to answer and never as a second title on the dialog below.
+    if (velk::Layout* dim = velk::Layout::create()) {
+        dim->setBackGroundColorType(velk::Layout::BackGroundColorType::SOLID);
+        dim->setBackGroundColor(velk::Color3B(0, 0, 0));
+        dim->setBackGroundColorOpacity(255);
+        dim->setOpacity(kDimOpacity);
+        dim->setContentSize(window);
+        addChild(dim, -1);
+    }
 
     // Lower-left corner where the window centres the root, whatever anchor the layout gives it.
     const velk::Size& size = root->getContentSize();
@@ -112,7 +125,7 @@ bool LevelUpDialog::init(int level_, velk::Node*) {
         btnRecive->addTouchEventListener(
             [this](velk::Ref* sender, velk::Widget::TouchEventType type) { reciveTouch(sender, type); });
         if (auto* label = LayoutLookup::get<velk::Text>(btnRecive, "label", kLayout)) {
-            label->setString("Receive");
+            label->setString(getFixedText(917, "Receive"));
             label->setAnchorPoint(velk::Vec2::ANCHOR_MIDDLE);
             const velk::Size& button = btnRecive->getContentSize();
             label->setPosition(velk::Vec2(button.width / 2, button.height / 2));
@@ -234,8 +247,9 @@ void LevelUpDialog::showGoldRain() {
 void LevelUpDialog::finish() {
     if (finishing) return;
     finishing = true;
+    setCascadeOpacityEnabled(true);
     root->setCascadeOpacityEnabled(true);
-    root->runAction(velk::FadeOut::create(0.2f));
+    runAction(velk::FadeOut::create(0.2f));
     runAction(velk::Sequence::create(velk::DelayTime::create(0.2f), velk::RemoveSelf::create()));
 
     int unlock = swCsvMgr::CreateInstance()->GetCsvlevel()->Getunlock(level);

@@ -3,8 +3,8 @@
 // Announces a new player level and pays its rewards: once with "Receive", or twice after a
 // rewarded video. The coin rain follows, and when its first armature ends the dialog fades out
 // and leaves, opening the notice of the feature this level unlocks, if any. It is a plain widget
-// (no dimmed backdrop), named "LevelUpDialog", and covers the window so nothing below can be
-// tapped while it waits for a choice.
+// (not a BaseDialog: no pop animation), named "LevelUpDialog", that covers and dims the window so
+// nothing below can be tapped while it waits for a choice.
 //
 // The rewards are paid once at most: a video that completes after "Receive", or a second
 // completion, pays nothing. A missing layout makes create() answer null, so a caller waiting

@@ -199,6 +199,9 @@ float GameScene::placeHead() {
     if (targetLabel != nullptr) {
         targetLabel->setVisible(mode == MODE_ENDLESS);
         if (mode == MODE_ENDLESS) WidgetText::set(targetLabel, std::to_string(targetScore));
+        // The stage's target score says what it is, as the level number does.
+        if (velk::Node* caption = head->getChildByName("target_caption"))
+            caption->setVisible(mode == MODE_ENDLESS);
     }
     return headHeight;
 }

@@ -245,6 +245,8 @@ private:
     void openWinDialog(int stars, int gold);
     void openFailDialog();
     void openLoseDialog();
+    // The level-up dialog of the win; the combo and gift pop-ups still rising are put away.
+    void openLevelUpDialog();
     void openCompleteDialog();
     void openRestartDialog();
     // The intro's aim card: the dialog's image, its place, hiding it and closing the dialog.

@@ -1,5 +1,6 @@
 // The dialogs the level opens, and the intro's aim card taken from the aim dialog.
 
+#include "dialog/LevelUpDialog.h"
 #include "game/AimDialog.h"
 #include "game/CompleteDialog.h"
 #include "game/FailDialog.h"
@@ -46,6 +47,18 @@ void GameScene::aimDialogClose() {
 
 void GameScene::openWinDialog(int stars, int gold) {
     addToRunning(WinDialog::create(levelId, stars, score, gold, 100, giftNum, effects, 0.0f));
+}
+
+void GameScene::openLevelUpDialog() {
+    velk::Scene* running = runningScene();
+    if (running == nullptr || running->getChildByName("LevelUpDialog") != nullptr) return;
+    for (const char* name : {"combos", "package"}) {
+        velk::Node* popUp = bg != nullptr ? bg->getChildByName(name) : nullptr;
+        if (popUp == nullptr) continue;
+        popUp->stopAllActions();
+        popUp->setVisible(false);
+    }
+    if (LevelUpDialog* dialog = LevelUpDialog::create(result.playerLevel, this)) running->addChild(dialog);
 }
 
 void GameScene::openFailDialog() { addToRunning(FailDialog::create(levelId, 0.5f)); }

@@ -3,7 +3,6 @@
 
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
-#include "dialog/LevelUpDialog.h"
 #include "dialog/WidgetText.h"
 #include "game/GameScene.h"
 #include "game/LevelResult.h"
@@ -194,13 +193,7 @@ void GameScene::notifyWinEnd() {
         LevelResult::record({levelId, score + 100 * tallyBonus(), winEffectsEnded, hasEffect(1), giftNum});
     resultRecorded = true;
     playerLevelBefore = result.playerLevelBefore;
-    if (result.playerLevel > result.playerLevelBefore) {
-        velk::Scene* running = runningScene();
-        if (running != nullptr && running->getChildByName("LevelUpDialog") == nullptr) {
-            if (LevelUpDialog* dialog = LevelUpDialog::create(result.playerLevel, this))
-                running->addChild(dialog);
-        }
-    }
+    if (result.playerLevel > result.playerLevelBefore) openLevelUpDialog();
     if (bg != nullptr) {
         bg->runAction(
             velk::Sequence::create(velk::DelayTime::create(0.1f),
@@ -313,6 +306,11 @@ void GameScene::replayTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {
     if (type != velk::Widget::TouchEventType::ENDED) return;
     playSound(kClick);
     openRestartDialog();
+    // The restart question takes the pause panel's place: its words would show round the
+    // dialog's edges. The game stays paused; resuming hides the panel anyway.
+    for (velk::Widget* w : {panel, btnMusic, btnReplay, btnHome}) {
+        if (w != nullptr) w->setVisible(false);
+    }
 }
 
 void GameScene::homeTouchDown(velk::Ref*, velk::Widget::TouchEventType type) {

@@ -79,11 +79,13 @@ std::string GameScene::aimText() const {
     int winType = sectionTable()->Getwintype(levelId);
     int winNum = sectionTable()->Getwinnum(levelId);
     char text[32];
+    // A crush that passes the aim still shows the aim reached, never "24/21".
     if (winType == 0) {
-        std::snprintf(text, sizeof text, "%d/%d", crushCount, winNum);
+        std::snprintf(text, sizeof text, "%d/%d", std::min(crushCount, winNum), winNum);
     } else if (winType >= 1 && winType <= 7) {
         auto it = crushByType.find(winType);
-        std::snprintf(text, sizeof text, "%d/%d", it != crushByType.end() ? it->second : 0, winNum);
+        std::snprintf(text, sizeof text, "%d/%d", std::min(it != crushByType.end() ? it->second : 0, winNum),
+                      winNum);
     } else if (winType == 11) {
         return formatMinutesSeconds(std::max(0, static_cast<int>(static_cast<float>(aimLimit()) - playTime)));
     } else if (winType == 12) {

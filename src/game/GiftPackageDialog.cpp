@@ -1,5 +1,6 @@
 #include "game/GiftPackageDialog.h"
 
+#include "config/getFixedText.h"
 #include "dialog/GoldRain.h"
 #include "platform/AdvUtil.h"
 #include "progress/UserData.h"
@@ -141,7 +142,7 @@ void GiftPackageDialog::animationEnd(velk::Armature*, velk::MovementEventType ty
 
     velk::Button* collect = velk::Button::create("normalbuttonl.png", "", "", velk::TextureResType::PLIST);
     collect->setName("btn_collect");
-    collect->setTitleText("Collect");
+    collect->setTitleText(getFixedText(940, "Collect"));
     collect->setTitleFontSize(40);
     collect->setPosition(velk::Vec2(window.width / 2, window.height / 2 - 80));
     onButtonEnded(
@@ -155,7 +156,7 @@ void GiftPackageDialog::animationEnd(velk::Armature*, velk::MovementEventType ty
     velk::ImageView* watch = velk::ImageView::create("watchvideols.png", velk::TextureResType::PLIST);
     watch->setPosition(velk::Vec2(watch->getContentSize().width / 2 + 16, button.height / 2));
     video->addChild(watch);
-    velk::Text* label = velk::Text::create("Collect X3", kFont, 40);
+    velk::Text* label = velk::Text::create(getFixedText(959, "Collect X3"), kFont, 40);
     label->setPosition(velk::Vec2(button.width / 2 + watch->getContentSize().width / 2, button.height / 2));
     video->addChild(label);
     onButtonEnded(

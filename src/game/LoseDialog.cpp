@@ -1,5 +1,7 @@
 #include "game/LoseDialog.h"
 
+#include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "dialog/AddLoveDialog.h"
 #include "dialog/GameStarter.h"
 #include "game/GameScene.h"
@@ -43,11 +45,12 @@ bool LoseDialog::init(int stage_, int gifts, float delay_) {
         onButtonEnded(
             findByPath<velk::Widget>("bg/btn_close"), [this] { homeTouch(); }, false);
         if (auto* level = findByPath<velk::Text>("bg/level")) {
-            level->setString("Level " + std::to_string(stage));
+            level->setString(formatTableText(getFixedText(950, "Level %d"), {stage}));
             level->setFontName(kFont);
         }
         if (auto* best = findByPath<velk::Text>("bg/best")) {
-            best->setString("My best " + std::to_string(UserData::CreateInstance()->getEndlessBestLv()));
+            best->setString(formatTableText(getFixedText(951, "My best %d"),
+                                            {UserData::CreateInstance()->getEndlessBestLv()}));
             best->setFontName(kFont);
         }
     }

@@ -43,6 +43,20 @@ void setFont(velk::Node* node) {
     if (auto* label = dynamic_cast<velk::Text*>(node)) label->setFontName(kFont);
 }
 
+// "Best" and the number read as one line centred in the panel, whatever the number's width; the
+// caption is anchored at its right edge.
+void centreBestRow(velk::Node* best, float panelWidth) {
+    velk::Node* caption =
+        best->getParent() != nullptr ? best->getParent()->getChildByName("bestlabel") : nullptr;
+    if (caption == nullptr) return;
+    constexpr float kGap = 12.0f;
+    const float number = best->getContentSize().width * best->getScaleX();
+    const float words = caption->getContentSize().width * caption->getScaleX();
+    const float left = (panelWidth - (words + kGap + number)) / 2;
+    caption->setPositionX(left + words);
+    best->setPositionX(left + words + kGap + number * best->getAnchorPoint().x);
+}
+
 }  // namespace
 
 WinDialog* WinDialog::create(int level, int stars, int score, int gold, int exp, int gifts,
@@ -101,6 +115,7 @@ void WinDialog::showTexts() {
         WidgetText::set(best, std::to_string(SectionData::CreateInstance()->getSectionPassScore(level)));
         const float panelWidth = panel != nullptr ? panel->getContentSize().width : 0.0f;
         best->setPositionX(best->getContentSize().width / 2 + panelWidth / 2 - 50);
+        centreBestRow(best, panelWidth);
     }
     if (velk::Node* label = findByPath("bg/rewardback/gold")) {
         WidgetText::set(label, "+" + std::to_string(gold));

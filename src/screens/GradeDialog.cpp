@@ -1,5 +1,7 @@
 #include "screens/GradeDialog.h"
 
+#include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
 #include "context/GameContext.h"
@@ -118,9 +120,7 @@ void GradeDialog::buildModuleList() {
                 go->setPositionY(size.height * 2 / 3);
             }
             if (auto* requirement = LayoutLookup::get<velk::Text>(item, "requirement", kItemLayout)) {
-                char text[40];
-                std::snprintf(text, sizeof text, "level %d unlock", unlockLevel);
-                requirement->setString(text);
+                requirement->setString(formatTableText(getFixedText(958, "level %d unlock"), {unlockLevel}));
                 requirement->setVisible(true);
                 requirement->setPositionY(size.height / 3);
             }

@@ -88,6 +88,11 @@ bool InfoDialog::init(int tab, float delay_) {
     if (btnInfo != nullptr)
         btnInfo->addTouchEventListener(
             [this](velk::Ref* s, velk::Widget::TouchEventType t) { infoTouchDown(s, t); });
+    // Closing is also a button: a backdrop tap alone is not something a player finds.
+    for (const char* name : {"btn_close", "bottom"}) {
+        if (auto* button = dynamic_cast<velk::Widget*>(panel->getChildByName(name)))
+            onButtonEnded(button, [this] { closeDialog(); });
+    }
     if (cardback != nullptr) {
         cardback->setTouchEnabled(true);
         cardback->addTouchEventListener(
@@ -110,10 +115,13 @@ bool InfoDialog::init(int tab, float delay_) {
 
 void InfoDialog::showDialog() {
     if (panel == nullptr || root == nullptr) return;
+    // In from the right edge, to where the root was centred in the window.
     const float width = panel->getContentSize().width;
+    const float centred = root->getPositionX();
     root->setPositionX(velk::Director::getInstance()->getVisibleSize().width + width / 2);
-    velk::Action* slide = velk::Sequence::create(velk::DelayTime::create(delay),
-                                                 velk::MoveBy::create(0.2f, velk::Vec2(-width, 0)));
+    velk::Action* slide =
+        velk::Sequence::create(velk::DelayTime::create(delay),
+                               velk::MoveBy::create(0.2f, velk::Vec2(centred - root->getPositionX(), 0)));
     slide->setTag(kSlideTag);
     root->runAction(slide);
 }
@@ -194,7 +202,8 @@ void InfoDialog::resetTabs() {
     }
 }
 
-bool InfoDialog::selectTab(velk::CheckBox* tab, int module, const char* titleText, const char* lockedText) {
+bool InfoDialog::selectTab(velk::CheckBox* tab, int module, const std::string& titleText,
+                           const std::string& lockedText) {
     if (title != nullptr) title->setString(titleText);
     resetTabs();
     if (tab != nullptr) {

@@ -14,6 +14,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/TableView.h"
 
+#include <string>
 #include <vector>
 
 namespace velk {
@@ -100,7 +101,7 @@ private:
     void resetTabs();
     // Selects a tab, empties the panel and titles it; false when the tab's module is locked
     // (the panel then says at which level it opens).
-    bool selectTab(velk::CheckBox* tab, int module, const char* title, const char* lockedText);
+    bool selectTab(velk::CheckBox* tab, int module, const std::string& title, const std::string& lockedText);
     void markTask(int id);
     void refreshCardCount();
     void flyCoins(velk::Node* item);

@@ -1,6 +1,7 @@
 // The achievements tab of the info dialog: a table view of pooled items.
 
 #include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "config/getLanguageText.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/LayoutLookup.h"
@@ -78,15 +79,16 @@ void InfoDialog::sortAchvId() {
 
 void InfoDialog::showAchvWidget() {
     shownTab = 2;
-    if (!selectTab(chkAchv, MODULE_ACHIEVEMENTS, "Achievement", "level 6 unlock")) return;
+    if (!selectTab(chkAchv, MODULE_ACHIEVEMENTS, getFixedText(956, "Achievement"),
+                   unlockText("level 6 unlock", 6)))
+        return;
     sortAchvId();
     achvTable = velk::TableView::create(this, velk::Size(500, 715));
     achvTable->setDelegate(this);
     achvTable->setDirection(velk::ScrollView::Direction::VERTICAL);
     achvTable->setVerticalFillOrder(velk::TableView::VerticalFillOrder::TOP_DOWN);
     achvTable->setBounceable(false);
-    const velk::Size& area = content->getContentSize();
-    achvTable->setPosition((area.width - 500) / 2, (area.height - 715) / 2);
+    centreOnFrame(achvTable, content, frame);
     content->addChild(achvTable);
     achvTable->reloadData();
 }
@@ -153,6 +155,7 @@ void InfoDialog::fillAchvItem(velk::Widget* item, int id) {
     }
     if (velk::Node* num = LayoutLookup::get<velk::Node>(item, "gold/num", kAchvItem))
         WidgetText::set(num, number("%d", row->reward_num));
+    showRewardIcon(item->getChildByName("gold"), row->reward_type);
 
     auto* receive = LayoutLookup::get<velk::Widget>(item, "btn_receive", kAchvItem);
     velk::Node* completed = item->getChildByName("completed");

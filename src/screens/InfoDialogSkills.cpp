@@ -1,6 +1,7 @@
 // The skills tab of the info dialog: upgrades and the two equipped slots.
 
 #include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
 #include "dialog/DialogLayout.h"
@@ -61,7 +62,8 @@ void InfoDialog::setSlotImage(int slot, int skill) {
 
 void InfoDialog::showSkillWidget() {
     shownTab = 3;
-    if (!selectTab(chkSkill, MODULE_SKILLS, "Upgrade", "level 5 unlock")) return;
+    if (!selectTab(chkSkill, MODULE_SKILLS, getFixedText(957, "Upgrade"), unlockText("level 5 unlock", 5)))
+        return;
     SkillData* data = SkillData::CreateInstance();
     if (btnSkill1 != nullptr) {
         btnSkill1->setVisible(true);
@@ -81,8 +83,7 @@ void InfoDialog::showSkillWidget() {
     skillList->setItemsMargin(9);
     skillList->setGravity(velk::ListView::Gravity::CENTER_HORIZONTAL);
     skillList->setScrollBarOpacity(0);
-    const velk::Size& area = content->getContentSize();
-    skillList->setPosition((area.width - 500) / 2, (area.height - 677) / 2);
+    centreOnFrame(skillList, content, frame);
     content->addChild(skillList);
 
     velk::Widget* model = DialogLayout::itemTemplate(kSkillItem, "bg");

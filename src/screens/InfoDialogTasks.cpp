@@ -1,6 +1,7 @@
 // The daily tasks tab of the info dialog.
 
 #include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "config/getLanguageText.h"
 #include "context/GameContext.h"
 #include "dialog/DialogLayout.h"
@@ -68,14 +69,14 @@ int InfoDialog::getTaskProgress(int id) const {
 
 void InfoDialog::showTaskWidget() {
     shownTab = 1;
-    if (!selectTab(chkTask, MODULE_TASKS, "Daily task", "level 4 unlock")) return;
+    if (!selectTab(chkTask, MODULE_TASKS, getFixedText(914, "Daily task"), unlockText("level 4 unlock", 4)))
+        return;
     taskList = velk::ListView::create();
     taskList->setContentSize(velk::Size(500, 715));
     taskList->setItemsMargin(15);
     taskList->setGravity(velk::ListView::Gravity::CENTER_HORIZONTAL);
     taskList->setScrollBarOpacity(0);
-    const velk::Size& area = content->getContentSize();
-    taskList->setPosition((area.width - 500) / 2, (area.height - 715) / 2);
+    centreOnFrame(taskList, content, frame);
     content->addChild(taskList);
 
     velk::Widget* model = DialogLayout::itemTemplate(kTaskItem, "bg");
@@ -92,6 +93,7 @@ void InfoDialog::showTaskWidget() {
         }
         if (auto* num = LayoutLookup::get<velk::Node>(item, "gold/num", kTaskItem))
             WidgetText::set(num, number("%d", row->reward_num));
+        showRewardIcon(item->getChildByName("gold"), row->reward_type);
         taskList->pushBackCustomItem(item);
     }
     sortTaskList();

@@ -1,5 +1,7 @@
 #include "screens/ModeDialog.h"
 
+#include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "dialog/AddLoveDialog.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/GameStarter.h"
@@ -33,9 +35,8 @@ bool ModeDialog::init(float delay_) {
         if (auto* text = LayoutLookup::get<velk::Text>(panel, path, kLayout)) text->setFontName(kFont);
     }
     if (auto* best = LayoutLookup::get<velk::Text>(panel, "endlessback/mybest", kLayout)) {
-        char text[48];
-        std::snprintf(text, sizeof text, "My best:Lv %d", UserData::CreateInstance()->getEndlessBestLv());
-        best->setString(text);
+        best->setString(formatTableText(getFixedText(952, "My best: Lv %d"),
+                                        {UserData::CreateInstance()->getEndlessBestLv()}));
     }
     if (auto* close = LayoutLookup::get<velk::Widget>(panel, "btn_close", kLayout))
         close->addTouchEventListener(

@@ -1,5 +1,7 @@
 #include "screens/RewardDialog.h"
 
+#include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "config/swCsvMgr.h"
 #include "config/swCsvlogin.h"
 #include "config/swCsvmodules.h"
@@ -93,9 +95,7 @@ void RewardDialog::addDay(int day) {
     swCsvlogin* table = swCsvMgr::CreateInstance()->GetCsvlogin();
     if (table->GetByID(day) == nullptr) velk::logError("login table: no row for day %d", day);
     if (auto* label = item->getChildByPath<velk::Text>("day/label")) {
-        char text[16];
-        std::snprintf(text, sizeof text, "Day %d", day);
-        label->setString(text);
+        label->setString(formatTableText(getFixedText(953, "Day %d"), {day}));
         label->setFontName(kFont);
     } else {
         velk::logError("%s: no text \"day/label\"", kItemLayout);

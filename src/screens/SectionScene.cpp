@@ -1,5 +1,7 @@
 #include "screens/SectionScene.h"
 
+#include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "config/swCsvMgr.h"
 #include "context/GameContext.h"
 #include "dialog/AddGoldDialog.h"
@@ -46,6 +48,7 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -58,6 +61,10 @@ const char* const kCloud = "1yunwu";
 const char* const kTeachAnimation = "teach_animation";
 const float kDeferSeconds = 0.01f;
 const float kMenuGap = 111.0f;
+const char* const kChapterSign = "ui/chapter_sign.png";
+const int kChapterText = 960;
+// Centre of the sign above the picture's foot: below the chapter's first level button.
+const float kChapterSignY = 58.0f;
 
 // The armatures the map shows, registered here when the loading screen has not done it.
 void registerArmature(const char* name) {
@@ -156,6 +163,17 @@ void SectionScene::placeCentre(velk::Node* node, const velk::Vec2& world) const 
 
 // ---- creation ------------------------------------------------------------------------------
 
+// A window wider than the column letterboxes the map as a level is: the head bar, the column
+// and every button stay together on the column, the sides stay empty.
+float SectionScene::columnLeft() const {
+    const float window = visibleSize().width;
+    velk::Node* list = root != nullptr ? root->getChildByName("list") : nullptr;
+    const float width = list != nullptr ? std::min(list->getContentSize().width, window) : window;
+    return (window - width) / 2;
+}
+
+float SectionScene::columnRight() const { return visibleSize().width - columnLeft(); }
+
 float SectionScene::headHeight() const {
     velk::Node* head = root != nullptr ? root->getChildByName("headpanel") : nullptr;
     return head != nullptr ? boxSize(head).height : 0.0f;
@@ -167,7 +185,7 @@ void SectionScene::initMenu() {
     const velk::Size window = visibleSize();
     const velk::Size size = boxSize(menu);
     const velk::Vec2 corner =
-        root->convertToNodeSpace(velk::Vec2(window.width - size.width, window.height - size.height - 200));
+        root->convertToNodeSpace(velk::Vec2(columnRight() - size.width, window.height - size.height - 200));
     const velk::Vec2& anchor = menu->getAnchorPoint();
     menu->setPosition(velk::Vec2(corner.x + anchor.x * size.width, corner.y + anchor.y * size.height));
 
@@ -238,12 +256,13 @@ void SectionScene::initApp() {
     appButton->addTouchEventListener(
         [this](velk::Ref* s, velk::Widget::TouchEventType t) { appTouch(s, t); });
     const velk::Size box = boxSize(appButton);
-    placeCentre(appButton, velk::Vec2(box.width / 2 + 10, box.height / 2 + 10));
+    placeCentre(appButton, velk::Vec2(columnLeft() + box.width / 2 + 10, box.height / 2 + 10));
     const velk::Vec2 place = appButton->getPosition();
 
     // Drops in from above the window.
     appButton->setVisible(true);
-    placeCentre(appButton, velk::Vec2(box.width / 2 + 10, visibleSize().height + box.height / 2));
+    placeCentre(appButton,
+                velk::Vec2(columnLeft() + box.width / 2 + 10, visibleSize().height + box.height / 2));
     appButton->setPosition(velk::Vec2(place.x, appButton->getPosition().y));
     appButton->runAction(velk::EaseBounceOut::create(velk::MoveTo::create(1.5f, place)));
     setAppNum(AdvUtil::getAppNum());
@@ -299,7 +318,7 @@ void SectionScene::initEgg() {
     if (egg == nullptr) return;
     egg->addTouchEventListener([this](velk::Ref* s, velk::Widget::TouchEventType t) { eggTouch(s, t); });
     const velk::Size box = boxSize(egg);
-    placeCentre(egg, velk::Vec2(visibleSize().width - box.width / 2 - 10, box.height / 2 + 10));
+    placeCentre(egg, velk::Vec2(columnRight() - box.width / 2 - 10, box.height / 2 + 10));
     updataEggs();
 }
 
@@ -434,7 +453,7 @@ void SectionScene::initLove() {
 }
 
 std::string SectionScene::loveTimeText(float elapsed, bool full) {
-    if (full) return "FULL";
+    if (full) return getFixedText(954, "FULL");
     int left = static_cast<int>(UserData::LOVE_REFILL_SECONDS - elapsed);
     if (left < 0) left = 0;
     const int minutes = left / 60;
@@ -553,14 +572,17 @@ void SectionScene::updataBanner(float height) {
     };
     if (appButton != nullptr) {
         const velk::Size box = boxSize(appButton);
-        move(appButton, placeFor(appButton, velk::Vec2(box.width / 2 + 10, box.height / 2 + 10 + height)));
+        move(appButton, placeFor(appButton, velk::Vec2(columnLeft() + box.width / 2 + 10,
+                                                       box.height / 2 + 10 + height)));
     }
     if (velk::Node* egg = root->getChildByName("btn_egg")) {
         const velk::Size box = boxSize(egg);
-        move(egg, placeFor(egg, velk::Vec2(window.width - box.width / 2 - 10, box.height / 2 + 10 + height)));
+        move(egg,
+             placeFor(egg, velk::Vec2(columnRight() - box.width / 2 - 10, box.height / 2 + 10 + height)));
     }
     if (tableView != nullptr) {
-        move(tableView, velk::Vec2((window.width - tableView->getViewSize().width) / 2, height));
+        move(tableView, root->convertToNodeSpace(
+                            velk::Vec2((window.width - tableView->getViewSize().width) / 2, height)));
         tableView->setViewSize(
             velk::Size(tableView->getViewSize().width, window.height - height - headHeight()));
     }
@@ -624,8 +646,9 @@ velk::TableViewCell* SectionScene::tableCellAtIndex(velk::TableView* table, ssiz
         user->reopenRequest = 0;
     }
 
-    if (itemTemplate == nullptr) return cell;
     const int last = chapters->Getendid(chapter);
+    if (chapters->Getstartid(chapter) <= last) addChapterSign(cell, chapter, size);
+    if (itemTemplate == nullptr) return cell;
     for (int level = chapters->Getstartid(chapter); level <= last; ++level) {
         velk::RefPtr<velk::Button> button;
         if (!buttonPool.empty()) {
@@ -640,6 +663,25 @@ velk::TableViewCell* SectionScene::tableCellAtIndex(velk::TableView* table, ssiz
         fillButton(button.get(), level);
     }
     return cell;
+}
+
+// The chapter's name at the foot of its picture, where the player enters it, so it labels the
+// levels above it; a text, so it reads in every language.
+void SectionScene::addChapterSign(velk::Node* cell, int chapter, const velk::Size& picture) {
+    velk::ImageView* sign = velk::ImageView::create(kChapterSign);
+    if (sign == nullptr) return;
+    sign->setName("chapter_sign");
+    sign->setPosition(velk::Vec2(picture.width / 2, kChapterSignY));
+    velk::Text* name =
+        velk::Text::create(formatTableText(getFixedText(kChapterText, "Chapter %d"), {chapter}), kFont, 38);
+    if (name != nullptr) {
+        name->setName("name");
+        name->enableOutline(velk::Color4B(95, 45, 20, 255), 3);
+        const velk::Size box = sign->getContentSize();
+        name->setPosition(velk::Vec2(box.width / 2, box.height - 43));
+        sign->addChild(name);
+    }
+    cell->addChild(sign, 1);
 }
 
 void SectionScene::fillButton(velk::Button* button, int level) {

@@ -117,6 +117,9 @@ private:
     void initEgg();
     // The head bar's height: the column ends under it.
     float headHeight() const;
+    // The column's edges in the window: the window's own edges unless it is wider.
+    float columnLeft() const;
+    float columnRight() const;
     void checkReward();
     // The notice that progress is not being saved, once a run (SaveNoticeDialog).
     void showSaveNotice();
@@ -128,6 +131,7 @@ private:
     velk::Node* teachTarget(int id) const;
     velk::Button* takeButton();
     void fillButton(velk::Button* button, int level);
+    void addChapterSign(velk::Node* cell, int chapter, const velk::Size& picture);
     void placeCentre(velk::Node* node, const velk::Vec2& world) const;
     int chapterCount() const;
 

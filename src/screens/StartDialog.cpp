@@ -1,6 +1,7 @@
 #include "screens/StartDialog.h"
 
 #include "config/formatTableText.h"
+#include "config/getFixedText.h"
 #include "config/getLanguageText.h"
 #include "config/swCsvMgr.h"
 #include "config/swCsveffect.h"
@@ -77,9 +78,7 @@ bool StartDialog::init(int level_, float delay_) {
     setName("StartDialog");
     if (!loadRoot(kLayout)) return true;
     if (auto* title = findByPath<velk::Text>("bg/title")) {
-        char text[32];
-        std::snprintf(text, sizeof text, "Level %d", level);
-        title->setString(text);
+        title->setString(formatTableText(getFixedText(950, "Level %d"), {level}));
         title->setFontName(kFont);
     }
     showAim();
@@ -153,7 +152,8 @@ void StartDialog::setUpProps() {
             velk::logError("StartDialog: %s: slot \"prop%zu\" has no check box \"select\"", kLayout, n);
         }
         if (auto* pride = prideback != nullptr ? prideback->getChildByName<velk::Text>("pride") : nullptr) {
-            pride->setString(id == freeProp ? "free" : std::to_string(table->Getpride(id)));
+            pride->setString(id == freeProp ? getFixedText(955, "free")
+                                            : std::to_string(table->Getpride(id)));
             pride->setFontName(kFont);
         }
     }

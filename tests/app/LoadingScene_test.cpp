@@ -10,6 +10,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
 
 #include <cmath>
 #include <string>
@@ -36,7 +37,8 @@ TEST_F(AppTest, LoadingScreenShowsTheSplashCentred) {
     EXPECT_EQ(layer->getLoaded(), 1);
     velk::ImageView* splash = nullptr;
     for (velk::Node* child : layer->getChildren()) {
-        if (auto* image = dynamic_cast<velk::ImageView*>(child)) splash = image;
+        auto* image = dynamic_cast<velk::ImageView*>(child);
+        if (image != nullptr && image->getName() != "progress") splash = image;
     }
     ASSERT_NE(splash, nullptr);
     const velk::Size win = engine.getDirector().getWinSize();
@@ -92,11 +94,17 @@ TEST_P(EntryAdTiming, AskedOnceOnTheFirstFrameAfterTheMinimumTimeAndTheLastFile)
 
     ASSERT_TRUE(launch());
     ASSERT_NE(loading(), nullptr);
+    EXPECT_FLOAT_EQ(loading()->getProgress(), 0.0f);
     for (int i = 1; i < expectedFrame; ++i) frame(dt);
     EXPECT_EQ(entryAdRequests(), 0u);
     EXPECT_FALSE(loading()->isWaitingForHost());
+    // The bar under the splash is full only once the ask is due.
+    EXPECT_LT(loading()->getProgress(), 100.0f);
     frame(dt);
     EXPECT_EQ(entryAdRequests(), 1u);
+    auto* bar = loading()->getChildByName("progress")->getChildByName<velk::LoadingBar>("bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 100.0f);
     EXPECT_GT(loading()->getElapsed(), LoadingScene::kMinShowTime);
     for (int i = 0; i < 300; ++i) frame(dt);
     EXPECT_EQ(entryAdRequests(), 1u);

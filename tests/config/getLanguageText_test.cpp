@@ -1,5 +1,6 @@
 #include "config/getLanguageText.h"
 
+#include "config/getFixedText.h"
 #include "tests/config/CsvFixture.h"
 
 #include "engine/services/Device.h"
@@ -72,6 +73,29 @@ TEST_F(LanguageText, AMissingIdIsEmptyInEveryLanguage) {
         velk::Device::setLanguage(language);
         EXPECT_EQ(getLanguageText(102), "");
         EXPECT_EQ(getLanguageText(0), "");
+    }
+}
+
+// The words the code writes itself stay exactly the English ones off Chinese devices, and on a
+// Chinese one come from the table, falling back to English when the row is missing.
+TEST_F(LanguageText, FixedTextsAreEnglishUnlessTheDeviceIsChineseAndTheTableHasTheRow) {
+    const struct {
+        velk::LanguageType language;
+        const char* country;
+        int id;
+        const char* text;
+    } cases[] = {
+        {velk::LanguageType::ENGLISH, "CN", 101, "Level %d"},
+        {velk::LanguageType::FRENCH, "CN", 101, "Level %d"},
+        {velk::LanguageType::CHINESE, "CN", 101, "消除%d个球"},
+        {velk::LanguageType::CHINESE, "TW", 101, "消除%d個球"},
+        {velk::LanguageType::CHINESE, "CN", 102, "Level %d"},
+    };
+    for (const auto& c : cases) {
+        velk::Device::setLanguage(c.language);
+        setCountry(std::string(c.country));
+        EXPECT_EQ(getFixedText(c.id, "Level %d"), c.text)
+            << velk::Device::getLanguageCode(c.language) << c.id;
     }
 }
 

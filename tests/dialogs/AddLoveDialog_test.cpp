@@ -5,6 +5,7 @@
 #include "progress/UserData.h"
 
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 
 #include <string>
@@ -48,7 +49,7 @@ TEST_F(AddLoveDialogTest, OffersShowTheirPricesAndLives) {
         velk::Widget* item = dialog->getList()->getItems()[static_cast<size_t>(n)].get();
         EXPECT_EQ(item->getTag(), n);
         EXPECT_EQ(item->getChildByPath<velk::TextAtlas>("btn_buy/gold")->getString(), prices[n]);
-        EXPECT_EQ(item->getChildByName<velk::TextAtlas>("num")->getString(), counts[n]);
+        EXPECT_EQ(item->getChildByName<velk::Text>("num")->getString(), counts[n]);
     }
 }
 

@@ -34,7 +34,7 @@ TEST_F(ModeDialogTest, ShowsTheBestEndlessStage) {
     ModeDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getPanel()->getChildByPath<velk::Text>("endlessback/mybest")->getString(),
-              "My best:Lv 7");
+              "My best: Lv 7");
     EXPECT_EQ(dialog->getPanel()->getChildByPath<velk::Text>("title")->getFontName(), "ARLRDBD_0.TTF");
 }
 

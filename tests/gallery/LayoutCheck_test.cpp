@@ -20,24 +20,6 @@
 
 namespace {
 
-// Screen faults found and not mended yet: the state ("screen/state") and the start of the fault.
-// A new fault anywhere fails the test; these are left for the next round on the screens.
-const std::vector<std::pair<std::string, std::string>> kOpenScreenFaults = {
-    // The banner's two words slide in from both sides and meet while they move.
-    {"endless/stage-banner",
-     "texts overlap: CompleteDialog/root/level/label and CompleteDialog/root/complete"},
-    // An achievement's title reaches its progress count.
-    {"info/achievements", "texts overlap: InfoDialog/root/bg/panel/"},
-    // A skill's description wraps to one line more than its box holds.
-    {"skills/information", "text overflows its box: SkillInfoDialog/root/bg/list/"},
-};
-
-bool isOpenFault(const std::string& state, const std::string& fault) {
-    return std::any_of(kOpenScreenFaults.begin(), kOpenScreenFaults.end(), [&](const auto& open) {
-        return state == open.first && fault.compare(0, open.second.size(), open.second) == 0;
-    });
-}
-
 std::vector<std::string> contentFolders() { return galleryContentFolders("", ""); }
 
 using ShapeAndLanguage = std::tuple<size_t, size_t>;
@@ -49,9 +31,8 @@ TEST_P(GalleryLayout, EveryStateShowsNoLayoutFault) {
     const GalleryLanguage& language = galleryLanguages()[std::get<1>(GetParam())];
     for (const GalleryState& state : galleryStates()) {
         for (const LayoutFault& fault : runGalleryState(state, shape, language, contentFolders()).faults) {
-            const std::string line = fault.describe();
-            if (isOpenFault(state.id(), line)) continue;
-            ADD_FAILURE() << state.id() << " (" << shape.label << ", " << language.label << "): " << line;
+            ADD_FAILURE() << state.id() << " (" << shape.label << ", " << language.label
+                          << "): " << fault.describe();
         }
     }
 }

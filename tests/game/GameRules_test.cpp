@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 TEST(GameRulesTest, ScoreDisplayClimbsInShrinkingStepsAfter95Points) {
     std::vector<int> steps;
@@ -89,6 +91,17 @@ TEST_F(GameSetupTest, TimedAimStartsAtTheLimitWithThePropBonus) {
     EXPECT_EQ(game->aimText(), "01:10");
     game->setPlayTime(47.6f);
     EXPECT_EQ(game->aimText(), "00:22");
+}
+
+TEST_F(GameSetupTest, CrushAimCountsUpToTheAimAndNoFurther) {
+    ASSERT_NE(startGame(1), nullptr);  // an aim of crushing any balls
+    const int aim = swCsvMgr::CreateInstance()->GetCsvsection()->Getwinnum(1);
+    ASSERT_GT(aim, 1);
+    int crushed = 0;
+    for (const auto& [count, shown] : {std::pair{0, 0}, {aim - 1, aim - 1}, {aim, aim}, {aim + 3, aim}}) {
+        for (; crushed < count; ++crushed) game->notifyAddCrushBall(nullptr);
+        EXPECT_EQ(game->aimText(), std::to_string(shown) + "/" + std::to_string(aim)) << count;
+    }
 }
 
 TEST_F(GameSetupTest, CooldownIsTheEntryAtTheSkillLevelLessProp2) {

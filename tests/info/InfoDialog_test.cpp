@@ -528,10 +528,9 @@ TEST_F(InfoTest, LockedTabsAreHiddenAndTheirPanelSaysWhenTheyOpen) {
         if (auto* label = dynamic_cast<velk::Text*>(node))
             said = said || label->getString() == "level 6 unlock";
     EXPECT_TRUE(said);
-    // Slid in against the window's right edge.
-    const float width = velk::Director::getInstance()->getVisibleSize().width;
+    // Slid in from the right edge to the window's centre.
     EXPECT_FLOAT_EQ(dialog->getRoot()->getPositionX(),
-                    width - dialog->getPanel()->getContentSize().width / 2);
+                    velk::Director::getInstance()->getVisibleSize().width / 2);
     // A touch on the panel keeps it; the back key slides the panel out and the dialog goes.
     tap(dialog->getPanel()->getChildByName("Image_7"));
     EXPECT_FALSE(dialog->getPanel()->getNumberOfRunningActions() > 0);

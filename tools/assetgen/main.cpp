@@ -11,6 +11,7 @@
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Icons.h"
+#include "tools/assetgen/ScreenArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -866,14 +867,15 @@ void drawChapters(const Spots& spots) {
                 cairo_fill(cr);
             }
         }
-        // Trees scattered where neither the road nor the title sign is.
+        // Trees scattered where neither the road nor the chapter's sign is; the map puts the
+        // sign (ui/chapter_sign.png) at the foot of the picture, centred.
         Lcg rng{static_cast<uint32_t>(chapter * 13)};
         int planted = 0;
         for (int attempt = 0; attempt < 400 && planted < 22; ++attempt) {
             double x = 30 + rng.next() * 660;
-            double y = 130 + rng.next() * 1440;
+            double y = 60 + rng.next() * 1510;
             double size = 22 + rng.next() * 12;
-            bool clear = true;
+            bool clear = !(x > 180 && x < 540 && y > 1450);
             for (const auto& [rx, ry] : road)
                 if ((rx - x) * (rx - x) + (ry - y) * (ry - y) < 95.0 * 95.0) {
                     clear = false;
@@ -886,8 +888,6 @@ void drawChapters(const Spots& spots) {
             cairo_fill(cr);
             c.glossyBall(x, y - 4, size, look.accent);
         }
-        c.glossyPanel(230, 20, 260, 70, 24, kBrown.lighter(0.2), kDarkBrown, 4);
-        c.caption("Chapter " + std::to_string(chapter), 360, 52, 38, kWhite, kDarkBrown, 5);
         save(c, name);
     }
 }
@@ -936,5 +936,6 @@ int main(int argc, char** argv) {
     drawSceneries();
     drawChapters(readLevelSpots(argc == 3 ? argv[2] : ""));
     drawSplash();
+    g_failures += assetgen::drawScreenArt(g_root);
     return g_failures == 0 ? 0 : 2;
 }

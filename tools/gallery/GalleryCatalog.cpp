@@ -12,6 +12,7 @@
 #include "game/LoseDialog.h"
 #include "game/WinDialog.h"
 #include "progress/SectionData.h"
+#include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "screens/CardDialog.h"
 #include "screens/GashaponDialog.h"
@@ -60,6 +61,16 @@ void win(GalleryStage& stage, int stars, bool newBest) {
     if (GameScene* game = GameScene::getRunning()) game->setLock();
     // After the stars have landed (0.2 s + 0.5 s a star) and before the gift overlay.
     showOverGame(stage, WinDialog::create(9, stars, 4210, 20 * stars, 100, 0, {}, 0.0f), 2.2f);
+}
+
+// A day of play: one task claimable, one collected, the others part-way.
+void dayOfTasks() {
+    TaskData* tasks = TaskData::CreateInstance();
+    tasks->setThreeStarsTimes(1);
+    tasks->setCompleteTimes(3);
+    tasks->setSkillTimes(12);
+    tasks->setSpecialEffect(true);
+    tasks->setRewardedTask(4, true);
 }
 
 void map(GalleryStage& stage, int playerLevel, int currentLevel) {
@@ -219,13 +230,17 @@ std::vector<GalleryState> makeStates() {
     });
 
     add("info", "daily tasks", [](GalleryStage& stage) {
-        onMap(stage, [] { return static_cast<velk::Node*>(InfoDialog::create(0, 0.0f)); });
+        midGame(stage);
+        dayOfTasks();
+        stage.openMap();
+        stage.show(InfoDialog::create(1, 0.0f), 10);
+        stage.step(kSettle);
     });
     add("info", "achievements", [](GalleryStage& stage) {
-        onMap(stage, [] { return static_cast<velk::Node*>(InfoDialog::create(1, 0.0f)); });
+        onMap(stage, [] { return static_cast<velk::Node*>(InfoDialog::create(2, 0.0f)); });
     });
     add("info", "skills", [](GalleryStage& stage) {
-        onMap(stage, [] { return static_cast<velk::Node*>(InfoDialog::create(2, 0.0f)); });
+        onMap(stage, [] { return static_cast<velk::Node*>(InfoDialog::create(3, 0.0f)); });
     });
 
     add("gashapon", "idle", [](GalleryStage& stage) { gashapon(stage, 0.0f); });
