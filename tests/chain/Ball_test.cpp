@@ -1,8 +1,10 @@
 #include "chain/Ball.h"
 
+#include "chain/ScorePopup.h"
 #include "tests/chain/ChainFixture.h"
 
 #include "engine/assets/ParticleSystem.h"
+#include "engine/core/Director.h"
 #include "engine/ui/SpriteFrame.h"
 
 using BallTest = ChainTest;
@@ -128,5 +130,28 @@ TEST_F(BallTest, CrushWithFireBurnsOnTheParentAndTheScorePopupRisesOnBg) {
     frames(30);
     for (velk::Node* child : holder->getChildren()) {
         EXPECT_EQ(dynamic_cast<velk::ParticleSystem*>(child), nullptr) << "the fire removes itself";
+    }
+}
+
+// Points earned at an edge of the window rise wholly inside it, the plus sign included.
+TEST_F(BallTest, AScorePopupAtAWindowEdgeIsMovedInsideIt) {
+    velk::Node* bg = velk::Node::create();
+    game->addChild(bg);
+    game->setBg(bg);
+    const velk::Size window = velk::Director::getInstance()->getVisibleSize();
+    for (const velk::Vec2& at : {velk::Vec2(0, 640), velk::Vec2(window.width, 640),
+                                 velk::Vec2(360, window.height), velk::Vec2(360, 0), velk::Vec2(360, 640)}) {
+        bg->removeAllChildren();
+        ScorePopup::show(175, at, nullptr, 1.0f, 0.8f, 0.8f);
+        ASSERT_EQ(bg->getChildrenCount(), 2u);
+        const velk::Rect number = bg->getChildren()[0]->getBoundingBox();
+        const velk::Rect plus = bg->getChildren()[1]->getBoundingBox();
+        EXPECT_GE(plus.getMinX(), 0.0f) << at.x << "," << at.y;
+        EXPECT_LE(number.getMaxX(), window.width) << at.x << "," << at.y;
+        EXPECT_GE(number.getMinY(), 0.0f) << at.x << "," << at.y;
+        EXPECT_LE(number.getMaxY() + 110.0f, window.height) << at.x << "," << at.y;
+        if (at == velk::Vec2(360, 640)) {
+            EXPECT_FLOAT_EQ(bg->getChildren()[0]->getPositionX(), 360.0f);  // nothing to move
+        }
     }
 }
