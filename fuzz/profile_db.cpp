@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,15 +16,22 @@
 namespace {
 
 std::string gPath;
+std::filesystem::path gFolder;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("velk-fuzz-profile-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    gPath = (folder / "profile.db").string();
+    // Every input is a file written, opened and removed: in memory where the system has it.
+    const std::filesystem::path shm = "/dev/shm";
+    gFolder = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
+              ("velk-fuzz-profile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(gFolder);
+    gPath = (gFolder / "profile.db").string();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(gFolder, ignored);
+    });
     return 0;
 }
 

@@ -15,7 +15,14 @@ ProfileLock::~ProfileLock() { release(); }
 bool ProfileLock::acquire(const std::string& folder, std::string& whyNot) {
     release();
     const std::string path = (std::filesystem::path(folder) / kFileName).string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A folder that takes no writes: no game can write the profile in it either, so the
+        // game starts and the store tells the player it is read-only. A lock file already
+        // there still keeps a second game out (flock needs no write access).
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) return true;
+    }
     if (fd < 0) {
         whyNot = "the lock file " + path + " cannot be made: " + std::strerror(errno);
         return false;

@@ -17,8 +17,10 @@ public:
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;
 
-    // True when this process now holds the folder. False with a sentence in `whyNot` when
-    // another process holds it (naming it when it can) or the lock file cannot be made.
+    // True when this process now holds the folder, or when the folder takes no writes at all
+    // (nothing to guard: the store finds the profile read-only). False with a sentence in
+    // `whyNot` when another process holds it (naming it when it can) or the lock file cannot
+    // be made.
     bool acquire(const std::string& folder, std::string& whyNot);
     void release();
     bool isHeld() const { return _fd >= 0; }
