@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -377,17 +378,28 @@ TEST_F(UserDefaultFile, ATransactionSavesItsValuesWholeOrNotAtAll) {
 }
 
 TEST_F(UserDefaultFile, AReadOnlyFileIsNotOpenedForWriting) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
     {
         UserDefault store;
         ASSERT_TRUE(store.openFile(dbPath));
         store.setIntegerForKey("save_gold", 5);
     }
-    fs::permissions(dbPath, fs::perms::owner_read);
-    velk::LogCapture log;
-    UserDefault store;
-    EXPECT_FALSE(store.openFile(dbPath));
-    EXPECT_TRUE(log.contains("read-only"));
+    const std::string saved = readAll(dbPath);
+    fs::permissions(dbPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // In a child, as nobody when the tests run as root (root writes to read-only files).
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        velk::LogCapture log;
+        UserDefault store;
+        const bool refused = !store.openFile(dbPath) &&
+                             store.getTrouble().trouble == UserDefault::Trouble::ReadOnly &&
+                             log.contains("read-only");
+        _exit(refused ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(readAll(dbPath), saved);
     fs::permissions(dbPath, fs::perms::owner_read | fs::perms::owner_write);
 }
 

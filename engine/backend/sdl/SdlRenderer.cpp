@@ -30,11 +30,6 @@ constexpr size_t kTintedPixelBudget = size_t{8} << 20;
 // Pictures wider or taller than this many target sides are not drawn in software.
 constexpr float kSoftwareSidesLimit = 4.0f;
 
-// A pixel coordinate as an int: held far outside any target, so the cast is defined.
-int pixelInt(float v) {
-    return static_cast<int>(std::clamp(std::floor(v + 0.5f), -16777216.0f, 16777216.0f));
-}
-
 // x * m / 255, rounded.
 inline Uint8 multiply(Uint8 x, Uint8 m) {
     unsigned v = static_cast<unsigned>(x) * m + 128u;
@@ -801,24 +796,9 @@ void SdlRenderer::executeSolid(const Command& command) {
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
-    Vec2 a = toPixels(Vec2(worldRect.getMinX(), worldRect.getMaxY()));
-    Vec2 b = toPixels(Vec2(worldRect.getMaxX(), worldRect.getMinY()));
-    PixelRect rect;
-    // A panel of no real size (NaN or infinite corners) clips everything away.
-    const bool real = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
-    rect.x = real ? pixelInt(std::min(a.x, b.x)) : 0;
-    rect.y = real ? pixelInt(std::min(a.y, b.y)) : 0;
-    int right = real ? pixelInt(std::max(a.x, b.x)) : 0;
-    int bottom = real ? pixelInt(std::max(a.y, b.y)) : 0;
-    if (!_clips.empty()) {
-        const PixelRect& outer = _clips.back();
-        rect.x = std::max(rect.x, outer.x);
-        rect.y = std::max(rect.y, outer.y);
-        right = std::min(right, outer.x + outer.w);
-        bottom = std::min(bottom, outer.y + outer.h);
-    }
-    rect.w = std::max(0, right - rect.x);
-    rect.h = std::max(0, bottom - rect.y);
+    const Vec2 a = toPixels(Vec2(worldRect.getMinX(), worldRect.getMaxY()));
+    const Vec2 b = toPixels(Vec2(worldRect.getMaxX(), worldRect.getMinY()));
+    const PixelRect rect = clipInPixels(a, b, _clips.empty() ? nullptr : &_clips.back());
     _clips.push_back(rect);
 }
 

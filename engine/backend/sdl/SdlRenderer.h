@@ -14,6 +14,7 @@
 //   and what else stands still under the moving parts) are drawn once into a picture of the
 //   target's size, which later frames copy instead while those draws stay the same.
 
+#include "engine/core/PixelClip.h"
 #include "engine/core/Renderer.h"
 #include "engine/ui/Texture2D.h"
 
@@ -68,11 +69,6 @@ public:
     SDL_Renderer* getSdlRenderer() const { return _renderer; }
 
 private:
-    struct PixelRect {
-        int x = 0, y = 0, w = 0, h = 0;
-        bool operator==(const PixelRect& other) const = default;
-    };
-
     // One recorded draw, with everything that decides its pixels (the texture by serial, since
     // the pixels of a texture never change).
     struct Command {

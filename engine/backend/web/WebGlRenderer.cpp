@@ -276,24 +276,12 @@ void WebGlRenderer::drawSolidQuad(const Rect& dest, const AffineTransform& trans
 void WebGlRenderer::pushClip(const Rect& worldRect) {
     float sx = _pixelWidth / _view.size.width;
     float sy = _pixelHeight / _view.size.height;
-    auto column = [&](float x) { return static_cast<int>(std::floor((x - _view.origin.x) * sx + 0.5f)); };
-    auto row = [&](float y) {
-        return static_cast<int>(std::floor(_pixelHeight - (y - _view.origin.y) * sy + 0.5f));
+    auto pixels = [&](float x, float y) {
+        return Vec2((x - _view.origin.x) * sx, _pixelHeight - (y - _view.origin.y) * sy);
     };
-    PixelRect rect;
-    rect.x = std::min(column(worldRect.getMinX()), column(worldRect.getMaxX()));
-    rect.y = std::min(row(worldRect.getMinY()), row(worldRect.getMaxY()));
-    int right = std::max(column(worldRect.getMinX()), column(worldRect.getMaxX()));
-    int bottom = std::max(row(worldRect.getMinY()), row(worldRect.getMaxY()));
-    if (!_clips.empty()) {
-        const PixelRect& outer = _clips.back();
-        rect.x = std::max(rect.x, outer.x);
-        rect.y = std::max(rect.y, outer.y);
-        right = std::min(right, outer.x + outer.w);
-        bottom = std::min(bottom, outer.y + outer.h);
-    }
-    rect.w = std::max(0, right - rect.x);
-    rect.h = std::max(0, bottom - rect.y);
+    const PixelRect rect = clipInPixels(pixels(worldRect.getMinX(), worldRect.getMinY()),
+                                        pixels(worldRect.getMaxX(), worldRect.getMaxY()),
+                                        _clips.empty() ? nullptr : &_clips.back());
     flush();
     _clips.push_back(rect);
     applyClip();

@@ -7,6 +7,7 @@
 // unfaded, is drawn without blending: in a software WebGL the backgrounds cost half as much.
 // Clipping is the scissor rectangle.
 
+#include "engine/core/PixelClip.h"
 #include "engine/core/Renderer.h"
 #include "engine/ui/Texture2D.h"
 
@@ -57,9 +58,6 @@ private:
     struct Uploaded {
         unsigned texture = 0;
         bool opaque = false;
-    };
-    struct PixelRect {
-        int x = 0, y = 0, w = 0, h = 0;  // from the top-left corner of the drawing buffer
     };
 
     void textureDestroyed(uint64_t serial) override;
