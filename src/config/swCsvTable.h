@@ -25,8 +25,9 @@ public:
     void SetData(const std::vector<std::string>& fields) override {
         auto record = std::make_unique<Record>();
         beginRow(fields);
-        Record::forEachColumn(
-            [this, &record](const char* column, auto member) { readColumn(column, (*record).*member); });
+        Record::forEachColumn([this, &record](const char* column, auto member) {
+            this->readColumn(column, (*record).*member);
+        });
         finishRow();
         const int key = keyOf(*record);
         insertRecord(key, std::move(record));
