@@ -9,94 +9,108 @@ bool canCrush(Ball_Type a, Ball_Type b) { return a == BALL_WILD || b == BALL_WIL
 
 bool touchForMatch(int stepA, int stepB) { return std::abs(stepA - stepB) <= kMatchTouch; }
 
+namespace {
+
+// The chain by index as the match rule walks it: neighbours towards the head (lower index) or
+// the tail, -1 past either end.
+struct Walk {
+    const std::vector<ChainBall>& chain;
+
+    int neighbour(int i, bool towardsHead) const {
+        const int n = towardsHead ? i - 1 : i + 1;
+        return n >= 0 && n < static_cast<int>(chain.size()) ? n : -1;
+    }
+    const ChainBall& at(int i) const { return chain[static_cast<size_t>(i)]; }
+    bool touching(int a, int b) const { return touchForMatch(at(a).step, at(b).step); }
+    bool matches(int a, int b) const { return canCrush(at(a).type, at(b).type); }
+    bool wild(int i) const { return at(i).type == BALL_WILD; }
+};
+
+// A coloured ball: towards the tail, then towards the head, while the balls touch and match;
+// the ball that stops a walk is the one beyond the group on that side.
+void colouredGroup(const Walk& w, int self, std::vector<int>& group, Match& match) {
+    for (bool towardsHead : {false, true}) {
+        int& stop = towardsHead ? match.ahead : match.behind;
+        int c = self;
+        for (int n = w.neighbour(c, towardsHead); n != -1; n = w.neighbour(c, towardsHead)) {
+            if (!w.touching(c, n) || !w.matches(c, n) || !w.matches(n, self)) {
+                stop = n;
+                break;
+            }
+            group.push_back(n);
+            c = n;
+        }
+    }
+}
+
+// The touching wildcards on one side of a wildcard join the group; answers the first coloured
+// ball beyond them that touches (-1 for none) and sets [stop] to the ball beyond the group.
+int wildSide(const Walk& w, int self, bool towardsHead, std::vector<int>& group, int& stop) {
+    int x = w.neighbour(self, towardsHead);
+    if (x == -1) return -1;
+    stop = x;
+    if (!w.touching(x, self)) return -1;
+    if (w.wild(x)) stop = -1;
+    while (x != -1 && w.wild(x)) {
+        group.push_back(x);
+        const int q = w.neighbour(x, towardsHead);
+        if (q != -1 && !w.touching(x, q)) stop = q;
+        x = q != -1 && w.touching(x, q) ? q : -1;
+    }
+    return x;
+}
+
+// The run of matching touching balls from a start, away from the wildcard.
+std::vector<int> runFrom(const Walk& w, int from, bool towardsHead) {
+    std::vector<int> out;
+    if (from == -1) return out;
+    out.push_back(from);
+    for (int n = w.neighbour(from, towardsHead); n != -1; n = w.neighbour(n, towardsHead)) {
+        const int c = out.back();
+        if (!w.touching(c, n) || !w.matches(c, n) || !w.matches(from, n)) break;
+        out.push_back(n);
+    }
+    return out;
+}
+
+// A wildcard: the touching wildcards on each side and the first coloured ball beyond them (a in
+// front, b behind); then the side that can make a group joins, or both when a and b match.
+void wildGroup(const Walk& w, int self, std::vector<int>& group, Match& match) {
+    const int a = wildSide(w, self, true, group, match.ahead);
+    const int b = wildSide(w, self, false, group, match.behind);
+    const std::vector<int> l1 = runFrom(w, a, true);
+    const std::vector<int> l2 = runFrom(w, b, false);
+    const std::vector<int> wilds = group;
+    auto join = [&](std::initializer_list<const std::vector<int>*> runs) {
+        group.clear();
+        for (const std::vector<int>* r : runs) group.insert(group.end(), r->begin(), r->end());
+        group.insert(group.end(), wilds.begin(), wilds.end());
+    };
+    if (a != -1 && b != -1 && w.matches(a, b)) {
+        join({&l2, &l1});
+        match.ahead = w.neighbour(l1.back(), true);
+        match.behind = w.neighbour(l2.back(), false);
+    } else if (!l1.empty() && (l1.size() > 1 || wilds.size() >= 2)) {
+        join({&l1});
+        match.ahead = w.neighbour(l1.back(), true);
+    } else if (!l2.empty()) {
+        join({&l2});
+        match.behind = w.neighbour(l2.back(), false);
+    }
+}
+
+}  // namespace
+
 Match findMatch(const std::vector<ChainBall>& chain, size_t ball) {
     Match match;
     if (ball >= chain.size()) return match;
-    const int count = static_cast<int>(chain.size());
+    const Walk walk{chain};
     const int self = static_cast<int>(ball);
-    // The neighbour towards the head (lower index) or the tail; -1 past either end.
-    auto neighbour = [count](int i, bool towardsHead) {
-        const int n = towardsHead ? i - 1 : i + 1;
-        return n >= 0 && n < count ? n : -1;
-    };
-    auto touching = [&chain](int a, int b) {
-        return touchForMatch(chain[static_cast<size_t>(a)].step, chain[static_cast<size_t>(b)].step);
-    };
-    auto matches = [&chain](int a, int b) {
-        return canCrush(chain[static_cast<size_t>(a)].type, chain[static_cast<size_t>(b)].type);
-    };
-    auto wild = [&chain](int i) { return chain[static_cast<size_t>(i)].type == BALL_WILD; };
-
     std::vector<int> group{self};
-    if (!wild(self)) {
-        // Towards the tail, then towards the head, while the balls touch and match; the ball
-        // that stops a walk is the one beyond the group on that side.
-        for (bool towardsHead : {false, true}) {
-            int& stop = towardsHead ? match.ahead : match.behind;
-            int c = self;
-            for (int n = neighbour(c, towardsHead); n != -1; n = neighbour(c, towardsHead)) {
-                if (!touching(c, n) || !matches(c, n) || !matches(n, self)) {
-                    stop = n;
-                    break;
-                }
-                group.push_back(n);
-                c = n;
-            }
-        }
+    if (walk.wild(self)) {
+        wildGroup(walk, self, group, match);
     } else {
-        // A wildcard: collect the touching wildcards on each side and find the first coloured
-        // ball beyond them (a in front, b behind); then join the side that can make a group.
-        auto wildSide = [&](bool towardsHead, int& stop) {
-            int x = neighbour(self, towardsHead);
-            if (x == -1) return -1;
-            stop = x;
-            if (!touching(x, self)) return -1;
-            if (wild(x)) stop = -1;
-            while (x != -1 && wild(x)) {
-                group.push_back(x);
-                const int q = neighbour(x, towardsHead);
-                if (q != -1 && !touching(x, q)) stop = q;
-                x = q != -1 && touching(x, q) ? q : -1;
-            }
-            return x;
-        };
-        const int a = wildSide(true, match.ahead);
-        const int b = wildSide(false, match.behind);
-
-        // The run of matching touching balls from a start, away from the wildcard.
-        auto run = [&](int from, bool towardsHead) {
-            std::vector<int> out;
-            if (from == -1) return out;
-            out.push_back(from);
-            for (int n = neighbour(from, towardsHead); n != -1; n = neighbour(n, towardsHead)) {
-                const int c = out.back();
-                if (!touching(c, n) || !matches(c, n) || !matches(from, n)) break;
-                out.push_back(n);
-            }
-            return out;
-        };
-        const std::vector<int> l1 = run(a, true);
-        const std::vector<int> l2 = run(b, false);
-        const std::vector<int> wilds = group;
-        auto join = [&](std::initializer_list<const std::vector<int>*> runs) {
-            group.clear();
-            for (const std::vector<int>* r : runs) group.insert(group.end(), r->begin(), r->end());
-            group.insert(group.end(), wilds.begin(), wilds.end());
-        };
-        auto beyond = [&](const std::vector<int>& r, bool towardsHead) {
-            return neighbour(r.back(), towardsHead);
-        };
-        if (a != -1 && b != -1 && matches(a, b)) {
-            join({&l2, &l1});
-            match.ahead = beyond(l1, true);
-            match.behind = beyond(l2, false);
-        } else if (!l1.empty() && (l1.size() > 1 || wilds.size() >= 2)) {
-            join({&l1});
-            match.ahead = beyond(l1, true);
-        } else if (!l2.empty()) {
-            join({&l2});
-            match.behind = beyond(l2, false);
-        }
+        colouredGroup(walk, self, group, match);
     }
     match.group.assign(group.begin(), group.end());
     return match;
