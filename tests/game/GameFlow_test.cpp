@@ -4,6 +4,7 @@
 #include "GameTest.h"
 #include "app/DirectStart.h"
 #include "game/FailDialog.h"
+#include "game/RestartDialog.h"
 #include "game/WinDialog.h"
 #include "progress/AchvData.h"
 #include "progress/SectionData.h"
@@ -69,8 +70,13 @@ TEST_F(GameFlowTest, AWinIsSavedWholeBeforeTheLevelUpDialogOpens) {
     ASSERT_TRUE(waitPlaying());
     game->win();
     game->setScore(95);
+    // A combo still rising when the level-up opens is put away, not drawn over it.
+    velk::Node* combos = game->getBg()->getChildByName("combos");
+    ASSERT_NE(combos, nullptr);
+    combos->setVisible(true);
     game->notifyWinEnd();
     ASSERT_NE(runningChild("LevelUpDialog"), nullptr);
+    EXPECT_FALSE(combos->isVisible());
     EXPECT_EQ(runningChild("WinDialog"), nullptr);
     SectionData* sections = SectionData::CreateInstance();
     EXPECT_EQ(sections->getSectionPassStar(1), 3);
@@ -139,8 +145,15 @@ TEST_F(GameFlowTest, BackKeyWaitsForTheIntroThenPauses) {
 TEST_F(GameFlowTest, ReplayButtonOpensTheRestartDialog) {
     ASSERT_NE(startGame(7), nullptr);
     ASSERT_TRUE(waitPlaying());
+    game->_pause();
     game->replayTouchDown(nullptr, velk::Widget::TouchEventType::ENDED);
-    EXPECT_NE(runningChild("RestartDialog"), nullptr);
+    auto* restart = dynamic_cast<RestartDialog*>(runningChild("RestartDialog"));
+    ASSERT_NE(restart, nullptr);
+    // The question takes the pause panel's place; resuming from it plays on.
+    EXPECT_FALSE(game->getPanel()->isVisible());
+    restart->resumeTouchDown(nullptr, velk::Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(game->getPanel()->isVisible());
+    EXPECT_FALSE(game->isGamePaused());
 }
 
 TEST_F(GameFlowTest, BackKeyUnderADialogNeverPausesAndResultDialogsReturnToTheMap) {

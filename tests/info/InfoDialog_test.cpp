@@ -555,6 +555,15 @@ TEST_F(InfoTest, ATouchOnTheBackdropClosesTheDialog) {
     EXPECT_EQ(child("InfoDialog"), nullptr);
 }
 
+TEST_F(InfoTest, TheCloseButtonsCloseTheDialog) {
+    for (const char* name : {"btn_close", "bottom"}) {
+        InfoDialog* dialog = open(1);
+        tap(dialog->getPanel()->getChildByName(name));
+        engine.stepSeconds(0.4f);
+        EXPECT_EQ(child("InfoDialog"), nullptr) << name;
+    }
+}
+
 // More tasks than the eight marks the counting task knows of: the later ones are marked and
 // collectable too, and the counting task still counts tasks 1 to 7 only.
 TEST_F(InfoTest, TasksBeyondTheSeventhAreMarkedAndNotCounted) {

@@ -192,6 +192,11 @@ std::vector<GalleryState> makeStates() {
         stage.show(LevelUpDialog::create(3, nullptr), 20);
         stage.step(1.0f);
     });
+    add("level-up", "over the gashapon", [](GalleryStage& stage) {
+        gashapon(stage, 0.0f);
+        stage.show(LevelUpDialog::create(3, nullptr), 20);
+        stage.step(1.0f);
+    });
     add("unlock", "gashapon", [](GalleryStage& stage) {
         onMap(stage, [] { return static_cast<velk::Node*>(UnlockDialog::create(2, 0.0f)); });
     });
