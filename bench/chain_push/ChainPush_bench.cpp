@@ -83,6 +83,9 @@ void FourChainsPushed(benchmark::State& state) {
         }
     }
     state.counters["balls"] = 4.0 * n;
+    // The push costs the same per ball however long the chain: compare this across the sizes.
+    state.counters["per_ball"] = benchmark::Counter(
+        4.0 * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     velk::resetLogSink();
     std::filesystem::remove_all(dir);
 }

@@ -418,6 +418,8 @@ void GameLine::removeFromChain(Ball* ball) {
 }
 
 OverlapRect* GameLine::getCoverAt(int step) const {
+    // Most lines have no overlaps: no table to touch for every ball moved.
+    if (overlaps.empty()) return nullptr;
     if (step >= 0 && step < static_cast<int>(coverByStep.size())) {
         int k = coverByStep[static_cast<size_t>(step)];
         return k >= 0 ? overlaps[static_cast<size_t>(k)] : nullptr;
@@ -442,14 +444,17 @@ void GameLine::applyDepth(Ball* ball, bool effectAndScale) {
 }
 
 void GameLine::moveRun(Ball* ball, int n, bool towardsHead, std::vector<Ball*>& moved) {
+    // One walk of the list gives the order, the steps and the ball: no search after it.
     velk::ScratchVector<Ball*> order(orderBuffer);
-    order->assign(balls.begin(), balls.end());
-    auto at = std::find(order->begin(), order->end(), ball);
-    if (at == order->end()) return;
     velk::ScratchVector<int> steps(stepBuffer);
-    for (const Ball* b : *order) steps->push_back(b->getStep());
+    size_t from = balls.size();
+    for (Ball* b : balls) {
+        if (b == ball) from = order->size();
+        order->push_back(b);
+        steps->push_back(b->getStep());
+    }
+    if (from == order->size()) return;
     velk::ScratchVector<size_t> run(runBuffer);
-    const size_t from = static_cast<size_t>(at - order->begin());
     if (towardsHead) ChainRules::pushRun(*steps, from, n, *run);
     else ChainRules::pullRun(*steps, from, n, *run);
     for (size_t i : *run) {
