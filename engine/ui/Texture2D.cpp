@@ -73,10 +73,13 @@ Texture2D::~Texture2D() {
 }
 
 Color4B Texture2D::getPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _bitmap.width || y >= _bitmap.height) return Color4B(0, 0, 0, 0);
+    if (x < 0 || y < 0 || x >= _bitmap.width || y >= _bitmap.height || !hasPixels())
+        return Color4B(0, 0, 0, 0);
     const uint8_t* row = _bitmap.row(y);
     return Color4B(row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]);
 }
+
+void Texture2D::releasePixels() const { std::vector<uint8_t>().swap(_bitmap.pixels); }
 
 void Texture2D::addObserver(TextureObserver* observer) {
     auto& list = observers();

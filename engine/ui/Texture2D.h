@@ -2,7 +2,8 @@
 
 // A decoded picture. Every backend decodes images (headless too), so sizes and pixels are always
 // real; a renderer uploads its own copy when it first draws the texture and drops it when the
-// texture dies (it registers as an observer for that). The pixels never change once made.
+// texture dies (it registers as an observer for that). The pixels never change once made; a
+// renderer that keeps its own copy and never reads them again may let them go.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -40,7 +41,12 @@ public:
     const Bitmap& getBitmap() const { return _bitmap; }
     // Every pixel fully opaque: a renderer may then copy the picture instead of blending it.
     bool isOpaque() const { return _opaque; }
+    // Transparent black once the pixels are released.
     Color4B getPixel(int x, int y) const;
+    // Frees the pixels (sizes, opacity and serial stay): for a renderer that draws only from its
+    // uploaded copy afterwards.
+    void releasePixels() const;
+    bool hasPixels() const { return !_bitmap.pixels.empty(); }
 
     // Observers
     static void addObserver(TextureObserver* observer);
@@ -51,7 +57,8 @@ private:
     Texture2D() = default;
     ~Texture2D() override;
 
-    Bitmap _bitmap;
+    // Mutable only so that its pixels can be released; they never change otherwise.
+    mutable Bitmap _bitmap;
     uint64_t _serial = 0;
     bool _opaque = false;
     std::string _path;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace velk {
 namespace {
@@ -420,6 +421,39 @@ TEST_F(RendererTest, APictureReleasedBeforeTheFrameIsDrawnIsStillDrawn) {
                               Color4B::WHITE);
     texture->release();
     EXPECT_TRUE(near(picture.getPixel(50, 50), Color4B(0, 0, 255, 255)));
+}
+
+// The window lets a picture's pixels go once uploaded; software keeps them for its tinted copies,
+// and a picture whose pixels are gone is skipped with one line, not drawn from freed memory.
+TEST_F(RendererTest, PixelsAreReleasedOnlyWhereNothingReadsThemAgain) {
+    Texture2D* kept = Texture2D::createFilled(8, 8, Color4B(0, 0, 255, 255));
+    Bitmap red(8, 8);
+    for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = red.pixels[i + 3] = 255;
+    Texture2D* released = Texture2D::createWithBitmap(std::move(red), "released.png");
+    released->releasePixels();
+    EXPECT_FALSE(released->hasPixels());
+    EXPECT_EQ(released->getPixelsWide(), 8);
+    EXPECT_TRUE(released->isOpaque());
+    EXPECT_EQ(released->getPixel(1, 1), Color4B(0, 0, 0, 0));
+
+    OffscreenRenderer picture(100, 100);
+    picture.getRenderer().setReleasePixelsAfterUpload(true);
+    Renderer& renderer = picture.getRenderer();
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame) {
+        picture.clear(Color4B(0, 0, 0, 255));
+        for (const Color4B& tint : {Color4B::WHITE, Color4B(128, 128, 128, 255)}) {
+            renderer.drawTexturedQuad(*kept, Rect(0, 0, 8, 8), Rect(0, 0, 50, 100), AffineTransform::IDENTITY,
+                                      tint);
+        }
+        renderer.drawTexturedQuad(*released, Rect(0, 0, 8, 8), Rect(50, 0, 50, 100),
+                                  AffineTransform::IDENTITY, Color4B::WHITE);
+        picture.finish();
+    }
+    EXPECT_TRUE(kept->hasPixels());
+    EXPECT_TRUE(near(picture.getPixel(25, 50), Color4B(0, 0, 128, 255)));
+    EXPECT_TRUE(near(picture.getPixel(75, 50), Color4B(0, 0, 0, 255)));
+    EXPECT_EQ(log.count("released.png: cannot upload texture: its pixels were released"), 1u);
 }
 
 }  // namespace

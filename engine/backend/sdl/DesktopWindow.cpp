@@ -129,6 +129,8 @@ bool DesktopWindow::open(const ViewOptions& options) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, w, h);
+    // The window draws every picture the game shows: what it has uploaded needs no copy in memory.
+    _renderer->setReleasePixelsAfterUpload(true);
     Director::getInstance()->setFrameSize(_options.frameSize.width, _options.frameSize.height);
 
     if (_options.sound) {

@@ -55,7 +55,9 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::forgetTextures() {
-    for (auto& [serial, texture] : _textures) SDL_DestroyTexture(texture);
+    for (auto& [serial, texture] : _textures) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
     _textures.clear();
     for (auto& [key, copy] : _tinted) SDL_DestroyTexture(copy.texture);
     _tinted.clear();
@@ -89,7 +91,7 @@ SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& 
     size_t pixels = static_cast<size_t>(region.w) * static_cast<size_t>(region.h);
     if (_tintedPixels + pixels > kTintedPixelBudget) return nullptr;
     const Bitmap& bitmap = texture.getBitmap();
-    if (bitmap.isEmpty()) return nullptr;
+    if (bitmap.isEmpty() || !texture.hasPixels()) return nullptr;
     SDL_Texture* copy =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, region.w, region.h);
     if (copy == nullptr) return nullptr;
@@ -471,13 +473,19 @@ void SdlRenderer::textureDestroyed(uint64_t serial) {
     dropTintedCopies(serial);
     auto found = _textures.find(serial);
     if (found == _textures.end()) return;
-    SDL_DestroyTexture(found->second);
+    if (found->second != nullptr) SDL_DestroyTexture(found->second);
     _textures.erase(found);
 }
 
 SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
     auto found = _textures.find(texture.getSerial());
     if (found != _textures.end()) return found->second;
+    if (!texture.hasPixels()) {
+        // Released by another renderer: nothing left to upload. Said once per picture.
+        logError("%s: cannot upload texture: its pixels were released", texture.getPath().c_str());
+        _textures[texture.getSerial()] = nullptr;
+        return nullptr;
+    }
     SDL_Surface* pixels = borrowSurface(texture.getBitmap());
     SDL_Texture* gpu = pixels != nullptr ? SDL_CreateTextureFromSurface(_renderer, pixels) : nullptr;
     SDL_FreeSurface(pixels);
@@ -486,6 +494,8 @@ SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
         return nullptr;
     }
     _textures[texture.getSerial()] = gpu;
+    // The software renderer reads the pixels again for its tinted copies.
+    if (_releasePixels && !_software) texture.releasePixels();
     return gpu;
 }
 

@@ -54,6 +54,9 @@ public:
     // Whether the still part of frames is kept at all (on by default where SDL can draw into
     // textures).
     void setKeepStillPart(bool keep);
+    // Whether a picture's pixels are released once uploaded (off by default; only where this
+    // renderer is the one that draws them, and never in software, which reads them again).
+    void setReleasePixelsAfterUpload(bool release) { _releasePixels = release; }
 
     // Renderer
     Rect getViewRect() const override { return _view; }
@@ -156,6 +159,7 @@ private:
     SDL_Texture* _still = nullptr;
     int _stillWidth = 0, _stillHeight = 0;
     bool _keepStill = true;
+    bool _releasePixels = false;
     bool _canKeepStill = false;
     int _stillCopies = 0;
     int _stillRebuilds = 0;
