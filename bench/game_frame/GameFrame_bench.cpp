@@ -2,7 +2,8 @@
 // 720 x 1280), with the chains rolled in and a shot from each shooter now and then. Level 37 is
 // the heaviest of the content pack (two chains, two shooters), 175 one of the last. A level that
 // ends is started again outside the timing. Besides the mean, each run reports the frames'
-// median, 99th percentile and slowest (frame_p50_ms, frame_p99_ms, frame_max_ms) and the draw
+// median, 99th percentile and slowest (frame_p50_ms, frame_p99_ms, frame_max_ms, in CPU time of
+// the thread, so that a busy machine's waits do not count as drawing) and the draw
 // calls a frame hands to SDL, with how often the still part was copied or made anew.
 // Run: build/default/bench/game_frame/bench_game_frame --benchmark_repetitions=5
 
@@ -25,8 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -38,6 +39,12 @@ GameScene* startLevel(velk::HeadlessEngine& engine, int level) {
     // The delayed start, the intro and the roll-in.
     engine.stepSeconds(6.0f);
     return GameScene::getRunning();
+}
+
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double>& sorted, double p) {
@@ -78,7 +85,7 @@ void BM_GameFrame(benchmark::State& state) {
             state.ResumeTiming();
             if (game == nullptr) break;
         }
-        auto begin = std::chrono::steady_clock::now();
+        const double begin = threadMilliseconds();
         // A shot from each shooter twice a second, at the top of the screen.
         if (++frame % 30 == 0) engine.tap(velk::Vec2(frame % 60 == 0 ? 180.0f : 540.0f, 1100.0f));
         engine.step(1.0f / 60.0f);
@@ -86,8 +93,7 @@ void BM_GameFrame(benchmark::State& state) {
         picture.clear(velk::Color4B(0, 0, 0, 255));
         director.drawScene(picture.getRenderer());
         picture.finish();
-        frames.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        frames.push_back(threadMilliseconds() - begin);
     }
     std::sort(frames.begin(), frames.end());
     state.counters["frame_p50_ms"] = percentile(frames, 0.5);
