@@ -36,6 +36,7 @@ FontMap& FontMap::getInstance() {
 
 bool FontMap::load(const std::string& name) {
     _loaded = true;
+    _byName.clear();
     _fonts.clear();
     _fonts["ARLRDBD_0.TTF"] = kBuiltInRounded;
     _defaults = kBuiltInDefaults;
@@ -102,6 +103,7 @@ std::string FontMap::resolve(const std::string& fontName) {
 
 void FontMap::setRasterizer(std::unique_ptr<FontRasterizer> rasterizer) {
     // The open fonts belong to the rasteriser that opened them.
+    _byName.clear();
     _open.clear();
     _rasterizer = std::move(rasterizer);
 }
@@ -130,8 +132,16 @@ Font* FontMap::openPath(const std::string& path, int size) {
 }
 
 Font* FontMap::openFont(const std::string& fontName, int size) {
+    const std::vector<std::string>& paths = FileUtils::getInstance().getSearchPaths();
+    if (paths != _byNameFor) {
+        _byName.clear();
+        _byNameFor = paths;
+    }
+    auto known = _byName.find(std::make_pair(fontName, size));
+    if (known != _byName.end()) return known->second;
     Font* font = openPath(resolve(fontName), size);
     if (font == nullptr) font = openPath(getDefaultFontPath(), size);
+    if (font != nullptr) _byName[std::make_pair(fontName, size)] = font;
     if (font == nullptr && !_reported["*"]) {
         _reported["*"] = true;
         logError("fonts: no usable font for \"%s\"", fontName.c_str());
@@ -158,6 +168,7 @@ FontMap::~FontMap() {
 }
 
 void FontMap::reset() {
+    _byName.clear();
     _open.clear();
     _fonts.clear();
     _defaults.clear();

@@ -56,6 +56,10 @@ private:
     std::map<std::string, std::vector<std::string>> _fonts;
     std::vector<std::string> _defaults;
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _open;
+    // openFont's answers by name and size, so a text rendered again looks no file up; they hold
+    // while the search paths are the ones they were found through.
+    std::map<std::pair<std::string, int>, Font*> _byName;
+    std::vector<std::string> _byNameFor;
     std::map<std::string, bool> _reported;
 };
 

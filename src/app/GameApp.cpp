@@ -93,7 +93,9 @@ bool GameApp::onLaunch() {
 }
 
 void GameApp::onEnterBackground() {
-    // Every progress value is already stored when it changes: nothing to save here.
+    // Progress values are stored when they change, but for the balls a level in play has
+    // crushed: those are saved now, as the program may not come back.
+    if (GameScene* game = GameScene::getRunning()) game->saveCrushedBalls();
     velk::Director::getInstance()->stopAnimation();
     velk::AudioEngine::getInstance().pauseBackgroundMusic();
 }

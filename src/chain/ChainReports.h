@@ -36,6 +36,8 @@ public:
 
     // Shots and crushes.
     virtual void notifyAddCrushBall(Ball* ball) = 0;
+    // A crushed group of n balls, for the lifetime count of crushed balls.
+    virtual void countCrushedGroup(int n) = 0;
     virtual void addGiftNum(int n) = 0;
     virtual int getGiftNum() const = 0;
     virtual void showPackage(int n) = 0;

@@ -106,7 +106,8 @@ void GameLine::crushGroup(const std::vector<Ball*>& members, Ball* ahead, Ball* 
         winCursor = g->getStep();
         removeFromChain(g);
     }
-    AchvData::CreateInstance()->addCrushBall(static_cast<int>(group.size()));
+    if (game) game->countCrushedGroup(static_cast<int>(group.size()));
+    else AchvData::CreateInstance()->addCrushBall(static_cast<int>(group.size()));
 
     const int points = ChainRules::crushPoints(crushed, comboCount);
     lineScore += points;

@@ -8,6 +8,7 @@
 #include "game/LevelPictures.h"
 #include "platform/AudioUtil.h"
 #include "progress/AchvData.h"
+#include "progress/StoreCodec.h"
 #include "progress/TaskData.h"
 #include "progress/UserData.h"
 #include "shooter/Emitter.h"
@@ -37,6 +38,11 @@ const char* const kLayout = "UI/GameScene.csb";
 
 GameScene::GameScene() = default;
 GameScene::~GameScene() = default;
+
+void GameScene::onExit() {
+    saveCrushedBalls();
+    velk::Layer::onExit();
+}
 
 GameScene* GameScene::create() {
     GameScene* scene = new (std::nothrow) GameScene();
@@ -317,6 +323,14 @@ void GameScene::notifyAddCrushBall(Ball* ball) {
     if (ball == nullptr) return;
     auto it = crushByType.find(ball->getType());
     if (it != crushByType.end()) ++it->second;
+}
+
+void GameScene::countCrushedGroup(int n) { crushedUnsaved = StoreCodec::addSaturated(crushedUnsaved, n); }
+
+void GameScene::saveCrushedBalls() {
+    if (crushedUnsaved == 0) return;
+    AchvData::CreateInstance()->addCrushBall(crushedUnsaved);
+    crushedUnsaved = 0;
 }
 
 void GameScene::addGiftNum(int n) { giftNum += n; }

@@ -79,6 +79,10 @@ public:
 
     // ---- Shots, crushes and shooters: what insertion, matching and the emitters call ----
     void notifyAddCrushBall(Ball* ball) override;
+    // Kept until the level saves (won, lost, left, or the program going to the background), so
+    // that no crush in play waits for the profile to be written.
+    void countCrushedGroup(int n) override;
+    void saveCrushedBalls();
     void addGiftNum(int n) override;
     int getGiftNum() const override { return giftNum; }
     void showPackage(int n) override;
@@ -224,6 +228,7 @@ protected:
     // Out of line: the lists hold chains and shooters, which this header only declares.
     GameScene();
     ~GameScene() override;
+    void onExit() override;
 
     static constexpr int kResultTag = 0x7e57;
 
@@ -322,6 +327,7 @@ private:
     std::vector<velk::RefPtr<Emitter>> emitters;
     int giftNum = 0;
     int crushCount = 0;
+    int crushedUnsaved = 0;  // balls of crushed groups the achievement store has not been given
     int createdShotBalls = 0;
     int lastRandomType = 0;
     int sameTypeRun = 0;

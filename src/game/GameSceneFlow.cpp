@@ -163,6 +163,7 @@ void GameScene::setRelife(bool armed) {
 void GameScene::fail() {
     if (state == STATE_OVER) return;
     state = STATE_OVER;
+    saveCrushedBalls();
     if (mode == MODE_LEVEL) {
         UserData::CreateInstance()->useLove(1);
         openFailDialog();
@@ -189,6 +190,7 @@ void GameScene::notifyWinEnd() {
     if (winEffectsEnded < static_cast<int>(lines.size())) return;
     // One transaction, the level-up dialog's skill unlocks included.
     velk::UserDefault::Transaction whole;
+    saveCrushedBalls();
     result =
         LevelResult::record({levelId, score + 100 * tallyBonus(), winEffectsEnded, hasEffect(1), giftNum});
     resultRecorded = true;

@@ -309,7 +309,12 @@ void GameScene::aimLanded(velk::Node* image) {
         image->setPosition(aimNode != nullptr ? aimNode->getPosition() : velk::Vec2::ZERO);
     }
     image->setName("aimImage");
-    if (velk::Node* num = image->getChildByName("num")) num->setVisible(true);
+    if (velk::Node* num = image->getChildByName("num")) {
+        num->setVisible(true);
+        // Every character an aim shows, drawn once now: its glyphs are then in the font's cache,
+        // and no crush in play waits for them to be drawn.
+        if (!aimText().empty()) WidgetText::set(num, "0123456789/:");
+    }
     playSound("sound/collectend.mp3");
     startAllLines();
     if (btnSet != nullptr) btnSet->setTouchEnabled(true);

@@ -52,6 +52,7 @@ public:
     void notifyWinEnd() override {}
     int checkPass() override { return 2; }
     void notifyAddCrushBall(Ball*) override {}
+    void countCrushedGroup(int n) override { crushedInGroups += n; }
     void addGiftNum(int n) override { giftNum += n; }
     int getGiftNum() const override { return giftNum; }
     void showPackage(int) override {}
@@ -63,7 +64,7 @@ public:
     void setBg(velk::Node* node) { bg = node; }
 
     int score = 0, ballNum = 0, startRollIn = 0, pushing = 0, failing = 0, fail = 0, relifeReports = 0;
-    int giftNum = 0;
+    int giftNum = 0, crushedInGroups = 0;
     bool relifeArmed = true;
     std::function<void()> onFailing;
     velk::Node* bg = nullptr;  // a child of the layer

@@ -3,6 +3,7 @@
 
 #include "GameTest.h"
 #include "app/DirectStart.h"
+#include "bot/AutoPlayer.h"
 #include "game/FailDialog.h"
 #include "game/RestartDialog.h"
 #include "game/WinDialog.h"
@@ -88,6 +89,34 @@ TEST_F(GameFlowTest, AWinIsSavedWholeBeforeTheLevelUpDialogOpens) {
     // The dialogs that follow write none of it again.
     engine.stepSeconds(5.0f);
     EXPECT_EQ(user->getGold(), 150);
+}
+
+// The lifetime count of crushed balls is written once the level is won, lost or left, not at
+// every crush in play.
+TEST_F(GameFlowTest, CrushedBallsAreSavedWhenTheLevelEndsNotAtEachCrush) {
+    const struct {
+        const char* how;
+        std::function<void()> end;
+    } ends[] = {
+        {"won", [this] { game->win(), game->notifyWinEnd(); }},
+        {"lost", [this] { game->fail(); }},
+        {"left", [this] { velk::Director::getInstance()->replaceScene(velk::Scene::create()), frames(2); }},
+    };
+    AchvData* achievements = AchvData::CreateInstance();
+    for (const auto& e : ends) {
+        achievements->setCrushBall(0);
+        ASSERT_NE(startGame(7), nullptr);  // three colours, an aim of 1000 crushes
+        ASSERT_TRUE(waitPlaying());
+        game->addChild(AutoPlayer::create());
+        ASSERT_TRUE(runUntil([this] { return game->getCrushCount() >= 6; }, 60.0f)) << e.how;
+        ASSERT_EQ(game->getState(), STATE_PLAYING) << e.how;
+        EXPECT_EQ(achievements->getCrushBall(), 0) << e.how;
+        const int crushed = game->getCrushCount();
+        e.end();
+        EXPECT_EQ(achievements->getCrushBall(), crushed) << e.how;
+        velk::Director::getInstance()->popToRootScene();
+        frames(2);
+    }
 }
 
 TEST_F(GameFlowTest, WinningTheLastLevelKeepsTheCurrentSection) {

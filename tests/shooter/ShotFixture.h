@@ -232,7 +232,11 @@ protected:
     void slide() { frames(10); }
 
     velk::AudioRecorder& sounds() { return *velk::AudioEngine::getInstance().getRecorder(); }
-    int crushBallCount() const { return AchvData::CreateInstance()->getCrushBall(); }
+    // The lifetime count of crushed balls, with what the level keeps until it saves.
+    int crushBallCount() const {
+        game->saveCrushedBalls();
+        return AchvData::CreateInstance()->getCrushBall();
+    }
 
     std::filesystem::path root;
     ShotScene* game = nullptr;

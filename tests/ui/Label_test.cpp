@@ -5,6 +5,10 @@
 #include "engine/ui/FontMap.h"
 #include "engine/ui/LabelAtlas.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace velk {
 namespace {
 
@@ -44,6 +48,21 @@ TEST_F(LabelTest, FontNamesResolveThroughTheMapToSystemFonts) {
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(font->hasGlyph(0x4EFB)) << "the default font must draw Chinese";
     EXPECT_TRUE(font->hasGlyph('A'));
+}
+
+TEST_F(LabelTest, AFontOfTheContentPackIsFoundAgainWhenTheSearchPathsChange) {
+    FontMap& fonts = FontMap::getInstance();
+    const std::vector<std::string> paths = FileUtils::getInstance().getSearchPaths();
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", folder / "own.ttf");
+    Font* own = fonts.openFont("own.ttf", 24);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, fonts.openFont("", 24));
+    EXPECT_EQ(own, fonts.openFont("own.ttf", 24));
+    // Without the folder the name is unknown: the default font.
+    FileUtils::getInstance().setSearchPaths({});
+    EXPECT_EQ(fonts.openFont("own.ttf", 24), fonts.openFont("", 24));
+    FileUtils::getInstance().setSearchPaths(paths);
+    EXPECT_EQ(fonts.openFont("own.ttf", 24), own);
 }
 
 TEST_F(LabelTest, AFixedBoxKeepsItsSizeAndWrapsTheText) {
