@@ -79,9 +79,7 @@ void InfoDialog::sortAchvId() {
 
 void InfoDialog::showAchvWidget() {
     shownTab = 2;
-    if (!selectTab(chkAchv, MODULE_ACHIEVEMENTS, getFixedText(956, "Achievement"),
-                   unlockText("level 6 unlock", 6)))
-        return;
+    if (!selectTab(chkAchv, MODULE_ACHIEVEMENTS, getFixedText(956, "Achievement"), unlockText(6))) return;
     sortAchvId();
     achvTable = velk::TableView::create(this, velk::Size(500, 715));
     achvTable->setDelegate(this);

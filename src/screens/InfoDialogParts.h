@@ -35,9 +35,9 @@ inline void show(velk::Node* node, bool visible) {
 
 inline bool chinese() { return velk::Device::getCurrentLanguage() == velk::LanguageType::CHINESE; }
 
-// What a locked tab shows: [english] as it stands, or the table's words for "level N unlock".
-inline std::string unlockText(const char* english, int level) {
-    return chinese() ? formatTableText(getFixedText(958, "level %d unlock"), {level}) : english;
+// What a locked tab shows: "level N unlock" in the device's language.
+inline std::string unlockText(int level) {
+    return formatTableText(getFixedText(958, "level %d unlock"), {level});
 }
 
 inline std::vector<int> sortedIds(std::vector<int> ids) {

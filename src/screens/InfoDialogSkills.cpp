@@ -62,8 +62,7 @@ void InfoDialog::setSlotImage(int slot, int skill) {
 
 void InfoDialog::showSkillWidget() {
     shownTab = 3;
-    if (!selectTab(chkSkill, MODULE_SKILLS, getFixedText(957, "Upgrade"), unlockText("level 5 unlock", 5)))
-        return;
+    if (!selectTab(chkSkill, MODULE_SKILLS, getFixedText(957, "Upgrade"), unlockText(5))) return;
     SkillData* data = SkillData::CreateInstance();
     if (btnSkill1 != nullptr) {
         btnSkill1->setVisible(true);

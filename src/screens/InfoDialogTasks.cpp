@@ -69,8 +69,7 @@ int InfoDialog::getTaskProgress(int id) const {
 
 void InfoDialog::showTaskWidget() {
     shownTab = 1;
-    if (!selectTab(chkTask, MODULE_TASKS, getFixedText(914, "Daily task"), unlockText("level 4 unlock", 4)))
-        return;
+    if (!selectTab(chkTask, MODULE_TASKS, getFixedText(914, "Daily task"), unlockText(4))) return;
     taskList = velk::ListView::create();
     taskList->setContentSize(velk::Size(500, 715));
     taskList->setItemsMargin(15);
