@@ -91,6 +91,12 @@ void Text::setContentSize(const Size& size) {
     setTextAreaSize(size);
 }
 
+void Text::setTextHorizontalAlignment(HAlign align) {
+    if (align == _hAlign) return;
+    _hAlign = align;
+    if (!_adapt && _areaSize.width > 0) render();
+}
+
 void Text::render() {
     ++_renderCount;
     _texture.reset();
@@ -102,6 +108,9 @@ void Text::render() {
     if (font && !_text.empty()) {
         TextStyle style;
         style.color = Color4B(_textColor.r, _textColor.g, _textColor.b, 255);
+        style.alignment = _hAlign == HAlign::CENTER  ? LineAlignment::CENTER
+                          : _hAlign == HAlign::RIGHT ? LineAlignment::RIGHT
+                                                     : LineAlignment::LEFT;
         style.wrapWidth = fixedArea ? std::max(0, static_cast<int>(_areaSize.width) - 2 * _outlineWidth) : 0;
         style.outlineWidth = _outlineWidth;
         style.outlineColor = Color4B(_outlineColor.r, _outlineColor.g, _outlineColor.b, 255);

@@ -39,7 +39,8 @@ public:
     // while the area is fixed, setContentSize changes the area.
     void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return _adapt; }
-    void setTextHorizontalAlignment(HAlign align) { _hAlign = align; }
+    // A wrapped text lines up each of its lines this way too.
+    void setTextHorizontalAlignment(HAlign align);
     void setTextVerticalAlignment(VAlign align) { _vAlign = align; }
     HAlign getTextHorizontalAlignment() const { return _hAlign; }
     VAlign getTextVerticalAlignment() const { return _vAlign; }

@@ -4,9 +4,12 @@
 
 #include "engine/ui/FontMap.h"
 #include "engine/ui/LabelAtlas.h"
+#include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velk {
@@ -99,6 +102,47 @@ TEST_F(LabelTest, DigitMapLabelsMeasureByCellAndDrawTheRightCells) {
 
     EXPECT_EQ(LabelAtlas::create("1", "digits.png", 0, 16, '0'), nullptr);
     EXPECT_EQ(LabelAtlas::create("1", "nodigits.png", 10, 16, '0'), nullptr);
+}
+
+// A wrapped text in a fixed box lines up every line as it is aligned, not only the block.
+TEST_F(LabelTest, AWrappedTextAlignsEachOfItsLines) {
+    for (Text::HAlign align : {Text::HAlign::LEFT, Text::HAlign::CENTER, Text::HAlign::RIGHT}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        scene->removeAllChildren();
+        Text* text = Text::create("MMMMMMMMMM M", "", 40);
+        text->setTextAreaSize(Size(360, 200));
+        text->setTextHorizontalAlignment(align);
+        text->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        text->setPosition(100, 600);
+        scene->addChild(text);
+        OffscreenRenderer picture(720, 1280);
+        drawScene(picture);
+        // The lit columns of each line, scanning the box from its top: {left, right}.
+        std::vector<std::pair<int, int>> lines;
+        bool inLine = false;
+        for (int y = 1280 - 800; y < 1280 - 600; ++y) {
+            int left = -1, right = -1;
+            for (int x = 100; x < 500; ++x) {
+                if (picture.getPixel(x, y).r <= 128) continue;
+                if (left < 0) left = x;
+                right = x;
+            }
+            if (left >= 0 && !inLine) lines.emplace_back(left, right);
+            if (left >= 0)
+                lines.back() = {std::min(lines.back().first, left), std::max(lines.back().second, right)};
+            inLine = left >= 0;
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_GT(lines[0].second - lines[0].first, 4 * (lines[1].second - lines[1].first));
+        const auto& [longLeft, longRight] = lines[0];
+        const auto& [shortLeft, shortRight] = lines[1];
+        // How far each line's left, centre or right sits from the long line's.
+        int offset = shortLeft - longLeft;
+        if (align == Text::HAlign::CENTER) offset = (shortLeft + shortRight) - (longLeft + longRight);
+        if (align == Text::HAlign::RIGHT) offset = shortRight - longRight;
+        // Within a space's width: the rasteriser may count the space a line was broken at.
+        EXPECT_NEAR(offset, 0, 14);
+    }
 }
 
 }  // namespace
