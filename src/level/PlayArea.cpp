@@ -57,3 +57,27 @@ std::string PlayArea::faultOf(const velk::Rect& box) {
     }
     return "";
 }
+
+std::string PlayArea::ballFault(const std::vector<velk::Vec2>& points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        const std::string fault = faultOf(ballBox(points[i]));
+        if (fault.empty()) continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "the ball on step %zu at (%.0f, %.0f) ", i + 1, points[i].x,
+                      points[i].y);
+        return text + fault;
+    }
+    return "";
+}
+
+std::string PlayArea::endHoleFault(const std::vector<velk::Vec2>& points, float holeSize) {
+    if (points.size() < 2) return "";
+    const velk::Vec2 end = points[points.size() - 2];
+    const velk::Vec2 towards = points.back() - end;
+    const float turn = std::atan2(-towards.x, -towards.y) * 180.0f / 3.14159265f;
+    const std::string fault = faultOf(turnedBox(end, velk::Size(holeSize, holeSize), turn));
+    if (fault.empty()) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "the end hole at (%.0f, %.0f) ", end.x, end.y);
+    return text + fault;
+}

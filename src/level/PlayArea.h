@@ -21,6 +21,8 @@ public:
     };
 
     static constexpr float kBallSize = 60.0f;  // displayed balls, 60 px across
+    // The end-hole pictures (entrance%d.png) the art tool draws, the largest of them.
+    static constexpr float kEndHoleSize = 120.0f;
 
     static velk::Rect visible();
     static const std::vector<Cover>& covers();
@@ -33,4 +35,10 @@ public:
     // What is wrong with [box]: "" when it lies in the visible area clear of every cover, else
     // "leaves the screen by 12 px" or "under the head bar".
     static std::string faultOf(const velk::Rect& box);
+
+    // The first ball of a path (points[k] is step k + 1) that leaves the area, as
+    // "the ball on step 12 at (700, 640) leaves the screen by 15 px"; "" when none does.
+    static std::string ballFault(const std::vector<velk::Vec2>& points);
+    // The end hole, turned along the last step as the game shows it; "" when it is in sight.
+    static std::string endHoleFault(const std::vector<velk::Vec2>& points, float holeSize = kEndHoleSize);
 };

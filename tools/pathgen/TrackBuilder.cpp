@@ -18,8 +18,6 @@ constexpr double kFine = 0.25;  // pixels between points of the dense outline
 // description beyond kMaxNumber are refused before they reach the geometry.
 constexpr double kMaxDense = 1000000;
 constexpr double kMaxNumber = 100000;
-// The end-hole pictures (entrance%d.png) the art tool draws, the largest of them.
-const velk::Size kEndHoleSize(120, 120);
 
 struct Pt {
     double x = 0, y = 0;
@@ -462,27 +460,16 @@ void TrackBuilder::check(const Track& track, std::vector<std::string>& errors,
             }
         }
         // Every ball, the start cover and the end hole in full sight on every window shape.
-        for (int i = 0; i < n; ++i) {
-            const std::string fault = PlayArea::faultOf(PlayArea::ballBox(p[static_cast<size_t>(i)]));
-            if (!fault.empty()) {
-                errors.push_back(format("%s: path %s: the ball on step %d at (%.0f, %.0f) %s", t, name, i + 1,
-                                        p[i].x, p[i].y, fault.c_str()));
-                break;
-            }
-        }
+        const std::string ballFault = PlayArea::ballFault(p);
+        if (!ballFault.empty()) errors.push_back(format("%s: path %s: %s", t, name, ballFault.c_str()));
         for (const OverlapInfo& o : path.data.overlaps) {
             const std::string fault =
                 PlayArea::faultOf(PlayArea::turnedBox(o.position, overlapImageSize(o.image), 0));
             if (!fault.empty())
                 errors.push_back(format("%s: path %s: %s %s", t, name, o.image.c_str(), fault.c_str()));
         }
-        const velk::Vec2 end = p[n - 2], towards = p[n - 1] - p[n - 2];
-        const float turn = std::atan2(-towards.x, -towards.y) * 180.0f / static_cast<float>(kPi);
-        const std::string holeFault = PlayArea::faultOf(PlayArea::turnedBox(end, kEndHoleSize, turn));
-        if (!holeFault.empty()) {
-            errors.push_back(format("%s: path %s: the end hole at (%.0f, %.0f) %s", t, name, end.x, end.y,
-                                    holeFault.c_str()));
-        }
+        const std::string holeFault = PlayArea::endHoleFault(p);
+        if (!holeFault.empty()) errors.push_back(format("%s: path %s: %s", t, name, holeFault.c_str()));
         for (const velk::Vec2& s : track.shooters) {
             float nearest = 1e9f;
             int at = 0;

@@ -5,11 +5,14 @@
 // and every other picture the tables name; every layout in UI/ (with every picture it names);
 // every particle document and every animation (with its pictures); and checks that every sound the loading
 // screen preloads exists. Every warning or error the loaders log counts as a fault and is printed as "file:
-// what", the file being the one that was loading.
+// what", the file being the one that was loading. Beyond what the loaders log it proves from the
+// tables that every level's aim can be met with what the level supplies, and that every ball and
+// end hole of every path is in sight clear of the HUD.
 //
-// Usage: velk-check [--generated DIR] [--content DIR]
-//   --generated DIR  the generated content folder, searched first
-//                    (default $VELK_GENERATED_CONTENT_DIR, else the build's content folder)
+// Usage: velk-check [--generated DIR]... [--content DIR]
+//   --generated DIR  the generated content folder, searched first; given again, the folders are
+//                    searched in the order given (default $VELK_GENERATED_CONTENT_DIR, else the
+//                    build's content folder)
 //   --content DIR    the content folder (default $VELK_CONTENT_DIR, else the source content/)
 // Exit codes: 0 no fault, 1 at least one fault, 2 bad usage.
 
@@ -17,6 +20,7 @@
 #include "chain/GameLine.h"
 #include "config/swCsvMgr.h"
 #include "game/GameScene.h"
+#include "level/PlayArea.h"
 
 #include "engine/assets/Armature.h"
 #include "engine/assets/ArmatureDataManager.h"
@@ -42,6 +46,11 @@
 #include <vector>
 
 namespace {
+
+// An aim may ask for at most this share of the balls (of its colour) the level brings; a timed
+// aim leaves at least this many seconds after the last ball is out.
+constexpr double kAimShare = 0.8;
+constexpr double kTimeMargin = 10.0;
 
 // Every warning and error logged while one file loads is a fault of that file.
 class FaultLog {
@@ -105,6 +114,77 @@ void checkTables(FaultLog& log) {
         "the level tables are empty");
 }
 
+// Why [row]'s aim cannot be met from what the level supplies, "" when it can. The chain brings
+// countball balls a line in one wave (aims 0 to 7) or attacks waves of countball (11 to 13);
+// colours are drawn evenly from typenum, so a colour's expected supply is its share of them.
+std::string aimFault(const csvsection_s& row) {
+    const int lines = static_cast<int>(row.datafile.size());
+    const double balls = static_cast<double>(row.countball) * lines;
+    char text[160];
+    if (row.wintype == 0) {
+        const double most = kAimShare * balls;
+        if (row.winnum <= most) return "";
+        std::snprintf(text, sizeof text,
+                      "aim of %d balls is more than %.0f, %.0f %% of the %.0f balls the level has",
+                      row.winnum, most, kAimShare * 100, balls);
+        return text;
+    }
+    if (row.wintype >= 1 && row.wintype <= 7) {
+        if (row.wintype > row.typenum) {
+            std::snprintf(text, sizeof text, "aim colour %d is not among the level's %d colours", row.wintype,
+                          row.typenum);
+            return text;
+        }
+        const double supply = balls / std::max(row.typenum, 1);
+        if (row.winnum <= kAimShare * supply) return "";
+        std::snprintf(
+            text, sizeof text,
+            "aim of %d balls of colour %d is more than %.0f %% of the %.1f the level is expected to "
+            "bring",
+            row.winnum, row.wintype, kAimShare * 100, supply);
+        return text;
+    }
+    if (row.wintype >= 11 && row.wintype <= 13) {
+        if (row.attacks < 1) return "a wave aim with no wave";
+        const double waveBalls = static_cast<double>(row.countball) * row.attacks * lines;
+        if (row.wintype == 11) {
+            // Every ball of every wave has to come out of the start before the last can go.
+            const double entry =
+                std::max(0, row.countball - row.rollball) * row.attacks * 60.0 / std::max(row.speed, 1);
+            if (row.winnum >= entry + kTimeMargin) return "";
+            std::snprintf(text, sizeof text,
+                          "%d s is less than the %.0f s the waves take to come out and %.0f s more",
+                          row.winnum, entry, kTimeMargin);
+            return text;
+        }
+        if (row.wintype == 12) {
+            // A shot crushes one run at best, chain reactions aside.
+            double weighted = 0, weights = 0;
+            const int pro[10] = {row.pro1, row.pro2, row.pro3, row.pro4, row.pro5,
+                                 row.pro6, row.pro7, row.pro8, row.pro9, row.pro10};
+            for (int k = 0; k < 10; ++k)
+                weighted += (k + 1.0) * std::max(0, pro[k]), weights += std::max(0, pro[k]);
+            const double runs = weights > 0 ? waveBalls / (weighted / weights) : waveBalls;
+            if (row.winnum >= runs) return "";
+            std::snprintf(text, sizeof text,
+                          "%d shots are fewer than the %.0f runs of colour the waves bring", row.winnum,
+                          runs);
+            return text;
+        }
+        return "";
+    }
+    std::snprintf(text, sizeof text, "aim %d is not one the game can win", row.wintype);
+    return text;
+}
+
+void checkAims(FaultLog& log) {
+    swCsvsection* sections = swCsvMgr::CreateInstance()->GetCsvsection();
+    for (int id : sections->GetIDs()) {
+        const std::string fault = aimFault(*sections->GetByID(id));
+        if (!fault.empty()) log.report("csv/section.csv: level " + std::to_string(id), fault);
+    }
+}
+
 // One path file as a line of the game loads it (overlap pictures and end hole included).
 void checkPath(FaultLog& log, const std::string& file, int levelId, Game_Mode mode) {
     log.check(
@@ -112,7 +192,18 @@ void checkPath(FaultLog& log, const std::string& file, int levelId, Game_Mode mo
         [&] {
             velk::RefPtr<GameLine> line(
                 GameLine::create(file, static_cast<unsigned>(levelId), 10, 5, 30.0f, mode));
-            return line != nullptr;
+            if (line == nullptr) return false;
+            if (const CurveInfo* curve = line->getCurve()) {
+                std::vector<velk::Vec2> points;
+                for (int step = 1; step <= curve->getLenght(); ++step) points.push_back(curve->getPos(step));
+                float holeSize = PlayArea::kEndHoleSize;
+                if (const velk::Node* hole = line->getEndHole())
+                    holeSize = std::max(hole->getContentSize().width, hole->getContentSize().height);
+                for (const std::string& fault :
+                     {PlayArea::ballFault(points), PlayArea::endHoleFault(points, holeSize)})
+                    if (!fault.empty()) log.report(file, fault);
+            }
+            return true;
         },
         "gives no line");
 }
@@ -248,7 +339,7 @@ void checkSounds(FaultLog& log) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: velk-check [--generated DIR] [--content DIR]\n");
+    std::fprintf(stderr, "usage: velk-check [--generated DIR]... [--content DIR]\n");
     return 2;
 }
 
@@ -257,26 +348,32 @@ int usage() {
 int main(int argc, char** argv) {
     const char* generatedEnv = std::getenv("VELK_GENERATED_CONTENT_DIR");
     const char* contentEnv = std::getenv("VELK_CONTENT_DIR");
-    std::string generated = generatedEnv != nullptr ? generatedEnv : VELK_DEFAULT_GENERATED_CONTENT_DIR;
+    std::vector<std::string> folders;
     std::string content = contentEnv != nullptr ? contentEnv : VELK_DEFAULT_CONTENT_DIR;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--generated") == 0 && i + 1 < argc) generated = argv[++i];
+        if (std::strcmp(argv[i], "--generated") == 0 && i + 1 < argc) folders.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) content = argv[++i];
         else return usage();
     }
-    if (!std::filesystem::is_directory(generated) || !std::filesystem::is_directory(content)) {
-        std::fprintf(stderr, "velk-check: %s or %s is not a folder\n", generated.c_str(), content.c_str());
-        return 2;
+    if (folders.empty())
+        folders.push_back(generatedEnv != nullptr ? generatedEnv : VELK_DEFAULT_GENERATED_CONTENT_DIR);
+    folders.push_back(content);
+    for (const std::string& folder : folders) {
+        if (!std::filesystem::is_directory(folder)) {
+            std::fprintf(stderr, "velk-check: %s is not a folder\n", folder.c_str());
+            return 2;
+        }
     }
 
     int faults = 0;
     int files = 0;
     {
         velk::HeadlessEngine engine;
-        velk::FileUtils::getInstance().setSearchPaths({generated, content});
+        velk::FileUtils::getInstance().setSearchPaths(folders);
         FaultLog log;
         checkTables(log);
         checkTracks(log);
+        checkAims(log);
         checkPicturesOfTables(log);
         checkLayouts(log, content);
         checkParticles(log, content);
