@@ -24,7 +24,7 @@ public:
     LargePack() {
         _root = std::filesystem::temp_directory_path() / ("velk_config_load_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_root / "csv");
-        PackOptions options{200, 2000, {}};
+        PackOptions options{200, 2000, {}, {}};
         std::string error;
         if (!PackGenerator::readTracks(VELK_TRACKS_DIR, options.tracks, error)) {
             velk::logError("config_load: %s", error.c_str());

@@ -190,7 +190,7 @@ TEST_F(AutoPlayerTest, NoBallWaitsReadyLongerThanTheIdleRule) {
 
 TEST_F(AutoPlayerTest, PlayDecodesNoPictureAfterTheLevelStarts) {
     // Two chains and two shooters; a late level with skills and props in its kit.
-    for (int level : {37, 139, 175}) {
+    for (int level : {55, 139, 175}) {
         Result r = play(level, "expert", 5, nullptr, 120.0f);
         EXPECT_GT(r.shots, 10) << "level " << level;
         EXPECT_EQ(r.decodedInPlay, 0u) << "level " << level;

@@ -119,6 +119,7 @@ TEST_F(ContentPack, IsWhatTablegenWritesAndLoadsWithoutAComplaint) {
     PackOptions options;
     std::string error;
     ASSERT_TRUE(PackGenerator::readTracks(contentDir() + "/tracks", options.tracks, error)) << error;
+    ASSERT_TRUE(PackGenerator::readScores(contentDir() + "/tuning/runs.csv", options.scores, error)) << error;
     const auto tables = PackGenerator(options).generate();
     EXPECT_EQ(tables.size(), 13u);
     for (const auto& [name, text] : tables) {

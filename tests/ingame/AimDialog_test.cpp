@@ -21,8 +21,8 @@ TEST_F(AimDialogTest, ShowsTheAimPictureAndNumberOfALevel) {
     };
     const Case cases[] = {
         {3, {}, "ball1.png", "7"},      {5, {}, "aim13.png", "2"},     {6, {}, "aim11.png", "70"},
-        {6, {5}, "aim11.png", "80"},    {6, {4}, "aim11.png", "70"},   {8, {}, "aim12.png", "22"},
-        {8, {4, 6}, "aim12.png", "27"}, {1, {4, 5}, "aim0.png", "21"},
+        {6, {5}, "aim11.png", "80"},    {6, {4}, "aim11.png", "70"},   {8, {}, "aim12.png", "23"},
+        {8, {4, 6}, "aim12.png", "28"}, {1, {4, 5}, "aim0.png", "21"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

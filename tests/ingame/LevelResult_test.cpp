@@ -1,6 +1,7 @@
 #include "game/LevelResult.h"
 
 #include "IngameTest.h"
+#include "config/swCsvMgr.h"
 #include "progress/AchvData.h"
 #include "progress/SectionData.h"
 #include "progress/TaskData.h"
@@ -21,14 +22,16 @@ using LevelResultTest = IngameTest;
 TEST_F(LevelResultTest, RecordsTheWholeResultAndCreditsTheStarGold) {
     UserData* user = UserData::CreateInstance();
     user->addFailTime(2);
-    // Level 4: thresholds 220, 550, 1000; effect 1 gives 150 experience for each line.
-    const LevelResult result = LevelResult::record({4, 1000, 2, true, 3});
+    // Level 4 at its third threshold; effect 1 gives 150 experience for each line.
+    const std::vector<int> stars = swCsvMgr::CreateInstance()->GetCsvsection()->Getstars(4);
+    const int top = stars.back();
+    const LevelResult result = LevelResult::record({4, top, 2, true, 3});
     EXPECT_EQ(result.stars, 3);
-    EXPECT_EQ(result.score, 1000);
+    EXPECT_EQ(result.score, top);
     EXPECT_EQ(result.gold, 150);
     SectionData* sections = SectionData::CreateInstance();
     EXPECT_EQ(sections->getSectionPassStar(4), 3);
-    EXPECT_EQ(sections->getSectionPassScore(4), 1000);
+    EXPECT_EQ(sections->getSectionPassScore(4), top);
     EXPECT_TRUE(sections->getSectionUnlock(5)) << "the next level";
     EXPECT_EQ(sections->getCurSection(), 5);
     EXPECT_EQ(user->getGold(), 150);
@@ -41,11 +44,11 @@ TEST_F(LevelResultTest, RecordsTheWholeResultAndCreditsTheStarGold) {
     EXPECT_EQ(AchvData::CreateInstance()->getGiftNum(), 3);
 
     // A replay for fewer stars pays nothing and keeps the better result.
-    const LevelResult replay = LevelResult::record({4, 600, 1, false, 0});
+    const LevelResult replay = LevelResult::record({4, stars[1], 1, false, 0});
     EXPECT_EQ(replay.stars, 2);
     EXPECT_EQ(replay.gold, 0);
     EXPECT_EQ(sections->getSectionPassStar(4), 3);
-    EXPECT_EQ(sections->getSectionPassScore(4), 1000);
+    EXPECT_EQ(sections->getSectionPassScore(4), top);
     EXPECT_EQ(user->getGold(), 150);
 }
 
@@ -114,7 +117,8 @@ TEST_F(LevelResultTest, AResultTheFileRefusesIsSavedNoneOfItAndWholeWithTheNextW
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const LevelResult result = LevelResult::record({1, 900, 1, false, 0});
+    const int top = swCsvMgr::CreateInstance()->GetCsvsection()->Getstars(1).back();
+    const LevelResult result = LevelResult::record({1, top, 1, false, 0});
     EXPECT_EQ(result.stars, 3);
     EXPECT_EQ(UserData::CreateInstance()->getGold(), 150) << "the session keeps it";
     auto saved = [&path](const char* key) {
@@ -130,7 +134,7 @@ TEST_F(LevelResultTest, AResultTheFileRefusesIsSavedNoneOfItAndWholeWithTheNextW
 
     UserData::CreateInstance()->setSoundSwitch(false);
     EXPECT_EQ(saved("save_gold"), "150");
-    EXPECT_EQ(saved("save_unlock_data"), "1,900,3|2,0,0");
+    EXPECT_EQ(saved("save_unlock_data"), "1," + std::to_string(top) + ",3|2,0,0");
     EXPECT_EQ(saved("save_cur_level"), "2");
     store.openInMemory();
     fs::remove_all(folder);

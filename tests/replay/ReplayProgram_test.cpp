@@ -106,7 +106,7 @@ TEST_F(ReplayProgram, BotGamesOfATwoLineLevelAndOfAnEndlessRunReplayToTheSameRep
         std::vector<std::string> start;
         std::string mode;
     };
-    for (const Case& c : {Case{{"--level", "37"}, "level"}, Case{{"--endless"}, "endless"}}) {
+    for (const Case& c : {Case{{"--level", "45"}, "level"}, Case{{"--endless"}, "endless"}}) {
         const fs::path recording = recordBotGame(VELK_PROGRAM, c.start, c.mode);
         const RunReport played = report(folder / (c.mode + ".json"));
         EXPECT_EQ(played.mode, c.mode);

@@ -35,6 +35,7 @@ std::string table(const std::string& titles, const std::vector<Record>& rows) {
 
 constexpr int kWinColour = -1;  // placeholder in the aim cycle for a colour aim
 constexpr int kEndlessLength = 2800;
+constexpr int kWaveTopSpeed = 128;  // steps a second of the last wave levels
 
 }  // namespace
 
@@ -111,6 +112,58 @@ bool PackGenerator::readTracks(const std::string& folder, std::vector<PackTrack>
     return true;
 }
 
+bool PackGenerator::readScores(const std::string& file, std::map<int, PackScores>& scores,
+                               std::string& error) {
+    scores.clear();
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    auto split = [](const std::string& line) {
+        std::vector<std::string> fields;
+        std::stringstream text(line);
+        std::string field;
+        while (std::getline(text, field, ',')) fields.push_back(field);
+        return fields;
+    };
+    std::string line;
+    std::getline(in, line);
+    const std::vector<std::string> names = split(line);
+    auto column = [&](const char* name) {
+        return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    const size_t level = column("level"), profile = column("profile"), result = column("result"),
+                 score = column("score");
+    if (std::max({level, profile, result, score}) >= names.size()) {
+        error = file + ": needs the columns level, profile, result and score";
+        return false;
+    }
+    while (std::getline(in, line)) {
+        const std::vector<std::string> f = split(line);
+        if (f.size() < names.size() || f[profile] != "casual" || f[result] != "won" || f[level].empty())
+            continue;
+        scores[std::atoi(f[level].c_str())].atEnd.push_back(std::atoi(f[score].c_str()));
+    }
+    return true;
+}
+
+std::vector<int> PackGenerator::measuredStars(const PackScores& wins, int first) {
+    if (wins.atEnd.size() < 3) return {};
+    std::vector<int> atEnd = wins.atEnd;
+    std::sort(atEnd.begin(), atEnd.end());
+    // The score under which a [share] of the wins stay, between the measured ones.
+    auto under = [&atEnd](double share) {
+        const double at = share * static_cast<double>(atEnd.size() - 1);
+        const size_t below = static_cast<size_t>(at);
+        const size_t above = std::min(below + 1, atEnd.size() - 1);
+        return atEnd[below] + (at - static_cast<double>(below)) * (atEnd[above] - atEnd[below]);
+    };
+    const int two = std::max(first + 10, static_cast<int>(std::lround(under(0.2) / 10.0)) * 10);
+    const int three = std::max(two + 10, static_cast<int>(std::lround(under(2.0 / 3.0) / 10.0)) * 10);
+    return {first, two, three};
+}
+
 const PackGenerator::Track& PackGenerator::track(int number) const {
     return _options.tracks[static_cast<size_t>(number) - 1];
 }
@@ -151,12 +204,15 @@ const PackGenerator::Track& PackGenerator::trackForLevel(int n) const {
     if (intro != introduced.end() && offset < static_cast<int>(intro->second.size())) {
         return byNumber(intro->second[static_cast<size_t>(offset)]);
     }
-    std::vector<int> singles = {3, 4, 5, 6, 7, 8};
+    // The last four chapters leave the plain spirals of the early ones for the other shapes.
+    std::vector<int> singles =
+        chapter >= 10 ? std::vector<int>{4, 7, 8, 9, 15, 16} : std::vector<int>{3, 4, 5, 6, 7, 8};
     std::vector<int> doubles;
     for (const auto& [from, numbers] : introduced) {
         if (from > chapter) continue;
         for (int number : numbers) {
-            (byNumber(number).lengths.size() == 2 ? doubles : singles).push_back(number);
+            if (byNumber(number).lengths.size() == 2) doubles.push_back(number);
+            else if (chapter < 10) singles.push_back(number);
         }
     }
     // About one level in five runs two lines: the 5th and 8th of every ten (time and "any
@@ -165,12 +221,15 @@ const PackGenerator::Track& PackGenerator::trackForLevel(int n) const {
     if (!doubles.empty() && (slot == 4 || slot == 7)) {
         return byNumber(doubles[static_cast<size_t>(n / 10 + (slot == 7)) % doubles.size()]);
     }
-    return byNumber(singles[static_cast<size_t>(n) % singles.size()]);
+    return byNumber(singles[static_cast<size_t>(n + (chapter >= 10 ? chapter : 0)) % singles.size()]);
 }
 
 PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     static const int kFirstAims[15] = {0, 0, 1, 0, 13, 11, 2, 12, 0, 3, 4, 13, 11, 12, 0};
     static const int kCycle[10] = {0, kWinColour, 13, 0, 11, kWinColour, 12, 0, kWinColour, 13};
+    // The casual player wins nearly every one-wave aim whatever its speed, roll-in, runs and
+    // colours, so from chapter 5 most of those slots become waves, whose speed sets the curve.
+    static const int kLateCycle[10] = {0, kWinColour, 13, 13, 11, kWinColour, 12, 13, 13, 13};
 
     Level level;
     level.id = n;
@@ -201,15 +260,28 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     } else if (level.typenum == 7) {
         level.wintype = 7;  // the only levels with yellow balls
     } else {
-        level.wintype = kCycle[(n - 1) % 10];
+        const int* cycle = level.chapter >= 5 ? kLateCycle : kCycle;
+        level.wintype = cycle[(n - 1) % 10];
+        // A chapter opens on two one-wave aims, the easiest kind.
+        if (level.chapter >= 2 && index < 2 && level.wintype > 7) level.wintype = 0;
         if (level.wintype == kWinColour) level.wintype = colourCursor++ % level.typenum + 1;
-        if (level.wintype == 13 && lines == 2) level.wintype = 0;
+        // Waves on two lines would count both lines' waves against one aim.
+        if (level.wintype == 13 && lines == 2) level.wintype = 12;
     }
+
+    // How hard the level pushes, measured against the automatic player: 0 on the first level,
+    // 1 on the 180th; a chapter's first two levels ease off.
+    double pressure = std::min(1.0, (n - 1) / 179.0);
+    if (level.chapter >= 2 && index < 2) pressure = std::max(0.0, pressure - 0.15);
 
     level.speed = std::min(30 + static_cast<int>(std::lround(0.25 * (n - 1))), 75);
     if (level.chapter >= 2 && index < 3) level.speed -= 4;
     if (lines == 2) level.speed -= 5;
     if (level.typenum == 7) level.speed -= 8;
+    // Clearing every wave is the aim whose win rate follows the speed: the casual player wins
+    // nearly all below 120 steps a second and few above 135.
+    if (level.wintype == 13)
+        level.speed += static_cast<int>(std::lround((kWaveTopSpeed - level.speed) * std::pow(pressure, 1.5)));
     level.rollball = std::min(10 + n / 15, static_cast<int>(std::floor(0.4 * shortest / 60.0)));
 
     if (n <= 20) level.pro = {0, 20, 40, 40};
@@ -256,12 +328,15 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
         const double balls = static_cast<double>(level.countball) * level.attacks * lines;
         double limit = 0;
         if (level.wintype == 11) {
-            const double slack = n <= 35 ? 20 : n <= 106 ? 10 : 5;
+            // The waves' coming out, then the seconds a ball the casual player needs to clear
+            // them all: both lines' balls, since the lines come out side by side.
             const double entry = (level.countball - level.rollball) * level.attacks * 60.0 / level.speed;
-            level.winnum = static_cast<int>(std::ceil((entry + 15 + slack) / 5.0)) * 5;
+            // Two lines' balls are cleared with the aim moving between them, hence more a ball.
+            const double perBall = (0.55 - 0.2 * pressure) * (lines == 2 ? 1.4 : 1.0);
+            level.winnum = static_cast<int>(std::ceil((entry + perBall * balls + 10) / 5.0)) * 5;
             limit = level.winnum;
         } else if (level.wintype == 12) {
-            const double f = n <= 35 ? 1.5 : std::max(1.15, 1.5 - 0.35 * (n - 35) / 145.0);
+            const double f = 1.6 - 0.1 * pressure + (lines == 2 ? 0.1 : 0.0);
             level.winnum = static_cast<int>(std::ceil(f * balls / meanRun + 4));
             limit = level.winnum;
         }
@@ -271,6 +346,12 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     }
     for (size_t i = 1; i < level.stars.size(); ++i) {
         if (level.stars[i] <= level.stars[i - 1]) level.stars[i] = level.stars[i - 1] + 50;
+    }
+    // Measured play, where there is some, replaces the rule above.
+    const auto measured = _options.scores.find(n);
+    if (measured != _options.scores.end()) {
+        const std::vector<int> stars = measuredStars(measured->second, level.stars[0]);
+        if (!stars.empty()) level.stars = stars;
     }
 
     if (level.wintype == 11) level.effects = {3, 5, 6};

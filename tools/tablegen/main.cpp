@@ -4,10 +4,12 @@
 // PackGenerator.cpp; the output under content/csv/ is committed, so run this after changing a
 // rule and commit both. The content test fails when the two disagree.
 //
-// Usage: tablegen [--levels N] [--texts N] [--tracks DIR] [--check] --out DIR
+// Usage: tablegen [--levels N] [--texts N] [--tracks DIR] [--scores FILE] [--check] --out DIR
 //   --levels N  levels on the level map (default 180, at least 173)
 //   --texts N   pad the language table with filler rows up to N rows (default: no filler)
 //   --tracks DIR  the track descriptions t01.txt..t16.txt (default content/tracks)
+//   --scores FILE  the casual player's measured wins that set the star thresholds, a runs.csv of
+//               tools/velk-sim (default content/tuning/runs.csv; "none": the rule's thresholds)
 //   --check     compare DIR/<table>.csv with what would be written; write nothing
 //   --out DIR   the folder that receives the .csv files (content/csv for the shipped pack)
 // Exit codes: 0 written (or up to date), 1 a file differs (--check) or could not be written,
@@ -25,7 +27,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: tablegen [--levels N] [--texts N] [--tracks DIR] [--check] --out DIR\n");
+    std::fprintf(
+        stderr,
+        "usage: tablegen [--levels N] [--texts N] [--tracks DIR] [--scores FILE] [--check] --out DIR\n");
     return 2;
 }
 
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
     PackOptions options;
     std::string outFolder;
     std::string tracksFolder = "content/tracks";
+    std::string scoresFile = "content/tuning/runs.csv";
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
             if (!readNumber(argv[++i], options.texts)) return usage();
         } else if (argument == "--tracks" && hasValue) {
             tracksFolder = argv[++i];
+        } else if (argument == "--scores" && hasValue) {
+            scoresFile = argv[++i];
         } else if (argument == "--out" && hasValue) {
             outFolder = argv[++i];
         } else if (argument == "--check") {
@@ -70,6 +77,11 @@ int main(int argc, char** argv) {
 
     std::string error;
     if (!PackGenerator::readTracks(tracksFolder, options.tracks, error)) {
+        std::fprintf(stderr, "tablegen: %s\n", error.c_str());
+        return 2;
+    }
+
+    if (scoresFile != "none" && !PackGenerator::readScores(scoresFile, options.scores, error)) {
         std::fprintf(stderr, "tablegen: %s\n", error.c_str());
         return 2;
     }
