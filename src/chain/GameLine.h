@@ -184,6 +184,8 @@ public:
     void extrusionBall(float dt);
     void insertCompelet(Ball* shot, Ball* hit, insert_type side);
     void ajustInsertPos(Ball* shot);
+    // A just-linked shot that a neighbour has passed goes one ball beyond that neighbour.
+    void keepChainOrder(std::list<Ball*>::iterator shotIt);
     void removeCollisionBall(Ball* b);
     void addBallToAttract(Attract_ball r);
     void removeAttractBall(Ball* b);

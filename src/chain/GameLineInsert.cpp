@@ -223,6 +223,7 @@ void GameLine::insertCompelet(Ball* shot, Ball* hit, insert_type side) {
         return;
     }
     auto shotIt = side == INSERT_FRONT ? balls.insert(hitIt, shot) : balls.insert(std::next(hitIt), shot);
+    keepChainOrder(shotIt);
 
     ajustInsertPos(shot);
     removeCollisionBall(shot);
@@ -267,6 +268,23 @@ void GameLine::ajustInsertPos(Ball* shot) {
             pullBallMove(n, diff - 60);
         }
     }
+}
+
+void GameLine::keepChainOrder(std::list<Ball*>::iterator shotIt) {
+    // The step was fixed when the slide began; a fast roll-in or a knock-back during the slide
+    // can carry a neighbour past it. A shot out of order would leave the chain's steps unsorted,
+    // and gap closures would then slide pieces back without end.
+    Ball* shot = *shotIt;
+    int step = shot->getStep();
+    if (shotIt != balls.begin()) {
+        const int front = (*std::prev(shotIt))->getStep();
+        if (front <= step) step = front - ChainRules::kSpacing;
+    }
+    if (std::next(shotIt) != balls.end()) {
+        const int behind = (*std::next(shotIt))->getStep();
+        if (behind >= step) step = behind + ChainRules::kSpacing;
+    }
+    if (step != shot->getStep()) placeBall(shot, step);
 }
 
 void GameLine::removeCollisionBall(Ball* b) {

@@ -134,6 +134,38 @@ TEST_F(InsertTest, NeighboursMakeRoomDuringTheSlide) {
     EXPECT_TRUE(line->getCollisionBalls().empty());
 }
 
+// A fast refill or a knock-back can carry the chain past the shot's step while it slides.
+TEST_F(InsertTest, AChainCarriedPastTheSlidingShotKeepsItsOrderAndStaysOnTheTrack) {
+    struct Case {
+        const char* name;
+        int shift;  // how far the whole chain moves in mid-slide
+    };
+    const Case cases[] = {{"rolled forward", 200}, {"knocked back", -200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShotLine* line = makeLine();
+        line->lay(1000, "BR RR");  // 1000, 940 and 740, 680
+        Ball* ball = flying(velk::Vec2(960.0f, 150.0f), BALL_RED);
+        ASSERT_TRUE(line->updataShootBall(shot(ball)));  // front of 940: target 970
+        frames(4);
+        for (Ball* b : std::vector<Ball*>(line->getBalls().begin(), line->getBalls().end()))
+            b->setStep(b->getStep() + c.shift, true);
+        frames(6);
+        ASSERT_FALSE(line->isInserting());
+        EXPECT_EQ(line->colours(), "BRR RR");
+        std::vector<int> steps = line->steps();
+        EXPECT_EQ(steps[0] - steps[1], 60);
+        EXPECT_EQ(steps[1] - steps[2], 60);
+        // Every closure ends: the pieces meet and the chain stays sorted, head to tail.
+        frames(600);
+        EXPECT_TRUE(line->getAttractBalls().empty());
+        steps = line->steps();
+        for (size_t i = 1; i < steps.size(); ++i) EXPECT_GT(steps[i - 1], steps[i]) << i;
+        EXPECT_GT(steps.back(), 0);
+        line->removeFromParent();
+    }
+}
+
 TEST_F(InsertTest, ShotBehindTheRearBallOfAPieceLinksAtTheGapAndIsAttractedBack) {
     ShotLine* line = makeLine();
     line->lay(900, "RB G");  // pieces 900, 840 and 640
