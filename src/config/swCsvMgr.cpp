@@ -6,6 +6,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,11 +18,13 @@ constexpr int kHeaderLines = 3;
 }  // namespace
 
 swCsvMgr* swCsvMgr::CreateInstance() {
-    Slot<swCsvMgr>& slot = GameContext::current().tables;
-    if (swCsvMgr* tables = slot.find()) return tables;
-    swCsvMgr& tables = slot.get([] { return new swCsvMgr(); });
-    tables.FindAllCsv();
-    return &tables;
+    swCsvMgr* tables = CreateInstanceUnloaded();
+    tables->loadRest();
+    return tables;
+}
+
+swCsvMgr* swCsvMgr::CreateInstanceUnloaded() {
+    return &GameContext::current().tables.get([] { return new swCsvMgr(); });
 }
 
 void swCsvMgr::DestroyInstance() { GameContext::current().tables.reset(); }
@@ -51,6 +54,17 @@ swCsvMgr::swCsvMgr() : _names(TableNames()) {
 
 void swCsvMgr::FindAllCsv() {
     for (const auto& name : _names) LoadCsv(name);
+    _nextTable = _names.size();
+}
+
+bool swCsvMgr::LoadNextCsv() {
+    if (_nextTable >= _names.size()) return false;
+    LoadCsv(_names[_nextTable++]);
+    return true;
+}
+
+void swCsvMgr::loadRest() {
+    while (LoadNextCsv()) {}
 }
 
 std::string swCsvMgr::DecodeDat(const std::vector<unsigned char>& data, std::string& problem) {
@@ -119,23 +133,40 @@ void swCsvMgr::LoadCsv(const std::string& name) {
     LoadCsvText(name, text, source);
 }
 
-void swCsvMgr::LoadCsvText(const std::string& name, const std::string& text, const std::string& source) {
+void swCsvMgr::LoadCsvText(const std::string& name, std::string text, const std::string& source) {
     const auto entry = _parsers.find(name);
     if (entry == _parsers.end()) {
         velk::logError("swCsvMgr::LoadCsv no table named \"%s\"", name.c_str());
         return;
     }
+    swCsvTableBase& table = *entry->second.table;
+    const std::string_view kept = table.KeepText(std::move(text));
 
-    // std::string keeps a zero after its bytes, so the line reader always finds an end.
-    const char* position = text.c_str();
-    const char* const end = position + text.size();
+    // A zero byte ends the text, as it ends a line.
+    const char* position = kept.data();
+    const char* const end = position + kept.size();
+    const void* zero = std::memchr(position, '\0', kept.size());
+    const char* const limit = zero != nullptr ? static_cast<const char*>(zero) : end;
     int lineNumber = 1;
-    // Reads one line; answers true when the line went on past the buffer (a cut).
+    std::string_view line;
+    // Finds one line as GetLineFromBuffer copies it; answers true when the line went on past the
+    // capacity (a cut).
     auto readLine = [&]() {
-        const char* next = GetLineFromBuffer(_lineBuffer, position, kLineCapacity);
-        const bool stoppedAtCapacity = next > position && next[-1] != '\n' && *next != '\0';
+        const size_t room = std::min<size_t>(static_cast<size_t>(limit - position), kLineCapacity - 1);
+        const void* feed = std::memchr(position, '\n', room);
+        const char* next = nullptr;
+        if (feed != nullptr) {
+            line = std::string_view(position, static_cast<size_t>(static_cast<const char*>(feed) - position));
+            next = static_cast<const char*>(feed) + 1;
+        } else {
+            line = std::string_view(position, room);
+            next = position + room;
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const bool stoppedAtCapacity = next > position && next[-1] != '\n' && next < limit;
         // A line of exactly the capacity is whole: only its line end is left over.
-        const bool onlyLineEndLeft = *next == '\n' || (next[0] == '\r' && next[1] == '\n');
+        const bool onlyLineEndLeft =
+            next < limit && (*next == '\n' || (next[0] == '\r' && next + 1 < limit && next[1] == '\n'));
         position = next;
         return stoppedAtCapacity && !onlyLineEndLeft;
     };
@@ -145,7 +176,7 @@ void swCsvMgr::LoadCsvText(const std::string& name, const std::string& text, con
         readLine();
         if (endedLine(before)) ++lineNumber;
     }
-    while (*position != '\0' && position < end) {
+    while (position < limit) {
         const int recordLine = lineNumber;
         const char* before = position;
         if (readLine()) {
@@ -153,12 +184,11 @@ void swCsvMgr::LoadCsvText(const std::string& name, const std::string& text, con
                            source.c_str(), recordLine, kLineCapacity - 1);
         }
         if (endedLine(before)) ++lineNumber;
-        if (_lineBuffer[0] == '\0') continue;  // an empty line adds no record
-        entry->second.table->SetSource(source, recordLine);
-        _currentLine.assign(_lineBuffer);
-        (this->*entry->second.parser)(_currentLine);
+        if (line.empty()) continue;  // an empty line adds no record
+        table.SetSource(source, recordLine);
+        table.SetLine(line);
     }
-    if (position < end) {
+    if (limit < end) {
         velk::logError("%s:%d: a zero byte ends the table here; the rest is not read", source.c_str(),
                        lineNumber);
     }
@@ -179,8 +209,8 @@ const char* swCsvMgr::GetLineFromBuffer(char* out, const char* in, int capacity)
 }
 
 void swCsvMgr::parseInto(swCsvTableBase& table, const std::string& line) {
-    SplitString(line, ",", _fields);
-    table.SetData(_fields);
+    // An empty line splits into nothing and adds no record.
+    if (!line.empty()) table.SetLine(table.KeepText(line));
 }
 
 void swCsvMgr::ParseCsvachievement(const std::string& line) { parseInto(_achievement, line); }

@@ -1,8 +1,11 @@
 #pragma once
 
 // The table manager: loads the thirteen tables from "csv/<name>.csv" (or the ".dat" encoding)
-// once, on first use, and owns them for the rest of the process. Lines are cut in one 4096-byte
-// buffer and every table line goes through the table's parser looked up by name.
+// once, on first use, and owns them for the rest of the process. Each table keeps its file's text
+// and its records point into it: lines and fields are found in place, never copied, and every
+// table line goes through the table's parser looked up by name. The loading screen may instead
+// load them one a frame (CreateInstanceUnloaded, LoadNextCsv); whoever asks for the manager
+// first gets every table loaded all the same.
 //
 // Decisions for bad content, each reported as "file:line: what" and then lived with:
 // - a record line with fewer fields than the table has columns keeps the line; the missing
@@ -36,6 +39,9 @@ public:
 
     // The game context's manager, created (and every table loaded) on the first call.
     static swCsvMgr* CreateInstance();
+    // The game context's manager, made without loading anything when it does not exist yet, so
+    // that the loading screen can load the tables one a frame. CreateInstance loads what is left.
+    static swCsvMgr* CreateInstanceUnloaded();
     // Destroys the manager and its tables so that the next CreateInstance loads afresh, from
     // whatever the file search paths then say. For tests and tools; the game never calls it.
     static void DestroyInstance();
@@ -61,14 +67,19 @@ public:
     const std::vector<std::string>& GetNames() const { return _names; }
     void FindAllCsv();
     void LoadCsv(const std::string& name);
-    // Reads a table's whole text (as a file holds it) into that table; `source` names it in log
-    // lines. LoadCsv reads the file and comes here.
-    void LoadCsvText(const std::string& name, const std::string& text, const std::string& source);
+    // Loads the next table of the name list not yet loaded; false when every one is.
+    bool LoadNextCsv();
+    // Tables of the name list loaded so far, in order.
+    size_t GetLoadedCount() const { return _nextTable; }
+    // Reads a table's whole text (as a file holds it) into that table, which keeps it; `source`
+    // names it in log lines. LoadCsv reads the file and comes here.
+    void LoadCsvText(const std::string& name, std::string text, const std::string& source);
     // Copies one line of `in` into `out` (at most capacity - 1 bytes, a line feed consumed but
-    // not copied, a final carriage return dropped) and returns where the next line begins.
+    // not copied, a final carriage return dropped) and returns where the next line begins. The
+    // loader finds its lines in place by the same rule.
     static const char* GetLineFromBuffer(char* out, const char* in, int capacity);
 
-    // Line parsers: cut the line at commas into the shared field list and hand it to the table.
+    // Line parsers: the table keeps a copy of the line, cut at commas.
     void ParseCsvachievement(const std::string& line);
     void ParseCsvchapter(const std::string& line);
     void ParseCsveffect(const std::string& line);
@@ -100,6 +111,8 @@ private:
     swCsvMgr& operator=(const swCsvMgr&) = delete;
 
     void parseInto(swCsvTableBase& table, const std::string& line);
+    // Every table not yet loaded, in order.
+    void loadRest();
     // The whole text of a table, from ".csv" or ".dat"; false when neither gives bytes.
     bool readTable(const std::string& name, std::string& text, std::string& source);
 
@@ -119,7 +132,5 @@ private:
 
     std::vector<std::string> _names;
     std::map<std::string, Entry> _parsers;
-    char _lineBuffer[kLineCapacity] = {};
-    std::string _currentLine;
-    std::vector<std::string> _fields;
+    size_t _nextTable = 0;  // in _names
 };

@@ -3,11 +3,14 @@
 // The lines of a table file, made from the table's schema (swCsvSchema.h): the three header
 // lines (titles, column names, column types) and one line per record, fields joined by commas
 // and lists by "|". The pack generator writes the content's tables with it, and tests write
-// theirs. A field never holds a comma; that is the writer's caller's to keep.
+// theirs. It writes a loaded record and a row made in code (Record::Owned) alike. A field never
+// holds a comma; that is the writer's caller's to keep.
 
 #include "engine/core/Types.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -46,6 +49,13 @@ public:
     static std::string field(const std::vector<int>& values);
     static std::string field(const std::vector<std::string>& values);
     static std::string field(const velk::Vec2& point);
+    static std::string field(std::string_view value) { return std::string(value); }
+    static std::string field(std::span<const int> values) {
+        return field(std::vector<int>(values.begin(), values.end()));
+    }
+    static std::string field(std::span<const std::string_view> values) {
+        return field(std::vector<std::string>(values.begin(), values.end()));
+    }
 
 private:
     static const char* typeName(const int*) { return "int"; }
@@ -53,4 +63,7 @@ private:
     static const char* typeName(const std::vector<int>*) { return "intlist"; }
     static const char* typeName(const std::vector<std::string>*) { return "textlist"; }
     static const char* typeName(const velk::Vec2*) { return "point"; }
+    static const char* typeName(const std::string_view*) { return "text"; }
+    static const char* typeName(const std::span<const int>*) { return "intlist"; }
+    static const char* typeName(const std::span<const std::string_view>*) { return "textlist"; }
 };

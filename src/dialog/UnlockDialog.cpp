@@ -50,7 +50,7 @@ void UnlockDialog::showModule() {
         return;
     }
     if (auto* icon = LayoutLookup::get<velk::ImageView>(panel, "icon", kLayout)) {
-        icon->loadTexture(row->icon, velk::TextureResType::PLIST);
+        icon->loadTexture(std::string(row->icon), velk::TextureResType::PLIST);
         const velk::Vec2& at = icon->getPosition();
         if (module == MODULE_PROPS) {
             addSideImage(panel, "reducedspeed.png", velk::Vec2(at.x - 140, at.y));

@@ -217,7 +217,7 @@ TEST_F(ContentPack, EveryLevelCanBeStartedPlayedAndWon) {
         const int weights =
             l.pro1 + l.pro2 + l.pro3 + l.pro4 + l.pro5 + l.pro6 + l.pro7 + l.pro8 + l.pro9 + l.pro10;
         EXPECT_GT(weights, 0);
-        EXPECT_TRUE(labels.insert(l.ymeng).second) << l.ymeng;
+        EXPECT_TRUE(labels.insert(std::string(l.ymeng)).second) << l.ymeng;
         if (l.specialball.size() == 4 && l.specialball[2] > 0) ++gifts;
 
         // The aim can be met with the balls the level makes, and its lowest star with it.

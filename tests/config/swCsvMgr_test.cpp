@@ -216,3 +216,40 @@ TEST(swCsvMgr, NameListIsTheLoadingOrder) {
     EXPECT_EQ(swCsvMgr::CreateInstance(), swCsvMgr::CreateInstance());
     swCsvMgr::DestroyInstance();
 }
+
+// The loading screen spreads the tables over frames; whoever asks for the manager meanwhile
+// gets every table, and records read earlier stay where they were.
+TEST_F(CsvLoading, TablesLoadOneACallAndAskingForTheManagerLoadsTheRest) {
+    writeFile("achievement.csv", std::string(kHeader) + "9,2,100,3,2,402\n");
+    writeFile("chapter.csv", std::string(kHeader) + "1,map/a.png,1,15\n");
+    swCsvMgr* tables = swCsvMgr::CreateInstanceUnloaded();
+    EXPECT_EQ(tables->GetLoadedCount(), 0u);
+    EXPECT_EQ(tables->GetCsvachievement()->GetCount(), 0u);
+    EXPECT_TRUE(tables->LoadNextCsv());
+    EXPECT_EQ(tables->GetLoadedCount(), 1u);
+    const csvachievement_s* early = tables->GetCsvachievement()->GetByID(9);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(tables->GetCsvchapter()->GetCount(), 0u);
+
+    EXPECT_EQ(swCsvMgr::CreateInstance(), tables);
+    EXPECT_EQ(tables->GetLoadedCount(), swCsvMgr::TableNames().size());
+    EXPECT_EQ(tables->GetCsvchapter()->Gettex(1), "map/a.png");
+    EXPECT_EQ(tables->GetCsvachievement()->GetByID(9), early);
+    EXPECT_EQ(early->target_num, 100);
+    EXPECT_FALSE(tables->LoadNextCsv());
+    EXPECT_EQ(swCsvMgr::CreateInstanceUnloaded(), tables);
+}
+
+TEST_F(CsvLoading, LinesHandedToAParserAreKeptAndAnEmptyOneAddsNothing) {
+    swCsvMgr* tables = swCsvMgr::CreateInstance();
+    velk::LogCapture log;
+    {
+        std::string line = "7,map/g.png,1,2";
+        tables->ParseCsvchapter(line);
+        line.assign(line.size(), 'x');  // the table holds its own copy
+    }
+    tables->ParseCsvchapter("");
+    EXPECT_EQ(chapters().GetIDs(), (std::vector<int>{7}));
+    EXPECT_EQ(chapters().Gettex(7), "map/g.png");
+    EXPECT_TRUE(log.lines().empty());
+}

@@ -283,7 +283,7 @@ TEST(swCsvTable, SetDataCanBeFedDirectly) {
 // The writer and the reader follow from one schema: a record written out reads back the same,
 // and the header names the columns and their types in file order.
 TEST_F(CsvTables, AWrittenRecordReadsBackTheSame) {
-    csvsection_s level;
+    csvsection_s::Owned level;
     level.id = 7;
     level.scenepos = velk::Vec2(140, 1250.5f);
     level.datafile = {"path/t01.xml", "path/t02.dat"};
@@ -310,7 +310,7 @@ TEST_F(CsvTables, AWrittenRecordReadsBackTheSame) {
     EXPECT_EQ(log.count("section.csv"), 0u);
     EXPECT_EQ(swCsvWriter::line(*read), swCsvWriter::line(level));
     EXPECT_EQ(read->scenepos, velk::Vec2(140, 1250.5f));
-    EXPECT_EQ(read->datafile, (Texts{"path/t01.xml", "path/t02.dat"}));
+    EXPECT_EQ(Texts(read->datafile.begin(), read->datafile.end()), (Texts{"path/t01.xml", "path/t02.dat"}));
     EXPECT_EQ(read->pro3, 40);
     EXPECT_TRUE(read->effects.empty());
 }

@@ -362,11 +362,11 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
 }
 
 std::string PackGenerator::sectionTable() const {
-    std::vector<csvsection_s> rows;
+    std::vector<csvsection_s::Owned> rows;
     int colourCursor = 0;
     for (int n = 1; n <= _options.levels; ++n) {
         const Level l = makeLevel(n, colourCursor);
-        csvsection_s r;
+        csvsection_s::Owned r;
         r.id = l.id;
         r.chapter = l.chapter;
         r.nextid = l.nextid;
@@ -401,7 +401,7 @@ std::string PackGenerator::sectionTable() const {
 }
 
 std::string PackGenerator::chapterTable() const {
-    std::vector<csvchapter_s> rows;
+    std::vector<csvchapter_s::Owned> rows;
     for (int c = 1; c <= 13; ++c) {
         rows.push_back({.id = c,
                         .tex = formatted("map/chapter%02d.png", c),
@@ -415,14 +415,15 @@ std::string PackGenerator::chapterTable() const {
 }
 
 std::string PackGenerator::sectionRandomTable() const {
-    std::vector<csvsectionrandom_s> rows;
+    std::vector<csvsectionrandom_s::Owned> rows;
     for (int k = 1; k <= 30; ++k) {
-        rows.push_back(csvsectionrandom_s{.id = k,
-                                          .speed = 35 + static_cast<int>(std::lround(40.0 * (k - 1) / 29)),
-                                          .winscore = 500 + 200 * (k - 1),
-                                          .specialball = k <= 4    ? std::vector<int>{0, 0, 1, 0}
-                                                         : k <= 14 ? std::vector<int>{1, 1, 1, 0}
-                                                                   : std::vector<int>{2, 1, 2, 0}});
+        rows.push_back(
+            csvsectionrandom_s::Owned{.id = k,
+                                      .speed = 35 + static_cast<int>(std::lround(40.0 * (k - 1) / 29)),
+                                      .winscore = 500 + 200 * (k - 1),
+                                      .specialball = k <= 4    ? std::vector<int>{0, 0, 1, 0}
+                                                     : k <= 14 ? std::vector<int>{1, 1, 1, 0}
+                                                               : std::vector<int>{2, 1, 2, 0}});
     }
     return table("stage,speed,target score,specials", rows);
 }
@@ -436,28 +437,28 @@ std::string PackGenerator::lineTable() const {
             longTracks.push_back(&t);
         }
     }
-    std::vector<csvline_s> rows;
+    std::vector<csvline_s::Owned> rows;
     for (int id = 1; id <= 42 && !longTracks.empty(); ++id) {
         const Track& t = *longTracks[static_cast<size_t>(id - 1) % longTracks.size()];
-        rows.push_back(csvline_s{.id = id,
-                                 .datafile = pathFiles(t),
-                                 .emitter = t.shooters,
-                                 .linefile = trackPicture(t),
-                                 .rollnum = 20,
-                                 .ymeng = formatted("endless_%02d", id)});
+        rows.push_back(csvline_s::Owned{.id = id,
+                                        .datafile = pathFiles(t),
+                                        .emitter = t.shooters,
+                                        .linefile = trackPicture(t),
+                                        .rollnum = 20,
+                                        .ymeng = formatted("endless_%02d", id)});
     }
     return table("layout,paths,shooters,track,roll-in,label", rows);
 }
 
 std::string PackGenerator::effectTable() {
     const int strengthAndPrice[6][2] = {{50, 100}, {5, 150}, {10, 150}, {5, 120}, {10, 100}, {1, 250}};
-    std::vector<csveffect_s> rows;
+    std::vector<csveffect_s::Owned> rows;
     for (int id = 1; id <= 6; ++id) {
-        rows.push_back(csveffect_s{.id = id,
-                                   .des = 500 + id,
-                                   .num = strengthAndPrice[id - 1][0],
-                                   .icon = formatted("prop%d.png", id),
-                                   .pride = strengthAndPrice[id - 1][1]});
+        rows.push_back(csveffect_s::Owned{.id = id,
+                                          .des = 500 + id,
+                                          .num = strengthAndPrice[id - 1][0],
+                                          .icon = formatted("prop%d.png", id),
+                                          .pride = strengthAndPrice[id - 1][1]});
     }
     return table("prop,text,strength,icon,price", rows);
 }
@@ -475,20 +476,20 @@ std::string PackGenerator::skillTable() {
         {{3, 3, 3, 3, 3, 3, 3}, {24, 22, 20, 18, 16, 14, 12}, 5},
         {{30, 36, 42, 48, 56, 56, 56}, {30, 30, 30, 30, 30, 26, 22}, 5},
     };
-    std::vector<csvskill_s> rows;
+    std::vector<csvskill_s::Owned> rows;
     for (int id = 1; id <= 5; ++id) {
         const Skill& s = skills[id - 1];
-        rows.push_back(csvskill_s{.id = id,
-                                  .skill_name = 600 + id,
-                                  .skill_eff = 610 + id,
-                                  .effect = s.effect,
-                                  .cooldown = s.cooldown,
-                                  .gold = {100, 200, 400, 800},
-                                  .graytex = formatted("skill%d_gray.png", id),
-                                  .img_path = formatted("skill%d.png", id),
-                                  .des = 620 + id,
-                                  .unlockLevel = s.unlockLevel,
-                                  .ball_img = formatted("skillball%d.png", id)});
+        rows.push_back(csvskill_s::Owned{.id = id,
+                                         .skill_name = 600 + id,
+                                         .skill_eff = 610 + id,
+                                         .effect = s.effect,
+                                         .cooldown = s.cooldown,
+                                         .gold = {100, 200, 400, 800},
+                                         .graytex = formatted("skill%d_gray.png", id),
+                                         .img_path = formatted("skill%d.png", id),
+                                         .des = 620 + id,
+                                         .unlockLevel = s.unlockLevel,
+                                         .ball_img = formatted("skillball%d.png", id)});
     }
     return table(
         "skill,name,effect text,strength per level,cooldown per level,upgrade gold,grey "
@@ -497,7 +498,7 @@ std::string PackGenerator::skillTable() {
 }
 
 std::string PackGenerator::levelTable() {
-    std::vector<csvlevel_s> rows;
+    std::vector<csvlevel_s::Owned> rows;
     for (int level = 1; level <= 40; ++level) {
         const int exp = std::min(100 + 50 * (level - 1), 1000);
         std::vector<int> types;
@@ -548,7 +549,7 @@ std::string PackGenerator::levelTable() {
             }
             break;
         }
-        rows.push_back(csvlevel_s{
+        rows.push_back(csvlevel_s::Owned{
             .Level = level, .Exp = exp, .rewardType = types, .rewardNum = amounts, .unlock = unlock});
     }
     return table("player level,experience to next,reward types,reward amounts,unlocks", rows);
@@ -563,12 +564,12 @@ std::string PackGenerator::loginTable() {
     const Day days[7] = {{1, 100, "login_gold.png"}, {2, 1, "login_token.png"}, {1, 200, "login_gold.png"},
                          {4, 150, "login_exp.png"},  {2, 2, "login_token.png"}, {1, 300, "login_gold.png"},
                          {3, 1, "login_card.png"}};
-    std::vector<csvlogin_s> rows;
+    std::vector<csvlogin_s::Owned> rows;
     for (int day = 1; day <= 7; ++day) {
-        rows.push_back(csvlogin_s{.day = day,
-                                  .reward_type = days[day - 1].type,
-                                  .reward_num = days[day - 1].amount,
-                                  .file = days[day - 1].file});
+        rows.push_back(csvlogin_s::Owned{.day = day,
+                                         .reward_type = days[day - 1].type,
+                                         .reward_num = days[day - 1].amount,
+                                         .file = days[day - 1].file});
     }
     return table("day,reward type,amount,picture", rows);
 }
@@ -585,13 +586,13 @@ std::string PackGenerator::slotTable() {
         {1, 1000, "slot_gold1000.png", "1000 Gold"}, {4, 150, "slot_exp150.png", "150 EXP"},
         {4, 300, "slot_exp300.png", "300 EXP"},      {2, 2, "slot_token2.png", "2 Tokens"},
         {3, 1, "slot_card1.png", "1 Card"}};
-    std::vector<csvslot_s> rows;
+    std::vector<csvslot_s::Owned> rows;
     for (int id = 1; id <= 7; ++id) {
-        rows.push_back(csvslot_s{.id = id,
-                                 .reward_type = slots[id - 1].type,
-                                 .reward_num = slots[id - 1].amount,
-                                 .file = slots[id - 1].file,
-                                 .des = slots[id - 1].caption});
+        rows.push_back(csvslot_s::Owned{.id = id,
+                                        .reward_type = slots[id - 1].type,
+                                        .reward_num = slots[id - 1].amount,
+                                        .file = slots[id - 1].file,
+                                        .des = slots[id - 1].caption});
     }
     return table("slot,reward type,amount,picture,caption", rows);
 }
@@ -599,14 +600,14 @@ std::string PackGenerator::slotTable() {
 std::string PackGenerator::modulesTable() {
     const char* notes[6] = {"props", "gashapon", "tasks", "skills", "achievements", "endless"};
     const int unlockLevels[6] = {1, 3, 4, 5, 6, 7};
-    std::vector<csvmodules_s> rows;
+    std::vector<csvmodules_s::Owned> rows;
     for (int id = 1; id <= 6; ++id) {
-        rows.push_back(csvmodules_s{.id = id,
-                                    .des = notes[id - 1],
-                                    .desid = 700 + id,
-                                    .unlockLevel = unlockLevels[id - 1],
-                                    .teach = 1,
-                                    .icon = formatted("module%d.png", id)});
+        rows.push_back(csvmodules_s::Owned{.id = id,
+                                           .des = notes[id - 1],
+                                           .desid = 700 + id,
+                                           .unlockLevel = unlockLevels[id - 1],
+                                           .teach = 1,
+                                           .icon = formatted("module%d.png", id)});
     }
     return table("feature,note,text,unlock level,teaching,icon", rows);
 }
@@ -614,15 +615,15 @@ std::string PackGenerator::modulesTable() {
 std::string PackGenerator::taskTable() {
     const int tasks[6][5] = {{1, 3, 1, 200, 301}, {2, 3, 1, 150, 302}, {3, 20, 2, 1, 303},
                              {4, 1, 1, 100, 304}, {5, 1, 1, 100, 305}, {7, 5, 3, 1, 306}};
-    std::vector<csvtask_s> rows;
+    std::vector<csvtask_s::Owned> rows;
     for (int id = 1; id <= 6; ++id) {
         const int* t = tasks[id - 1];
-        rows.push_back(csvtask_s{.id = id,
-                                 .target_type = t[0],
-                                 .target_num = t[1],
-                                 .reward_type = t[2],
-                                 .reward_num = t[3],
-                                 .des = t[4]});
+        rows.push_back(csvtask_s::Owned{.id = id,
+                                        .target_type = t[0],
+                                        .target_num = t[1],
+                                        .reward_type = t[2],
+                                        .reward_num = t[3],
+                                        .des = t[4]});
     }
     return table("task,counts,target,reward type,amount,text", rows);
 }
@@ -638,15 +639,15 @@ std::string PackGenerator::achievementTable() {
         {12, 5, 1, 100},   {12, 30, 2, 2},  {13, 10, 1, 200}, {13, 100, 3, 1},   {14, 20, 1, 300},
         {14, 35, 3, 2},    {15, 5, 1, 300}, {15, 7, 2, 3},
     };
-    std::vector<csvachievement_s> achievements;
+    std::vector<csvachievement_s::Owned> achievements;
     for (int id = 1; id <= 33; ++id) {
         const int* a = rows[id - 1];
-        achievements.push_back(csvachievement_s{.id = id,
-                                                .target_type = a[0],
-                                                .target_num = a[1],
-                                                .reward_type = a[2],
-                                                .reward_num = a[3],
-                                                .des = 400 + a[0]});
+        achievements.push_back(csvachievement_s::Owned{.id = id,
+                                                       .target_type = a[0],
+                                                       .target_num = a[1],
+                                                       .reward_type = a[2],
+                                                       .reward_num = a[3],
+                                                       .des = 400 + a[0]});
     }
     return table("achievement,counts,target,reward type,amount,text", achievements);
 }
@@ -843,7 +844,7 @@ std::string PackGenerator::languageTable() const {
         {959, "fixed_collect_x3", "领取×3", "Collect X3", "領取×3"},
         {960, "fixed_chapter", "第%d章", "Chapter %d", "第%d章"},
     };
-    std::vector<csvlanguage_s> rows;
+    std::vector<csvlanguage_s::Owned> rows;
     for (const auto& t : texts)
         rows.push_back({.id = t.id, .des = t.tag, .CH = t.ch, .EN = t.en, .TW = t.tw});
     // Filler rows for load tests of large packs; never referenced by the game.

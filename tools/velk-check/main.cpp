@@ -41,7 +41,9 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -218,14 +220,15 @@ void checkTracks(FaultLog& log) {
     swCsvMgr* tables = swCsvMgr::CreateInstance();
     std::set<std::pair<std::string, int>> paths;  // path file and end hole picture already checked
     std::set<std::string> pictures;
-    auto use = [&](const std::string& owner, const std::vector<std::string>& datafile,
-                   const std::string& linefile, int levelId, int hole, Game_Mode mode) {
+    auto use = [&](const std::string& owner, std::span<const std::string_view> datafile,
+                   std::string_view linefile, int levelId, int hole, Game_Mode mode) {
         if (datafile.empty()) log.report(owner, "names no path file");
-        for (const std::string& path : datafile) {
-            if (paths.insert({path, hole}).second) checkPath(log, path, levelId, mode);
+        for (const std::string_view path : datafile) {
+            if (paths.insert({std::string(path), hole}).second)
+                checkPath(log, std::string(path), levelId, mode);
         }
         if (linefile.empty()) log.report(owner, "names no track picture");
-        else if (pictures.insert(linefile).second) checkPicture(log, linefile);
+        else if (pictures.insert(std::string(linefile)).second) checkPicture(log, std::string(linefile));
     };
     swCsvsection* sections = tables->GetCsvsection();
     for (int id : sections->GetIDs()) {
@@ -246,11 +249,12 @@ void checkTracks(FaultLog& log) {
 // Every picture a table names by file, as a frame or image of that name.
 template <typename Table, typename Record>
 void checkTablePictures(FaultLog& log, const Table& table, const char* tableFile,
-                        std::initializer_list<std::string Record::*> columns, std::set<std::string>& seen) {
+                        std::initializer_list<std::string_view Record::*> columns,
+                        std::set<std::string>& seen) {
     for (int id : table.GetIDs()) {
         const Record* row = table.GetByID(id);
-        for (std::string Record::*column : columns) {
-            const std::string& picture = row->*column;
+        for (std::string_view Record::*column : columns) {
+            const std::string picture(row->*column);
             if (picture.empty() || !seen.insert(picture).second) continue;
             log.check(
                 std::string(tableFile) + ": row " + std::to_string(id) + ": " + picture,
