@@ -1,5 +1,7 @@
 #include "level/PathWriter.h"
 
+#include "engine/services/Markup.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,19 +20,6 @@ std::string number(float value, int decimals) {
     }
     if (text == "-0") text = "0";
     return text;
-}
-
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 void putInt16(std::vector<unsigned char>& bytes, int value) {
@@ -80,7 +69,8 @@ std::string PathWriter::toKeyValueDocument(const PathData& data) {
     doc += "  <key>lenght</key>\n  <integer>" + std::to_string(data.length) + "</integer>\n";
     doc += "  <key>mapdata</key>\n  <string>" + mapdataText(data.points) + "</string>\n";
     if (!data.overlaps.empty()) {
-        doc += "  <key>overlaps</key>\n  <string>" + escapeXml(overlapsText(data.overlaps)) + "</string>\n";
+        doc += "  <key>overlaps</key>\n  <string>" + velk::escapeMarkup(overlapsText(data.overlaps)) +
+               "</string>\n";
     }
     doc += "</dict>\n</plist>\n";
     return doc;

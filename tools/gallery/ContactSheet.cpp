@@ -1,22 +1,12 @@
 #include "tools/gallery/ContactSheet.h"
 
+#include "engine/services/Markup.h"
+
 #include <fstream>
 
 namespace {
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+using velk::escapeMarkup;
 
 constexpr const char* kStyle =
     "body{font-family:sans-serif;background:#222;color:#eee;margin:16px}"
@@ -34,15 +24,16 @@ bool writeContactSheet(const std::string& path, const std::string& title,
                        const std::vector<std::string>& trackFaults) {
     std::ofstream out(path);
     if (!out) return false;
-    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << escaped(title)
-        << "</title><style>" << kStyle << "</style></head><body>\n<h1>" << escaped(title) << "</h1>\n<nav>";
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << escapeMarkup(title)
+        << "</title><style>" << kStyle << "</style></head><body>\n<h1>" << escapeMarkup(title)
+        << "</h1>\n<nav>";
     std::string screen;
     size_t faults = 0;
     for (const ContactSheetEntry& entry : entries) {
         faults += entry.faults.size();
         if (entry.screen == screen) continue;
         screen = entry.screen;
-        out << "<a href=\"#" << escaped(screen) << "\">" << escaped(screen) << "</a>";
+        out << "<a href=\"#" << escapeMarkup(screen) << "\">" << escapeMarkup(screen) << "</a>";
     }
     out << "</nav>\n<p>" << entries.size() << " pictures, " << faults << " layout faults, "
         << trackFaults.size() << " track faults.</p>\n";
@@ -53,25 +44,25 @@ bool writeContactSheet(const std::string& path, const std::string& title,
             if (!state.empty()) out << "</div>\n";
             state.clear();
             screen = entry.screen;
-            out << "<h2 id=\"" << escaped(screen) << "\">" << escaped(screen) << "</h2>\n";
+            out << "<h2 id=\"" << escapeMarkup(screen) << "\">" << escapeMarkup(screen) << "</h2>\n";
         }
         if (entry.state != state) {
             if (!state.empty()) out << "</div>\n";
             state = entry.state;
-            out << "<div class=\"row\"><div class=\"state\">" << escaped(state) << "</div>";
+            out << "<div class=\"row\"><div class=\"state\">" << escapeMarkup(state) << "</div>";
         }
-        out << "<figure><a href=\"" << escaped(entry.picture) << "\"><img loading=\"lazy\" src=\""
-            << escaped(entry.picture) << "\"></a><figcaption>" << escaped(entry.shape) << ", "
-            << escaped(entry.language) << "</figcaption>";
+        out << "<figure><a href=\"" << escapeMarkup(entry.picture) << "\"><img loading=\"lazy\" src=\""
+            << escapeMarkup(entry.picture) << "\"></a><figcaption>" << escapeMarkup(entry.shape) << ", "
+            << escapeMarkup(entry.language) << "</figcaption>";
         for (const std::string& fault : entry.faults)
-            out << "<div class=\"fault\">" << escaped(fault) << "</div>";
+            out << "<div class=\"fault\">" << escapeMarkup(fault) << "</div>";
         out << "</figure>";
     }
     if (!state.empty()) out << "</div>\n";
     out << "<h2 id=\"tracks\">tracks</h2>\n";
     if (trackFaults.empty()) out << "<p>Every track lies inside the play area, clear of the HUD.</p>\n";
     for (const std::string& fault : trackFaults)
-        out << "<div class=\"fault\">" << escaped(fault) << "</div>\n";
+        out << "<div class=\"fault\">" << escapeMarkup(fault) << "</div>\n";
     out << "</body></html>\n";
     return static_cast<bool>(out);
 }

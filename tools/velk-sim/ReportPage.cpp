@@ -2,6 +2,8 @@
 
 #include "tools/velk-sim/Chart.h"
 
+#include "engine/services/Markup.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -27,11 +29,7 @@ std::string rateCell(const Tally& t) {
     return "<td>" + percent(t.rate()) + " <small>(" + percent(lo) + "–" + percent(hi) + ")</small></td>";
 }
 
-std::string escape(const std::string& s) {
-    std::string out;
-    for (char c : s) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
-    return out;
-}
+using velk::escapeMarkup;
 
 std::string numberList(const std::vector<int>& numbers) {
     if (numbers.empty()) return "none";
@@ -364,7 +362,7 @@ bool ReportPage::write(const std::string& folder, const Summary& s, const Report
     html << line;
 
     html << "<h2>Win rate per chapter</h2>\n<table><tr><th>chapter</th>";
-    for (const std::string& p : s.profiles()) html << "<th>" << escape(p) << "</th>";
+    for (const std::string& p : s.profiles()) html << "<th>" << escapeMarkup(p) << "</th>";
     html << "</tr>\n";
     for (int c : s.chapterIds()) {
         html << "<tr><td>" << c << "</td>";
@@ -378,15 +376,15 @@ bool ReportPage::write(const std::string& folder, const Summary& s, const Report
     html << "<h2>Win rate per level</h2>\n";
     html << "<img src=\"winrate_levels.png\" alt=\"win rate per level, every profile\">\n";
     for (const std::string& p : s.profiles())
-        html << "<img src=\"winrate_levels_" << escape(p) << ".png\" alt=\"win rate per level, " << escape(p)
-             << "\">\n";
+        html << "<img src=\"winrate_levels_" << escapeMarkup(p) << ".png\" alt=\"win rate per level, "
+             << escapeMarkup(p) << "\">\n";
     html << "<h2>Attempts to win</h2>\n<img src=\"attempts_levels.png\" alt=\"attempts to win\">\n";
     html << "<h2>Stars</h2>\n<img src=\"stars_chapters.png\" alt=\"stars per chapter\">\n";
     html << "<table><tr><th>profile</th><th>wins</th><th>0 stars</th><th>1</th><th>2</th><th>3</th>"
             "<th>mean of a win</th></tr>\n";
     for (const std::string& p : s.profiles()) {
         Tally t = s.overall(p);
-        html << "<tr><td>" << escape(p) << "</td><td>" << t.wins << "</td>";
+        html << "<tr><td>" << escapeMarkup(p) << "</td><td>" << t.wins << "</td>";
         for (int st = 0; st <= 3; ++st) html << "<td>" << t.stars[st] << "</td>";
         std::snprintf(line, sizeof line, "<td>%.2f</td></tr>\n", t.meanStars());
         html << line;
@@ -406,7 +404,7 @@ bool ReportPage::write(const std::string& folder, const Summary& s, const Report
             html << " <small>(the last stage is " << facts.endlessLastStage << ")</small>";
         html << "</th></tr>\n";
         for (const std::string& p : s.profiles()) {
-            html << "<tr><td>" << escape(p) << "</td><td>" << numberList(s.endlessStages(p))
+            html << "<tr><td>" << escapeMarkup(p) << "</td><td>" << numberList(s.endlessStages(p))
                  << "</td></tr>\n";
         }
         html << "</table>\n";
@@ -422,7 +420,7 @@ bool ReportPage::write(const std::string& folder, const Summary& s, const Report
         for (const SimRun* r : open) {
             std::snprintf(line, sizeof line,
                           "<tr><td>%d</td><td>%s</td><td>%u</td><td>%d</td><td>%.0f</td></tr>\n", r->level,
-                          escape(r->profile).c_str(), r->seed, r->report.shots,
+                          escapeMarkup(r->profile).c_str(), r->seed, r->report.shots,
                           static_cast<double>(r->report.frames) / 60.0);
             html << line;
         }
