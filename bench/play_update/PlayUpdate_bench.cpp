@@ -375,25 +375,20 @@ void BM_BotPlay(benchmark::State& state) {
 double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-BENCHMARK(BM_PlayUpdate)
-    ->ArgName("level")
-    ->Arg(37)
-    ->Arg(175)
-    ->Arg(kEndless)
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest);
+// Both play the same levels and report the spread of their frames alike.
+void playedLevels(benchmark::internal::Benchmark* b) {
+    b->ArgName("level")
+        ->Arg(37)
+        ->Arg(175)
+        ->Arg(kEndless)
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", smallest)
+        ->ComputeStatistics("max", largest);
+}
 
-BENCHMARK(BM_BotPlay)
-    ->ArgName("level")
-    ->Arg(37)
-    ->Arg(175)
-    ->Arg(kEndless)
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest);
+BENCHMARK(BM_PlayUpdate)->Apply(playedLevels);
+BENCHMARK(BM_BotPlay)->Apply(playedLevels);
 
 }  // namespace
 
