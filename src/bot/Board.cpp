@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kEnteringSteps = 30;
-
 velk::Rect worldRect(const velk::Node* node) {
     const velk::Size& size = node->getContentSize();
     velk::Vec2 a = node->convertToWorldSpace(velk::Vec2(0.0f, 0.0f));
@@ -38,7 +36,7 @@ velk::Vec2 LineView::worldAt(int step) const {
 }
 
 bool LineView::unhittableAt(int step) const {
-    if (step <= kEnteringSteps) return true;
+    if (step <= ChainRules::kEnteringSteps) return true;
     return GameLine::isHiddenUnder(line->getCoverAt(step), line->getCurve()->getPos(step));
 }
 

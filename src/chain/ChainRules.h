@@ -22,6 +22,10 @@ namespace ChainRules {
 constexpr int kSpacing = 60;
 // Balls still being moved apart count as touching when matching.
 constexpr int kMatchTouch = 62;
+// Balls on these steps or lower are entering (or behind the start): they cannot be hit.
+constexpr int kEnteringSteps = 30;
+// What the fast roll-in moves a frame: 1400 steps a second at its fixed 0.02 s a frame.
+constexpr int kHurrySteps = 28;
 
 // ---- Matching ----
 

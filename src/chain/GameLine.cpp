@@ -275,6 +275,12 @@ void GameLine::rollInBall(float) {
 }
 
 void GameLine::pushInBall(float dt) {
+    if (isAllBallCreate() && !balls.empty() && getFirstBallStep() <= ChainRules::kEnteringSteps) {
+        // The last balls, knocked back behind the start, come back into sight at the roll-in's
+        // pace: at the steady push the player would wait seconds with nothing to shoot at.
+        pushBallMove(balls.back(), ChainRules::kHurrySteps);
+        return;
+    }
     pushRemainder += dt * ChainRules::pushSpeed(speed, slowed, curve->getLenght() - getFirstBallStep());
     int n = takeWholeSteps(pushRemainder);
     if (!balls.empty()) pushBallMove(balls.back(), n);

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr float kTouchDistance = 60.0f;  // a shot touches a chain ball closer than this
-constexpr int kEnteringSteps = 30;       // balls on these steps or lower cannot be hit
 constexpr float kAimBand = 30.0f;        // aim queries take balls this near the segment
 constexpr float kHiddenRadius = 30.0f;
 constexpr float kSlideSeconds = 0.15f;
@@ -68,7 +67,7 @@ std::list<Ball*>::iterator GameLine::checkCollision(Ball* shot) {
     velk::AffineTransform toWorld = getNodeToWorldTransform();
     for (auto it = balls.begin(); it != balls.end(); ++it) {
         Ball* b = *it;
-        if (b->getStep() <= kEnteringSteps) continue;
+        if (b->getStep() <= ChainRules::kEnteringSteps) continue;
         if (toWorld.apply(b->getPosition()).distance(w) >= kTouchDistance) continue;
         if (isHiddenByOverlay(b)) continue;
         return it;
@@ -81,7 +80,7 @@ velk::Vec2 GameLine::getNearPos(const velk::Vec2& from, const velk::Vec2& to) {
     velk::Vec2 best;
     float bestDistance = 1000000.0f;
     for (Ball* b : balls) {
-        if (b->getStep() <= kEnteringSteps) continue;
+        if (b->getStep() <= ChainRules::kEnteringSteps) continue;
         velk::Vec2 w = toWorld.apply(b->getPosition());
         if (distanceToSegment(w, from, to) > kAimBand) continue;
         if (isHiddenByOverlay(b)) continue;

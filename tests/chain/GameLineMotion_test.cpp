@@ -187,6 +187,31 @@ TEST_F(GameLineMotion, AKnockBackStopsWhenTheHeadReachesTheStart) {
     EXPECT_FALSE(line->isScheduled(&GameLine::hitRollback));
 }
 
+// Knock-backs can leave the last balls far behind the start, where nothing can be hit; at the
+// steady push they took many seconds to crawl back into sight, with nothing to shoot at.
+TEST_F(GameLineMotion, TheLastBallsKnockedBehindTheStartHurryBackIntoSight) {
+    struct Case {
+        bool allMade;
+        int head;
+        int afterOneSecond;  // the head's step after 60 frames at 30 steps a second
+    };
+    const Case cases[] = {
+        {true, -277, 55},     // in sight after 11 frames at 28 steps a frame, then steady
+        {true, 30, 87},       // step 30 cannot be hit yet: one hurried frame
+        {true, 31, 61},       // in sight: steady
+        {false, -277, -247},  // balls still to come: the quick refill's part, not the push's
+    };
+    for (const Case& c : cases) {
+        TestLine* line = makeLine(5, 10, 30);
+        line->put(c.head);
+        line->put(c.head - 60);
+        line->setCreatedCount(c.allMade ? 5 : 2);
+        for (int frame = 0; frame < 60; ++frame) line->pushInBall(1.0f / 60.0f);
+        EXPECT_EQ(line->head()->getStep(), c.afterOneSecond) << c.allMade << " from " << c.head;
+        EXPECT_EQ(line->head()->getStep() - line->tail()->getStep(), 60) << c.allMade << " from " << c.head;
+    }
+}
+
 TEST_F(GameLineMotion, KnockBackDistancesByKind) {
     struct Case {
         int kind;
