@@ -35,9 +35,10 @@ constexpr float kSettle = 0.6f;
 // The in-game dialogs open over a level that has rolled in.
 constexpr float kRolledIn = 3.0f;
 
-// A player part-way through chapter 1 with every feature a dialog needs.
-void midGame(GalleryStage& stage) {
-    stage.setProgress(8, 22);
+// A player part-way through chapter 1 with every feature a dialog needs (by default; a notice
+// of a new player level or feature stages the player who has just reached it).
+void midGame(GalleryStage& stage, int playerLevel = 8, int currentLevel = 22) {
+    stage.setProgress(playerLevel, currentLevel);
     stage.setGold(2480);
     stage.setLives(4);
     stage.setTokens(2);
@@ -82,8 +83,7 @@ void map(GalleryStage& stage, int playerLevel, int currentLevel) {
     stage.step(2.0f);
 }
 
-void gashapon(GalleryStage& stage, float spinSeconds) {
-    midGame(stage);
+void openGashapon(GalleryStage& stage, float spinSeconds) {
     stage.openMap();
     GashaponDialog* dialog = GashaponDialog::create(0.0f);
     stage.show(dialog);
@@ -92,6 +92,24 @@ void gashapon(GalleryStage& stage, float spinSeconds) {
     UserData::CreateInstance()->useTwistedeggs(1);
     dialog->start();
     stage.step(spinSeconds);
+}
+
+void gashapon(GalleryStage& stage, float spinSeconds) {
+    midGame(stage);
+    openGashapon(stage, spinSeconds);
+}
+
+// The notice of player level [level], which the player on the map has just reached (at
+// [currentLevel]), or over the gashapon whose experience prize took them there.
+void levelUp(GalleryStage& stage, int level, int currentLevel, bool overGashapon) {
+    midGame(stage, level, currentLevel);
+    if (overGashapon) {
+        openGashapon(stage, 0.0f);
+    } else {
+        stage.openMap();
+    }
+    stage.show(LevelUpDialog::create(level, nullptr), 20);
+    stage.step(1.0f);
 }
 
 void login(GalleryStage& stage, int day) {
@@ -180,25 +198,17 @@ std::vector<GalleryState> makeStates() {
     add("win", "3 stars", [](GalleryStage& stage) { win(stage, 3, false); });
     add("win", "3 stars new best", [](GalleryStage& stage) { win(stage, 3, true); });
 
-    add("level-up", "one reward", [](GalleryStage& stage) {
-        midGame(stage);
-        stage.openMap();
-        stage.show(LevelUpDialog::create(2, nullptr), 20);
-        stage.step(1.0f);
-    });
-    add("level-up", "two rewards", [](GalleryStage& stage) {
-        midGame(stage);
-        stage.openMap();
-        stage.show(LevelUpDialog::create(3, nullptr), 20);
-        stage.step(1.0f);
-    });
-    add("level-up", "over the gashapon", [](GalleryStage& stage) {
-        gashapon(stage, 0.0f);
-        stage.show(LevelUpDialog::create(3, nullptr), 20);
-        stage.step(1.0f);
-    });
+    // Player levels 2 and 3 pay one and two rewards; the gashapon opens at 3, so a prize of
+    // experience can take its player to 6 (two rewards again).
+    add("level-up", "one reward", [](GalleryStage& stage) { levelUp(stage, 2, 5, false); });
+    add("level-up", "two rewards", [](GalleryStage& stage) { levelUp(stage, 3, 8, false); });
+    add("level-up", "over the gashapon", [](GalleryStage& stage) { levelUp(stage, 6, 18, true); });
     add("unlock", "gashapon", [](GalleryStage& stage) {
-        onMap(stage, [] { return static_cast<velk::Node*>(UnlockDialog::create(2, 0.0f)); });
+        // Right after the level-up to 3 that opens it.
+        midGame(stage, 3, 8);
+        stage.openMap();
+        stage.show(UnlockDialog::create(2, 0.0f), 10);
+        stage.step(kSettle);
     });
 
     add("fail", "without props", [](GalleryStage& stage) {
