@@ -219,6 +219,236 @@ float clearedNear(const Board& board, const std::vector<Forecast>& casts, int fr
     return value;
 }
 
+bool ready(const Board& board, int skill) {
+    for (const SkillButton& b : board.skills) {
+        if (b.id == skill && b.ready) return true;
+    }
+    return false;
+}
+
+// One look at the board: the chains forecast over the flight, then every option each shooter
+// offers, then the ranking. A ball skill loaded on a shooter is fired first, at its best aim.
+struct Look {
+    const ShotPlanner& planner;
+    const Board& board;
+    const int depth;
+    std::vector<Forecast> casts;
+    // (line, ball) pairs some aim reaches: where a later shot can go too.
+    std::vector<std::vector<unsigned char>> reachable;
+    std::vector<Option> options;
+    Option skillShot;
+    // What the bomb and the laser would clear if they were loaded now.
+    int bestBurst = 0;
+    int bestLaser = 0;
+
+    Look(const ShotPlanner& planner, const Board& board, int leadFrames)
+        : planner(planner), board(board), depth(planner.getProfile().lookAheadDepth) {
+        casts.reserve(board.lines.size());
+        for (const LineView& l : board.lines) casts.push_back(forecast(l, leadFrames));
+        reachable.resize(board.lines.size());
+        for (size_t l = 0; l < board.lines.size(); ++l) reachable[l].assign(casts[l].count, 0);
+    }
+
+    void surveyShooter(size_t s, bool maySwap);
+    // A bomb or laser aim: what it clears, kept when it is the best so far.
+    void weighSkillAim(size_t s, const velk::Vec2& aim, float reach, int frame, const velk::Vec2& centre,
+                       const velk::Vec2* end, float radius);
+    // What a shot with each ball the shooter may fire achieves at the ball it hits.
+    void weighShots(size_t s, const velk::Vec2& aim, float reach, const Hit& hit, bool maySwap,
+                    std::map<std::tuple<int, size_t, bool, int>, Option>& best) const;
+    // Best first: a swap costs a little, and without look-ahead the next ball is considered only
+    // when the current one crushes nothing; depth 3 adds the next ball's best shot.
+    void rank();
+    // The next ball's best shot after an option.
+    float followUp(const Option& o) const;
+    // A skill from the bar when it does more than the chosen shot, else 0.
+    int barSkill(const Option& chosen) const;
+};
+
+void Look::surveyShooter(size_t s, bool maySwap) {
+    const ShooterView& shooter = board.shooters[s];
+    if (shooter.queue.empty()) return;
+    const BotProfile& profile = planner.getProfile();
+    const float burstRadius = static_cast<float>(GameLine::skillStrength(SKILL_BURST));
+    const float laserWidth = static_cast<float>(GameLine::skillStrength(SKILL_LASER));
+    Reach reach = reachFrom(shooter.start, casts);
+    size_t chainAims = 0;
+    std::vector<velk::Vec2> aims = aimsFrom(board, casts, shooter.start, depth >= 2, chainAims);
+
+    std::map<std::tuple<int, size_t, bool, int>, Option> best;
+    Option dumpOption;
+    for (size_t i = 0; i < aims.size(); ++i) {
+        velk::Vec2 d = aims[i] - shooter.start;
+        float dist = d.length();
+        if (dist < 1.0f) continue;
+        velk::Vec2 dir = d * (1.0f / dist);
+        velk::Vec2 tap;
+        if (!board.tapFor(static_cast<int>(s), dir, std::max(dist, 60.0f), tap)) continue;
+        const velk::Vec2 laserEnd = shooter.start + dir * GameScene::kLaserReach;
+        if (shooter.skill == SKILL_LASER) {
+            weighSkillAim(s, aims[i], dist, 0, shooter.start, &laserEnd, laserWidth);
+            continue;
+        }
+        if (shooter.skill == 0 && ready(board, SKILL_LASER)) {
+            int count = 0;
+            clearedNear(board, casts, 0, shooter.start, &laserEnd, laserWidth, count);
+            bestLaser = std::max(bestLaser, count);
+        }
+        Hit hit = fly(board, reach, casts, dir);
+        if (!hit.found) {
+            if (i >= chainAims && profile.dumps && dumpOption.value < -1.0e8f) {
+                dumpOption.value = 0.0f;
+                dumpOption.shooter = static_cast<int>(s);
+                dumpOption.aim = aims[i];
+                dumpOption.reach = dist;
+                dumpOption.dump = true;
+            }
+            continue;
+        }
+        if (shooter.skill == 0 && ready(board, SKILL_BURST)) {
+            int count = 0;
+            clearedNear(board, casts, hit.frame, hit.at, nullptr, burstRadius, count);
+            bestBurst = std::max(bestBurst, count);
+        }
+        if (shooter.skill == SKILL_BURST) {
+            weighSkillAim(s, aims[i], dist, hit.frame, hit.at, nullptr, burstRadius);
+            continue;
+        }
+        reachable[static_cast<size_t>(hit.line)][hit.ball] = 1;
+        weighShots(s, aims[i], dist, hit, maySwap, best);
+    }
+    for (auto& [key, o] : best) options.push_back(std::move(o));
+    if (dumpOption.value > -1.0e8f && shooter.skill != SKILL_BURST && shooter.skill != SKILL_LASER) {
+        // Throwing a ball away costs the combo on every line, and on shot-limited levels a shot.
+        int combo = 0;
+        for (const LineView& l : board.lines) combo = std::max(combo, l.combo);
+        dumpOption.value =
+            -0.3f - 0.15f * static_cast<float>(combo) - (board.aim.shotsLeft >= 0 ? 0.5f : 0.0f);
+        options.push_back(dumpOption);
+    }
+}
+
+void Look::weighSkillAim(size_t s, const velk::Vec2& aim, float reach, int frame, const velk::Vec2& centre,
+                         const velk::Vec2* end, float radius) {
+    Option o;
+    int count = 0;
+    o.value = clearedNear(board, casts, frame, centre, end, radius, count);
+    o.outcome.crushed = count;
+    o.shooter = static_cast<int>(s);
+    o.aim = aim;
+    o.reach = reach;
+    if (better(o, skillShot)) skillShot = o;
+}
+
+void Look::weighShots(size_t s, const velk::Vec2& aim, float reach, const Hit& hit, bool maySwap,
+                      std::map<std::tuple<int, size_t, bool, int>, Option>& best) const {
+    const ShooterView& shooter = board.shooters[s];
+    const int slots = maySwap ? static_cast<int>(std::min<size_t>(shooter.queue.size(), 2)) : 1;
+    for (int slot = 0; slot < slots; ++slot) {
+        auto key = std::make_tuple(hit.line, hit.ball, hit.front, slot);
+        if (best.count(key) != 0) continue;
+        Option o;
+        o.shooter = static_cast<int>(s);
+        o.slot = slot;
+        o.aim = aim;
+        o.reach = reach;
+        o.hit = hit;
+        const int type = shooter.queue[static_cast<size_t>(slot)];
+        const bool converts = slot == 0 && shooter.skill == SKILL_CONVERT;
+        const LineView& line = board.lines[static_cast<size_t>(hit.line)];
+        const ChainModel& before =
+            casts[static_cast<size_t>(hit.line)].models[static_cast<size_t>(hit.frame)];
+        o.after = before;
+        // Without look-ahead only the first group counts, not what gap closures set off.
+        o.outcome = o.after.play(hit.ball, hit.front, type, line.combo, converts, depth >= 2);
+        o.value = planner.score(board, line, before, o.after, o.outcome);
+        best.emplace(key, std::move(o));
+    }
+}
+
+void Look::rank() {
+    bool currentCrushes = false;
+    for (const Option& o : options) {
+        if (o.slot == 0 && o.outcome.crushed > 0) currentCrushes = true;
+    }
+    constexpr float kSwapCost = 0.15f;
+    for (Option& o : options) {
+        if (o.slot == 1) o.value -= kSwapCost;
+        if (depth < 2 && o.slot == 1 && currentCrushes) o.value = -1.0e9f;
+    }
+    std::sort(options.begin(), options.end(), better);
+    if (depth >= 3) {
+        const size_t top = std::min<size_t>(options.size(), 6);
+        for (size_t i = 0; i < top; ++i) options[i].value += 0.6f * followUp(options[i]);
+        std::stable_sort(options.begin(), options.begin() + static_cast<long>(top), better);
+    }
+}
+
+float Look::followUp(const Option& o) const {
+    const ShooterView& shooter = board.shooters[static_cast<size_t>(o.shooter)];
+    const size_t nextSlot = o.slot == 0 ? 1 : 0;
+    if (shooter.queue.size() <= nextSlot) return 0.0f;
+    const int next = shooter.queue[nextSlot];
+    float bestValue = -1.0e9f;
+    for (size_t l = 0; l < board.lines.size(); ++l) {
+        const LineView& line = board.lines[l];
+        const ChainModel& base = o.dump || static_cast<int>(l) != o.hit.line ? casts[l].models[0] : o.after;
+        for (size_t b = 0; b < base.balls.size(); ++b) {
+            const int src = base.balls[b].source;
+            const bool reached = src < 0 || (static_cast<size_t>(src) < reachable[l].size() &&
+                                             reachable[l][static_cast<size_t>(src)] != 0);
+            if (!reached || line.unhittableAt(base.balls[b].step)) continue;
+            for (bool front : {true, false}) {
+                ChainModel after = base;
+                ShotOutcome out = after.play(b, front, next, line.combo, false);
+                bestValue = std::max(bestValue, planner.score(board, line, base, after, out));
+            }
+        }
+    }
+    return bestValue > -1.0e8f ? bestValue : 0.0f;
+}
+
+int Look::barSkill(const Option& chosen) const {
+    // The slow-down and the roll-back when a chain nears its hole, a bomb or laser that clears
+    // more than the shot, a convert when nothing crushes.
+    const BotProfile& profile = planner.getProfile();
+    float danger = 1.0e6f;
+    bool slowed = false;
+    for (const LineView& l : board.lines) {
+        danger = std::min(danger, l.secondsLeft());
+        slowed = slowed || l.slowed;
+    }
+    const int shot = chosen.outcome.crushed;
+    // On a time limit holding the chains back costs time too: only at the last moment.
+    const bool timed = board.aim.timeLeft >= 0.0f;
+    const bool holdBack = danger < (timed ? profile.skillDangerSeconds / 2 : profile.skillDangerSeconds);
+    if (danger < profile.skillDangerSeconds) {
+        if (holdBack && ready(board, SKILL_ROLLBACK)) return SKILL_ROLLBACK;
+        if (holdBack && ready(board, SKILL_SLOWDOWN) && !slowed) return SKILL_SLOWDOWN;
+        if (ready(board, SKILL_BURST) && bestBurst >= 3) return SKILL_BURST;
+        if (ready(board, SKILL_LASER) && bestLaser >= 3) return SKILL_LASER;
+    }
+    if (depth < 2) return 0;
+    const int worth = std::max(6, shot + 3);
+    if (ready(board, SKILL_BURST) && bestBurst >= worth) return SKILL_BURST;
+    if (ready(board, SKILL_LASER) && bestLaser >= worth) return SKILL_LASER;
+    if (ready(board, SKILL_CONVERT) && shot == 0 &&
+        board.shooters[static_cast<size_t>(chosen.shooter)].skill == 0)
+        return SKILL_CONVERT;
+    return 0;
+}
+
+Plan shotPlan(const Option& o) {
+    Plan plan;
+    plan.kind = Plan::SHOOT;
+    plan.shooter = o.shooter;
+    plan.aim = o.aim;
+    plan.reach = o.reach;
+    plan.value = o.value;
+    plan.crushes = o.outcome.crushed;
+    return plan;
+}
+
 }  // namespace
 
 float ShotPlanner::score(const Board& board, const LineView& line, const ChainModel& before,
@@ -248,224 +478,25 @@ float ShotPlanner::score(const Board& board, const LineView& line, const ChainMo
 }
 
 Plan ShotPlanner::plan(const Board& board, float lead, bool maySwap) const {
-    Plan none;
-    if (board.shooters.empty() || board.lines.empty()) return none;
-    const int leadFrames = std::max(0, static_cast<int>(std::lround(lead * 60.0f)));
-    std::vector<Forecast> casts;
-    casts.reserve(board.lines.size());
-    for (const LineView& l : board.lines) casts.push_back(forecast(l, leadFrames));
-    const int depth = profile.lookAheadDepth;
-
-    // (line, ball) pairs some aim reaches: where a later shot can go too.
-    std::vector<std::vector<unsigned char>> reachable(board.lines.size());
-    for (size_t l = 0; l < board.lines.size(); ++l) reachable[l].assign(casts[l].count, 0);
-
-    auto ready = [&board](int skill) {
-        for (const SkillButton& b : board.skills) {
-            if (b.id == skill && b.ready) return true;
-        }
-        return false;
-    };
-    const float burstRadius = static_cast<float>(GameLine::skillStrength(SKILL_BURST));
-    const float laserWidth = static_cast<float>(GameLine::skillStrength(SKILL_LASER));
-    // What the bomb and the laser would clear if they were loaded now.
-    int bestBurst = 0;
-    int bestLaser = 0;
-    // A ball skill loaded on a shooter is fired first: the best bomb or laser aim.
-    Option skillShot;
-    std::vector<Option> options;
-    for (size_t s = 0; s < board.shooters.size(); ++s) {
-        const ShooterView& shooter = board.shooters[s];
-        if (shooter.queue.empty()) continue;
-        Reach reach = reachFrom(shooter.start, casts);
-        size_t chainAims = 0;
-        std::vector<velk::Vec2> aims = aimsFrom(board, casts, shooter.start, depth >= 2, chainAims);
-
-        std::map<std::tuple<int, size_t, bool, int>, Option> best;
-        Option dumpOption;
-        for (size_t i = 0; i < aims.size(); ++i) {
-            velk::Vec2 d = aims[i] - shooter.start;
-            float dist = d.length();
-            if (dist < 1.0f) continue;
-            velk::Vec2 dir = d * (1.0f / dist);
-            velk::Vec2 tap;
-            if (!board.tapFor(static_cast<int>(s), dir, std::max(dist, 60.0f), tap)) continue;
-            // A bomb or laser aim: what it clears, kept when it is the best so far.
-            auto skillAim = [&](int frame, const velk::Vec2& centre, const velk::Vec2* end, float radius) {
-                Option o;
-                int count = 0;
-                o.value = clearedNear(board, casts, frame, centre, end, radius, count);
-                o.outcome.crushed = count;
-                o.shooter = static_cast<int>(s);
-                o.aim = aims[i];
-                o.reach = dist;
-                if (better(o, skillShot)) skillShot = o;
-                return count;
-            };
-            const velk::Vec2 laserEnd = shooter.start + dir * GameScene::kLaserReach;
-            if (shooter.skill == SKILL_LASER) {
-                skillAim(0, shooter.start, &laserEnd, laserWidth);
-                continue;
-            }
-            if (shooter.skill == 0 && ready(SKILL_LASER)) {
-                int count = 0;
-                clearedNear(board, casts, 0, shooter.start, &laserEnd, laserWidth, count);
-                bestLaser = std::max(bestLaser, count);
-            }
-            Hit hit = fly(board, reach, casts, dir);
-            if (!hit.found) {
-                if (i >= chainAims && profile.dumps && dumpOption.value < -1.0e8f) {
-                    dumpOption.value = 0.0f;
-                    dumpOption.shooter = static_cast<int>(s);
-                    dumpOption.aim = aims[i];
-                    dumpOption.reach = dist;
-                    dumpOption.dump = true;
-                }
-                continue;
-            }
-            if (shooter.skill == 0 && ready(SKILL_BURST)) {
-                int count = 0;
-                clearedNear(board, casts, hit.frame, hit.at, nullptr, burstRadius, count);
-                bestBurst = std::max(bestBurst, count);
-            }
-            if (shooter.skill == SKILL_BURST) {
-                skillAim(hit.frame, hit.at, nullptr, burstRadius);
-                continue;
-            }
-            reachable[static_cast<size_t>(hit.line)][hit.ball] = 1;
-            const int slots = maySwap ? static_cast<int>(std::min<size_t>(shooter.queue.size(), 2)) : 1;
-            for (int slot = 0; slot < slots; ++slot) {
-                auto key = std::make_tuple(hit.line, hit.ball, hit.front, slot);
-                if (best.count(key) != 0) continue;
-                Option o;
-                o.shooter = static_cast<int>(s);
-                o.slot = slot;
-                o.aim = aims[i];
-                o.reach = dist;
-                o.hit = hit;
-                const int type = shooter.queue[static_cast<size_t>(slot)];
-                const bool converts = slot == 0 && shooter.skill == SKILL_CONVERT;
-                const LineView& line = board.lines[static_cast<size_t>(hit.line)];
-                const ChainModel& before =
-                    casts[static_cast<size_t>(hit.line)].models[static_cast<size_t>(hit.frame)];
-                o.after = before;
-                // Without look-ahead only the first group counts, not what gap closures set off.
-                o.outcome = o.after.play(hit.ball, hit.front, type, line.combo, converts, depth >= 2);
-                o.value = score(board, line, before, o.after, o.outcome);
-                best.emplace(key, std::move(o));
-            }
-        }
-        for (auto& [key, o] : best) options.push_back(std::move(o));
-        if (dumpOption.value > -1.0e8f && shooter.skill != SKILL_BURST && shooter.skill != SKILL_LASER) {
-            // Throwing a ball away costs the combo on every line, and on shot-limited levels a shot.
-            int combo = 0;
-            for (const LineView& l : board.lines) combo = std::max(combo, l.combo);
-            dumpOption.value =
-                -0.3f - 0.15f * static_cast<float>(combo) - (board.aim.shotsLeft >= 0 ? 0.5f : 0.0f);
-            options.push_back(dumpOption);
-        }
-    }
-    if (skillShot.value > -1.0e8f) {
-        Plan plan;
-        plan.kind = Plan::SHOOT;
-        plan.shooter = skillShot.shooter;
-        plan.aim = skillShot.aim;
-        plan.reach = skillShot.reach;
-        plan.value = skillShot.value;
-        plan.crushes = skillShot.outcome.crushed;
-        return plan;
-    }
-    if (options.empty()) return none;
-
-    // Depth 1 looks at the next ball only when the current one has nothing to crush.
-    bool currentCrushes = false;
-    for (const Option& o : options) {
-        if (o.slot == 0 && o.outcome.crushed > 0) currentCrushes = true;
-    }
-    constexpr float kSwapCost = 0.15f;
-    for (Option& o : options) {
-        if (o.slot == 1) o.value -= kSwapCost;
-        if (depth < 2 && o.slot == 1 && currentCrushes) o.value = -1.0e9f;
-    }
-    std::sort(options.begin(), options.end(), better);
-
-    // The next ball's best shot after each of the leading options.
-    auto followUp = [&](const Option& o) -> float {
-        const ShooterView& shooter = board.shooters[static_cast<size_t>(o.shooter)];
-        const size_t nextSlot = o.slot == 0 ? 1 : 0;
-        if (shooter.queue.size() <= nextSlot) return 0.0f;
-        const int next = shooter.queue[nextSlot];
-        float bestValue = -1.0e9f;
-        for (size_t l = 0; l < board.lines.size(); ++l) {
-            const LineView& line = board.lines[l];
-            const ChainModel& base =
-                o.dump || static_cast<int>(l) != o.hit.line ? casts[l].models[0] : o.after;
-            for (size_t b = 0; b < base.balls.size(); ++b) {
-                const int src = base.balls[b].source;
-                const bool reached = src < 0 || (static_cast<size_t>(src) < reachable[l].size() &&
-                                                 reachable[l][static_cast<size_t>(src)] != 0);
-                if (!reached || line.unhittableAt(base.balls[b].step)) continue;
-                for (bool front : {true, false}) {
-                    ChainModel after = base;
-                    ShotOutcome out = after.play(b, front, next, line.combo, false);
-                    bestValue = std::max(bestValue, score(board, line, base, after, out));
-                }
-            }
-        }
-        return bestValue > -1.0e8f ? bestValue : 0.0f;
-    };
-    if (depth >= 3) {
-        const size_t top = std::min<size_t>(options.size(), 6);
-        for (size_t i = 0; i < top; ++i) options[i].value += 0.6f * followUp(options[i]);
-        std::stable_sort(options.begin(), options.begin() + static_cast<long>(top), better);
-    }
-    const Option& chosen = options.front();
-
-    // A skill from the bar, when it does more than this shot: the slow-down and the roll-back
-    // when a chain nears its hole, a bomb or laser that clears more than the shot, a convert
-    // when nothing crushes.
-    float danger = 1.0e6f;
-    bool slowed = false;
-    for (const LineView& l : board.lines) {
-        danger = std::min(danger, l.secondsLeft());
-        slowed = slowed || l.slowed;
-    }
-    const int shot = chosen.outcome.crushed;
-    int skill = 0;
-    // On a time limit holding the chains back costs time too: only at the last moment.
-    const bool timed = board.aim.timeLeft >= 0.0f;
-    const bool holdBack = danger < (timed ? profile.skillDangerSeconds / 2 : profile.skillDangerSeconds);
-    if (danger < profile.skillDangerSeconds) {
-        if (holdBack && ready(SKILL_ROLLBACK)) skill = SKILL_ROLLBACK;
-        else if (holdBack && ready(SKILL_SLOWDOWN) && !slowed) skill = SKILL_SLOWDOWN;
-        else if (ready(SKILL_BURST) && bestBurst >= 3) skill = SKILL_BURST;
-        else if (ready(SKILL_LASER) && bestLaser >= 3) skill = SKILL_LASER;
-    }
-    if (skill == 0 && depth >= 2) {
-        const int worth = std::max(6, shot + 3);
-        if (ready(SKILL_BURST) && bestBurst >= worth) skill = SKILL_BURST;
-        else if (ready(SKILL_LASER) && bestLaser >= worth) skill = SKILL_LASER;
-        else if (ready(SKILL_CONVERT) && shot == 0 &&
-                 board.shooters[static_cast<size_t>(chosen.shooter)].skill == 0)
-            skill = SKILL_CONVERT;
-    }
-    if (skill != 0) {
+    if (board.shooters.empty() || board.lines.empty()) return Plan();
+    Look look(*this, board, std::max(0, static_cast<int>(std::lround(lead * 60.0f))));
+    for (size_t s = 0; s < board.shooters.size(); ++s) look.surveyShooter(s, maySwap);
+    if (look.skillShot.value > -1.0e8f) return shotPlan(look.skillShot);
+    if (look.options.empty()) return Plan();
+    look.rank();
+    const Option& chosen = look.options.front();
+    if (const int skill = look.barSkill(chosen)) {
         Plan plan;
         plan.kind = Plan::SKILL;
         plan.skill = skill;
         return plan;
     }
-
-    Plan plan;
-    plan.shooter = chosen.shooter;
-    plan.value = chosen.value;
-    plan.crushes = chosen.outcome.crushed;
+    Plan plan = shotPlan(chosen);
     if (chosen.slot == 1) {
+        // Swap first; the next look aims the swapped ball.
         plan.kind = Plan::SWAP;
-        return plan;
+        plan.aim = velk::Vec2();
+        plan.reach = 0.0f;
     }
-    plan.kind = Plan::SHOOT;
-    plan.aim = chosen.aim;
-    plan.reach = chosen.reach;
     return plan;
 }
