@@ -129,6 +129,7 @@ void Director::applySceneChanges() {
         scene->removeAllChildrenWithCleanup(true);
     }
     // The incoming scene is the running scene before its enter hooks run.
+    if (_stack != target) _stackChanged = true;
     _stack = target;
     if (oldTop != newTop && newTop && !newTop->isRunning()) newTop->onEnter();
 }
@@ -249,6 +250,10 @@ void Director::mainLoop(float dt) {
     ++_totalFrames;
     _inFrame = false;
     AutoreleasePool::getInstance().clear();
+    if (_stackChanged) {
+        _stackChanged = false;
+        if (_sceneChangeHandler) _sceneChangeHandler();
+    }
 }
 
 void Director::drawScene(Renderer& renderer) const {
@@ -265,6 +270,7 @@ void Director::drawScene(Renderer& renderer) const {
 void Director::reset() {
     _pending.clear();
     _fade = Fade{};
+    _stackChanged = false;
     std::vector<RefPtr<Scene>> stack;
     stack.swap(_stack);
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {

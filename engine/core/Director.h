@@ -61,6 +61,10 @@ public:
     Scene* getSceneAt(size_t index) const;
     bool hasPendingSceneChanges() const { return !_pending.empty(); }
     bool isInTransition() const;
+    // Called at the end of a frame whose scene stack changed, once the autorelease pool has let
+    // go of what the leaving scenes held: where caches drop what no scene uses any more. Wiring
+    // of the engine rather than state of a run, so reset() keeps it.
+    void setSceneChangeHandler(std::function<void()> handler) { _sceneChangeHandler = std::move(handler); }
     // The colour drawn over the scene during a fade (alpha 0 when none).
     Color4B getFadeOverlayColor() const;
 
@@ -156,6 +160,8 @@ private:
     std::vector<RefPtr<Scene>> _stack;
     std::vector<SceneChange> _pending;
     Fade _fade;
+    std::function<void()> _sceneChangeHandler;
+    bool _stackChanged = false;
 
     Size _frameSize{720.0f, 1280.0f};
     Size _designSize{720.0f, 1280.0f};

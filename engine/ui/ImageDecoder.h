@@ -19,6 +19,17 @@ public:
     // picture this decoder reads.
     virtual bool decode(const unsigned char* data, size_t size, const std::string& name, Bitmap& out,
                         std::string& error) = 0;
+
+    // The size of the picture in [data], from its header where this decoder can read one; by
+    // default the pixels are decoded and dropped.
+    virtual bool readSize(const unsigned char* data, size_t size, const std::string& name, int& width,
+                          int& height, std::string& error) {
+        Bitmap bitmap;
+        if (!decode(data, size, name, bitmap, error)) return false;
+        width = bitmap.width;
+        height = bitmap.height;
+        return true;
+    }
 };
 
 }  // namespace velk

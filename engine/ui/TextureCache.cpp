@@ -42,22 +42,59 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
-Texture2D* TextureCache::decode(const std::string& path) {
+bool TextureCache::decodeFile(const std::string& path, Bitmap& out, std::string& error) {
     ++_loads;
     if (_decoder == nullptr) {
-        logError("%s: cannot decode image: no picture decoder is installed", path.c_str());
-        return nullptr;
+        error = "no picture decoder is installed";
+        return false;
     }
     std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(path);
+    return _decoder->decode(data.data(), data.size(), path, out, error);
+}
+
+Texture2D* TextureCache::decode(const std::string& path) {
     Bitmap bitmap;
     std::string error;
-    if (!_decoder->decode(data.data(), data.size(), path, bitmap, error)) {
+    if (!decodeFile(path, bitmap, error)) {
         logError("%s: cannot decode image: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithBitmap(std::move(bitmap), path);
-    if (texture == nullptr) logError("%s: cannot decode image: the picture is empty", path.c_str());
+    if (texture == nullptr) {
+        logError("%s: cannot decode image: the picture is empty", path.c_str());
+        return nullptr;
+    }
+    texture->setFromFile();
     return texture;
+}
+
+Size TextureCache::getImageSize(const std::string& name) {
+    if (Texture2D* texture = getTextureForKey(name)) return texture->getContentSize();
+    auto known = _sizes.find(name);
+    if (known != _sizes.end()) return known->second;
+    if (name.empty()) return Size();
+    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    if (path.empty()) {
+        if (_reportedMissing.insert(name).second) logError("%s: image not found", name.c_str());
+        return Size();
+    }
+    if (_undecodable.count(path) != 0) return Size();
+    if (_decoder == nullptr) {
+        logError("%s: cannot decode image: no picture decoder is installed", path.c_str());
+        return Size();
+    }
+    std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(path);
+    int width = 0, height = 0;
+    std::string error;
+    if (!_decoder->readSize(data.data(), data.size(), path, width, height, error)) {
+        logError("%s: cannot decode image: %s", path.c_str(), error.c_str());
+        _reportedMissing.insert(name);
+        _undecodable.insert(path);
+        return Size();
+    }
+    Size size(static_cast<float>(width), static_cast<float>(height));
+    _sizes[name] = size;
+    return size;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
@@ -80,8 +117,24 @@ Texture2D* TextureCache::getPlaceholderTexture() {
 
 void TextureCache::removeTextureForKey(const std::string& name) { _textures.erase(name); }
 
+void TextureCache::removeUnusedTextures(int64_t minimumPixels) {
+    // A picture is held here once per name and path it is known by; a count above that is a user.
+    std::unordered_map<const Texture2D*, unsigned> entries;
+    for (const auto& [key, texture] : _textures) ++entries[texture.get()];
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        const Texture2D* texture = it->second.get();
+        const int64_t pixels = static_cast<int64_t>(texture->getPixelsWide()) * texture->getPixelsHigh();
+        if (pixels >= minimumPixels && texture->getReferenceCount() <= entries[texture]) {
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextureCache::removeAllTextures() {
     _textures.clear();
+    _sizes.clear();
     _reportedMissing.clear();
     _undecodable.clear();
     _placeholder.reset();

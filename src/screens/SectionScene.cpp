@@ -287,10 +287,12 @@ void SectionScene::initSectionList() {
     swCsvchapter* chapters = swCsvMgr::CreateInstance()->GetCsvchapter();
     for (int id : chapters->GetIDs()) {
         const std::string tex = chapters->Gettex(id);
-        velk::Texture2D* picture = velk::TextureCache::getInstance().addImage(tex);
-        velk::Size size = picture != nullptr ? picture->getContentSize() : velk::Size(listWidth, 0);
-        if (picture == nullptr)
+        // Only the size: a page's pixels are decoded when its cell comes into view.
+        velk::Size size = velk::TextureCache::getInstance().getImageSize(tex);
+        if (size.width <= 0 || size.height <= 0) {
             velk::logError("chapter %d: picture \"%s\" cannot be loaded", id, tex.c_str());
+            size = velk::Size(listWidth, 0);
+        }
         chapterSizes.push_back(size);
         totalHeight += size.height;
     }

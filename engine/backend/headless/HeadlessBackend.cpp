@@ -15,6 +15,8 @@ HeadlessBackend::HeadlessBackend(std::unique_ptr<ImageDecoder> images, std::uniq
                                  PictureWriter writer)
     : _writer(std::move(writer)) {
     TextureCache::getInstance().setImageDecoder(std::move(images));
+    Director::getInstance()->setSceneChangeHandler(
+        [] { TextureCache::getInstance().removeUnusedScenePictures(); });
     FontMap::getInstance().setRasterizer(std::move(fonts));
 }
 

@@ -82,6 +82,8 @@ bool DesktopWindow::findDisplay(std::string& reason) {
 
 DesktopWindow::DesktopWindow() {
     TextureCache::getInstance().setImageDecoder(std::make_unique<SdlImageDecoder>());
+    Director::getInstance()->setSceneChangeHandler(
+        [] { TextureCache::getInstance().removeUnusedScenePictures(); });
     FontMap::getInstance().setRasterizer(std::make_unique<SdlFontRasterizer>());
 }
 

@@ -10,6 +10,9 @@ class SdlImageDecoder : public ImageDecoder {
 public:
     bool decode(const unsigned char* data, size_t size, const std::string& name, Bitmap& out,
                 std::string& error) override;
+    // PNG sizes come from the file's header; other formats are decoded to learn theirs.
+    bool readSize(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
+                  std::string& error) override;
 };
 
 }  // namespace velk

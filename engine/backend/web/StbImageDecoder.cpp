@@ -30,4 +30,18 @@ bool StbImageDecoder::decode(const unsigned char* data, size_t size, const std::
     return true;
 }
 
+bool StbImageDecoder::readSize(const unsigned char* data, size_t size, const std::string&, int& width,
+                               int& height, std::string& error) {
+    if (data == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX)) {
+        error = "no picture data";
+        return false;
+    }
+    int channels = 0;
+    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0) {
+        error = stbi_failure_reason();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace velk

@@ -11,6 +11,8 @@ class StbImageDecoder : public ImageDecoder {
 public:
     bool decode(const unsigned char* data, size_t size, const std::string& name, Bitmap& out,
                 std::string& error) override;
+    bool readSize(const unsigned char* data, size_t size, const std::string& name, int& width, int& height,
+                  std::string& error) override;
 };
 
 }  // namespace velk

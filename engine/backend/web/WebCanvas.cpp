@@ -118,6 +118,8 @@ bool WebCanvas::open() {
     if (!_renderer->isValid()) return false;
     current() = this;
     TextureCache::getInstance().setImageDecoder(std::make_unique<StbImageDecoder>());
+    Director::getInstance()->setSceneChangeHandler(
+        [] { TextureCache::getInstance().removeUnusedScenePictures(); });
     FontMap::getInstance().setRasterizer(std::make_unique<StbFontRasterizer>());
     Director::getInstance()->setFrameSize(_options.frameSize.width, _options.frameSize.height);
     fitToWindow();
