@@ -1,5 +1,8 @@
 #include "engine/ui/Texture2D.h"
 
+#include "engine/services/Log.h"
+#include "engine/ui/TextureCache.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -80,6 +83,24 @@ Color4B Texture2D::getPixel(int x, int y) const {
 }
 
 void Texture2D::releasePixels() const { std::vector<uint8_t>().swap(_bitmap.pixels); }
+
+bool Texture2D::reloadPixels() const {
+    if (hasPixels()) return true;
+    if (!_fromFile) return false;
+    Bitmap bitmap;
+    std::string error;
+    if (!TextureCache::getInstance().decodeFile(_path, bitmap, error)) {
+        logError("%s: cannot decode image again: %s", _path.c_str(), error.c_str());
+        return false;
+    }
+    if (bitmap.width != _bitmap.width || bitmap.height != _bitmap.height) {
+        logError("%s: cannot decode image again: it is no longer %dx%d", _path.c_str(), _bitmap.width,
+                 _bitmap.height);
+        return false;
+    }
+    _bitmap.pixels = std::move(bitmap.pixels);
+    return true;
+}
 
 void Texture2D::addObserver(TextureObserver* observer) {
     auto& list = observers();

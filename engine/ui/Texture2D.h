@@ -47,6 +47,12 @@ public:
     // uploaded copy afterwards.
     void releasePixels() const;
     bool hasPixels() const { return !_bitmap.pixels.empty(); }
+    // Pictures the cache decoded from a file can decode their released pixels again from it.
+    bool canReloadPixels() const { return _fromFile; }
+    // Decodes the pixels again after releasePixels; false (logged) when the picture has no file
+    // or the file no longer gives a picture of its size.
+    bool reloadPixels() const;
+    void setFromFile() { _fromFile = true; }
 
     // Observers
     static void addObserver(TextureObserver* observer);
@@ -61,6 +67,7 @@ private:
     mutable Bitmap _bitmap;
     uint64_t _serial = 0;
     bool _opaque = false;
+    bool _fromFile = false;
     std::string _path;
 };
 

@@ -456,5 +456,45 @@ TEST_F(RendererTest, PixelsAreReleasedOnlyWhereNothingReadsThemAgain) {
     EXPECT_EQ(log.count("released.png: cannot upload texture: its pixels were released"), 1u);
 }
 
+// Where pixels go once uploaded, a screen-sized picture no frame draws for a while lets its
+// uploaded copy go too; drawn again, it is decoded from its file and looks the same.
+TEST_F(RendererTest, AnIdleScreenSizedPictureIsUploadedAgainFromItsFileWhenDrawnAgain) {
+    writePicture("page.png", 720, 1280, [](int x, int) { return Color4B(x < 360 ? 200 : 0, 0, 90, 255); });
+    TextureCache& cache = TextureCache::getInstance();
+    RefPtr<Texture2D> page = cache.addImage("page.png");
+    ASSERT_NE(page, nullptr);
+    RefPtr<Texture2D> made = Texture2D::createFilled(720, 1280, Color4B(0, 250, 0, 255));
+    OffscreenRenderer picture(72, 128);
+    SdlRenderer& renderer = picture.getRenderer();
+    renderer.setReleasePixelsAfterUpload(true);
+    renderer.setKeepStillPart(false);
+    // Side by side, so that neither covers the other.
+    auto frame = [&](std::initializer_list<const Texture2D*> drawn) {
+        picture.clear(Color4B(0, 0, 0, 255));
+        float left = 0;
+        for (const Texture2D* texture : drawn) {
+            static_cast<Renderer&>(renderer).drawTexturedQuad(*texture, Rect(0, 0, 720, 1280),
+                                                              Rect(left, 0, 36, 128),
+                                                              AffineTransform::IDENTITY, Color4B::WHITE);
+            left += 36;
+        }
+        picture.finish();
+    };
+    frame({page.get(), made.get()});
+    ASSERT_EQ(renderer.getUploadedCount(), 2u);
+    // Kept while drawn, however long.
+    for (unsigned i = 0; i < SdlRenderer::kIdleFrames + 60; ++i) frame({page.get()});
+    EXPECT_EQ(renderer.getUploadedCount(), 2u) << "a picture made in memory has no file to come back from";
+    for (unsigned i = 0; i < SdlRenderer::kIdleFrames + 60; ++i) frame({});
+    EXPECT_EQ(renderer.getUploadedCount(), 1u);
+
+    page->releasePixels();
+    const uint64_t loads = cache.getLoadCount();
+    frame({page.get()});
+    EXPECT_EQ(cache.getLoadCount(), loads + 1);
+    EXPECT_EQ(picture.getPixel(10, 64), Color4B(200, 0, 90, 255));
+    EXPECT_EQ(picture.getPixel(30, 64), Color4B(0, 0, 90, 255));
+}
+
 }  // namespace
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl/SdlBitmap.h"
 #include "engine/services/Log.h"
+#include "engine/ui/TextureCache.h"
 
 #include <SDL.h>
 
@@ -59,6 +60,7 @@ void SdlRenderer::forgetTextures() {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
     _textures.clear();
+    _drawnAt.clear();
     for (auto& [key, copy] : _tinted) SDL_DestroyTexture(copy.texture);
     _tinted.clear();
     _tintedPixels = 0;
@@ -198,6 +200,7 @@ void SdlRenderer::clear(const Color4B& color) {
     // A new frame: tinted copies the last frame did not use go.
     ++_frame;
     dropStaleTintedCopies();
+    if (_frame % 60 == 0) dropIdleUploads();
     _clips.clear();
     _frameNow.cleared = true;
     _frameNow.clearColor = color;
@@ -221,6 +224,10 @@ void SdlRenderer::dropStill() {
 }
 
 void SdlRenderer::recordCommand(Command& command) {
+    if (!_drawnAt.empty()) {
+        auto drawn = _drawnAt.find(command.serial);
+        if (drawn != _drawnAt.end()) drawn->second = _frame;
+    }
     command.clipped = !_clips.empty();
     if (command.clipped) command.clip = _clips.back();
     _frameNow.commands.push_back(command);
@@ -471,6 +478,7 @@ void SdlRenderer::textureDestroyed(uint64_t serial) {
         }
     }
     dropTintedCopies(serial);
+    _drawnAt.erase(serial);
     auto found = _textures.find(serial);
     if (found == _textures.end()) return;
     if (found->second != nullptr) SDL_DestroyTexture(found->second);
@@ -480,6 +488,10 @@ void SdlRenderer::textureDestroyed(uint64_t serial) {
 SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
     auto found = _textures.find(texture.getSerial());
     if (found != _textures.end()) return found->second;
+    if (!texture.hasPixels() && texture.canReloadPixels() && !texture.reloadPixels()) {
+        _textures[texture.getSerial()] = nullptr;
+        return nullptr;
+    }
     if (!texture.hasPixels()) {
         // Released by another renderer: nothing left to upload. Said once per picture.
         logError("%s: cannot upload texture: its pixels were released", texture.getPath().c_str());
@@ -496,7 +508,26 @@ SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
     _textures[texture.getSerial()] = gpu;
     // The software renderer reads the pixels again for its tinted copies.
     if (_releasePixels && !_software) texture.releasePixels();
+    const int64_t area = static_cast<int64_t>(texture.getPixelsWide()) * texture.getPixelsHigh();
+    if (_releasePixels && texture.canReloadPixels() && area >= TextureCache::kScenePicturePixels)
+        _drawnAt[texture.getSerial()] = _frame;
     return gpu;
+}
+
+void SdlRenderer::dropIdleUploads() {
+    for (auto it = _drawnAt.begin(); it != _drawnAt.end();) {
+        if (_frame - it->second <= kIdleFrames) {
+            ++it;
+            continue;
+        }
+        auto found = _textures.find(it->first);
+        if (found != _textures.end()) {
+            if (found->second != nullptr) SDL_DestroyTexture(found->second);
+            _textures.erase(found);
+        }
+        dropTintedCopies(it->first);
+        it = _drawnAt.erase(it);
+    }
 }
 
 void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source, const Rect& dest,

@@ -56,7 +56,13 @@ public:
     void setKeepStillPart(bool keep);
     // Whether a picture's pixels are released once uploaded (off by default; only where this
     // renderer is the one that draws them, and never in software, which reads them again).
+    // Then, too, the uploaded copy of a screen-sized picture from a file that no frame has drawn
+    // for a while (the scene under the one shown, a page scrolled away) is let go; the picture is
+    // decoded and uploaded again if it is drawn again.
     void setReleasePixelsAfterUpload(bool release) { _releasePixels = release; }
+    // Uploaded pictures, and how many frames an idle screen-sized one is kept.
+    size_t getUploadedCount() const { return _textures.size(); }
+    static constexpr unsigned kIdleFrames = 120;
 
     // Renderer
     Rect getViewRect() const override { return _view; }
@@ -122,6 +128,7 @@ private:
     static void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit,
                               int depth, std::vector<SDL_Vertex>& out);
     void forgetTextures();
+    void dropIdleUploads();
     // Pixel-space bounding box of [points] misses the target or the current clip, or is not a
     // box at all (a corner that is not finite).
     bool isOffTarget(const SDL_Vertex* points, int count) const;
@@ -172,6 +179,8 @@ private:
     int _pixelHeight = 0;
     Rect _view;
     std::unordered_map<uint64_t, SDL_Texture*> _textures;
+    // The frame each uploaded screen-sized picture was last drawn in, by serial.
+    std::unordered_map<uint64_t, unsigned> _drawnAt;
     std::vector<PixelRect> _clips;
     int _drawCalls = 0;
     bool _software = false;
