@@ -51,6 +51,21 @@ Texture2D* Texture2D::createWithBitmap(Bitmap bitmap, const std::string& name) {
     return texture;
 }
 
+Texture2D* Texture2D::createFromFile(const std::string& path, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* texture = new (std::nothrow) Texture2D();
+    if (texture == nullptr) return nullptr;
+    texture->_bitmap.width = width;
+    texture->_bitmap.height = height;
+    texture->_opacityKnown = false;
+    texture->_fromFile = true;
+    texture->_serial = nextSerial();
+    texture->_path = path;
+    ++liveCount();
+    texture->autorelease();
+    return texture;
+}
+
 Texture2D* Texture2D::createFilled(int width, int height, const Color4B& color, const Color4B& second,
                                    int cell) {
     Bitmap bitmap(std::max(width, 1), std::max(height, 1));
@@ -76,6 +91,7 @@ Texture2D::~Texture2D() {
 }
 
 Color4B Texture2D::getPixel(int x, int y) const {
+    loadPixels();
     if (x < 0 || y < 0 || x >= _bitmap.width || y >= _bitmap.height || !hasPixels())
         return Color4B(0, 0, 0, 0);
     const uint8_t* row = _bitmap.row(y);
@@ -86,20 +102,24 @@ void Texture2D::releasePixels() const { std::vector<uint8_t>().swap(_bitmap.pixe
 
 bool Texture2D::reloadPixels() const {
     if (hasPixels()) return true;
-    if (!_fromFile) return false;
+    if (!_fromFile || _decodeFailed) return false;
     Bitmap bitmap;
     std::string error;
     if (!TextureCache::getInstance().decodeFile(_path, bitmap, error)) {
-        logError("%s: cannot decode image again: %s", _path.c_str(), error.c_str());
-        return false;
-    }
-    if (bitmap.width != _bitmap.width || bitmap.height != _bitmap.height) {
-        logError("%s: cannot decode image again: it is no longer %dx%d", _path.c_str(), _bitmap.width,
+        logError("%s: cannot decode image: %s", _path.c_str(), error.c_str());
+    } else if (bitmap.width != _bitmap.width || bitmap.height != _bitmap.height) {
+        logError("%s: cannot decode image: it is no longer %dx%d", _path.c_str(), _bitmap.width,
                  _bitmap.height);
-        return false;
+    } else {
+        _bitmap.pixels = std::move(bitmap.pixels);
+        if (!_opacityKnown) _opaque = isAllOpaque(_bitmap);
+        _opacityKnown = true;
+        return true;
     }
-    _bitmap.pixels = std::move(bitmap.pixels);
-    return true;
+    // Drawn as nothing from now on, and said once.
+    _decodeFailed = true;
+    _opacityKnown = true;
+    return false;
 }
 
 void Texture2D::addObserver(TextureObserver* observer) {

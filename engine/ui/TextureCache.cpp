@@ -53,9 +53,25 @@ bool TextureCache::decodeFile(const std::string& path, Bitmap& out, std::string&
 }
 
 Texture2D* TextureCache::decode(const std::string& path) {
-    Bitmap bitmap;
+    if (_decoder == nullptr) {
+        ++_loads;
+        logError("%s: cannot decode image: no picture decoder is installed", path.c_str());
+        return nullptr;
+    }
+    std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(path);
     std::string error;
-    if (!decodeFile(path, bitmap, error)) {
+    // A scene's picture is decoded when it is first drawn: a scene may hold one it never shows.
+    int width = 0, height = 0;
+    if (!_decoder->readSize(data.data(), data.size(), path, width, height, error)) {
+        ++_loads;
+        logError("%s: cannot decode image: %s", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    if (static_cast<int64_t>(width) * height >= kScenePicturePixels)
+        return Texture2D::createFromFile(path, width, height);
+    ++_loads;
+    Bitmap bitmap;
+    if (!_decoder->decode(data.data(), data.size(), path, bitmap, error)) {
         logError("%s: cannot decode image: %s", path.c_str(), error.c_str());
         return nullptr;
     }

@@ -4,9 +4,10 @@
 // that cannot be loaded answers null and is logged once (a damaged file is not decoded again).
 // Files are decoded by the decoder the backend installed; without one no file loads.
 // Pictures of a screen's size or more (backgrounds, tracks, map pages) are what one scene draws:
-// when the scenes change, those that nothing but this cache holds are let go, and decoded again
-// if asked for. Smaller ones stay until the cache is cleared: frames may need them at once, and
-// all of them together weigh less than two backgrounds.
+// they are decoded when first drawn, not when loaded; when the scenes change, those that nothing
+// but this cache holds are let go, and loaded again if asked for. Smaller ones stay until the
+// cache is cleared: frames may need them at once, and all of them together weigh less than two
+// backgrounds.
 
 #include "engine/core/Ref.h"
 #include "engine/ui/ImageDecoder.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/Sprite.h"
 
 #include <string>
+#include <vector>
 
 namespace velk {
 namespace {
@@ -76,12 +77,48 @@ TEST_F(TextureCacheTest, ASceneChangeLetsGoOfTheScreenSizedPicturesNoSceneHolds)
     EXPECT_NE(cache.getTextureForKey("under.png"), nullptr) << "the scene under the top still holds it";
     EXPECT_EQ(cache.getTextureForKey("kept.png"), heldElsewhere.get());
 
-    // Asked for again, the picture is decoded again.
-    const uint64_t loads = cache.getLoadCount();
+    // Asked for again, the picture is loaded again.
     Texture2D* again = cache.addImage("left.png");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getContentSize(), Size(kScreenWide, kScreenHigh));
-    EXPECT_EQ(cache.getLoadCount(), loads + 1);
+    EXPECT_EQ(again->getPixel(5, 5), Color4B(10, 20, 30, 255));
+}
+
+TEST_F(TextureCacheTest, AScreenSizedPictureIsDecodedWhenFirstNeeded) {
+    writePicture("wide.png", kScreenWide, kScreenHigh,
+                 [](int x, int) { return x == 0 ? Color4B(0, 0, 0, 0) : Color4B(1, 2, 3, 255); });
+    writePicture("full.png", kScreenWide, kScreenHigh, [](int, int) { return Color4B(1, 2, 3, 255); });
+    // A header that promises a screen-sized picture, and then nothing.
+    std::vector<unsigned char> head =
+        FileUtils::getInstance().getDataFromFile((folder / "full.png").string());
+    head.resize(33);
+    writeText("cut.png", std::string(head.begin(), head.end()));
+    TextureCache& cache = TextureCache::getInstance();
+    LogCapture log;
+
+    const uint64_t loads = cache.getLoadCount();
+    Texture2D* wide = cache.addImage("wide.png");
+    Texture2D* full = cache.addImage("full.png");
+    Texture2D* cut = cache.addImage("cut.png");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cache.getLoadCount(), loads) << "only their headers were read";
+    EXPECT_EQ(cut->getContentSize(), Size(kScreenWide, kScreenHigh));
+
+    struct Case {
+        Texture2D* texture;
+        bool opaque;
+        Color4B pixel;
+    } cases[] = {{wide, false, Color4B(1, 2, 3, 255)},
+                 {full, true, Color4B(1, 2, 3, 255)},
+                 {cut, false, Color4B(0, 0, 0, 0)}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.texture->isOpaque(), c.opaque) << c.texture->getPath();
+        EXPECT_EQ(c.texture->getPixel(9, 9), c.pixel) << c.texture->getPath();
+    }
+    EXPECT_EQ(cache.getLoadCount(), loads + 3);
+    EXPECT_EQ(log.count("cut.png: cannot decode image"), 1u) << "a failed picture is not decoded again";
 }
 
 TEST_F(TextureCacheTest, OnlyPicturesNothingElseHoldsAreDropped) {
