@@ -259,6 +259,8 @@ bool launch(const Options& options, const std::vector<int>& props, velk::RefPtr<
         }
         return true;
     }
+    // What the loading screen would have loaded over its frames is needed before the first one.
+    LoadingScene::finishStartUp();
     if (options.showcase) {
         velk::Scene* showcase = ShowcaseScene::create();
         if (showcase != nullptr) velk::Director::getInstance()->replaceScene(showcase);

@@ -132,6 +132,8 @@ void launch() {
         if (state.player) state.player->follow(AutoPlayer::Reach::levels);
     }
     if (directStart(state.options)) {
+        // What the loading screen would have loaded over its frames is needed before the first one.
+        LoadingScene::finishStartUp();
         if (velk::Scene* scene = directScene(state.options)) {
             velk::Director::getInstance()->replaceScene(scene);
         } else {

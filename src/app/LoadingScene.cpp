@@ -1,5 +1,6 @@
 #include "app/LoadingScene.h"
 
+#include "config/swCsvMgr.h"
 #include "platform/AdvUtil.h"
 #include "progress/AchvData.h"
 #include "progress/ModulesData.h"
@@ -53,7 +54,9 @@ bool LoadingScene::init() {
     total = soundCount + layoutCount + animationCount;
     loaded = 1;
 
-    initStores();
+    // Nothing is read yet: the first frame shows the splash alone; the tables and the stores
+    // come a piece a frame from the first update on.
+    swCsvMgr::CreateInstanceUnloaded();
 
     // Nothing to go back to while loading.
     auto* keys = velk::EventListenerKeyboard::create();
@@ -76,8 +79,34 @@ void LoadingScene::initStores() {
     TaskData::CreateInstance()->init();
 }
 
+void LoadingScene::finishStartUp() {
+    velk::Scene* scene = velk::Director::getInstance()->getRunningScene();
+    auto* layer =
+        scene != nullptr ? dynamic_cast<LoadingScene*>(scene->getChildByName("LoadingScene")) : nullptr;
+    if (layer != nullptr) layer->completeStartUp();
+}
+
+int LoadingScene::startUpPieceCount() { return static_cast<int>(swCsvMgr::TableNames().size()) + 1; }
+
+void LoadingScene::loadStartUpPiece() {
+    if (swCsvMgr::CreateInstanceUnloaded()->LoadNextCsv()) {
+        ++startUpPieces;
+        return;
+    }
+    if (storesOpen) return;
+    // The stores ask for tables: whatever is left of them loads first.
+    initStores();
+    storesOpen = true;
+    startUpPieces = startUpPieceCount();
+}
+
+void LoadingScene::completeStartUp() {
+    while (!storesOpen) loadStartUpPiece();
+}
+
 void LoadingScene::update(float dt) {
     elapsed += dt;
+    loadStartUpPiece();
     // One file a frame; a file the loaders cannot read is logged by them and counted as done.
     if (soundCursor <= soundCount) {
         velk::AudioEngine::getInstance().preloadEffect(soundList[soundCursor - 1]);
@@ -96,7 +125,7 @@ void LoadingScene::update(float dt) {
     }
 
     if (progressBar != nullptr) progressBar->setPercent(getProgress());
-    if (elapsed > kMinShowTime && loaded > total) {
+    if (elapsed > kMinShowTime && loaded > total && storesOpen) {
         unscheduleUpdate();
         waitingForHost = true;
         AdvUtil::showEnterfullAdv();
@@ -123,7 +152,8 @@ void LoadingScene::addProgressBar(const velk::Size& window) {
 }
 
 float LoadingScene::getProgress() const {
-    const float files = total > 0 ? static_cast<float>(loaded - 1) / static_cast<float>(total) : 1.0f;
+    const int pieces = total + startUpPieceCount();
+    const float files = static_cast<float>(loaded - 1 + startUpPieces) / static_cast<float>(pieces);
     const float time = elapsed / kMinShowTime;
     return 100.0f * std::clamp(std::min(files, time), 0.0f, 1.0f);
 }

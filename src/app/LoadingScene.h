@@ -1,10 +1,11 @@
 #pragma once
 
-// The start-up screen: shows the splash picture, opens the player's stores (the first that needs
-// a table loads every table), warms the engine's caches one asset per frame, and after at least
-// 3.5 seconds asks the host for the entry advertisement. The host's completion replaces it with
-// the level map; until then it stays up and ignores the back key. A small bar under the title
-// fills as the files load and the shortest showing time passes, so the player sees it working.
+// The start-up screen: shows the splash picture at once, before anything else is read; then,
+// one piece a frame beside the frame's asset, loads the tables and opens the player's stores,
+// while it warms the engine's caches one asset per frame. After at least 3.5 seconds it asks the
+// host for the entry advertisement. The host's completion replaces it with the level map; until
+// then it stays up and ignores the back key. A small bar under the title fills as the files load
+// and the shortest showing time passes, so the player sees it working.
 
 #include "engine/core/KeyCode.h"
 #include "engine/core/Layer.h"
@@ -36,6 +37,12 @@ public:
     // Opens the six stores in the order the later ones rely on: profile, levels, skills,
     // modules, achievements, tasks.
     static void initStores();
+    // For a start that replaces the loading screen before its first frame (straight into a
+    // level): the running loading screen loads what is left of the tables and opens the stores
+    // now. Nothing happens when no loading screen runs or it is done.
+    static void finishStartUp();
+    // The start-up pieces besides the files: one a table, then the stores.
+    static int startUpPieceCount();
 
     // The splash picture, shown while the files load.
     static constexpr const char* kSplashImage = "niudan.jpg";
@@ -49,7 +56,9 @@ public:
     int getTotal() const { return total; }
     float getElapsed() const { return elapsed; }
     bool isWaitingForHost() const { return waitingForHost; }
-    // 0 to 100: the share of files loaded or of the shortest showing time passed, the smaller.
+    bool areStoresOpen() const { return storesOpen; }
+    // 0 to 100: the share of files and start-up pieces loaded or of the shortest showing time
+    // passed, the smaller.
     float getProgress() const;
 
 protected:
@@ -70,7 +79,12 @@ protected:
     // Starts at 1, so every file is done once it exceeds total.
     int loaded = 1;
     bool waitingForHost = false;
+    int startUpPieces = 0;  // done: tables loaded, and one more once the stores are open
+    bool storesOpen = false;
 
 private:
     void addProgressBar(const velk::Size& window);
+    // The next start-up piece, if any is left.
+    void loadStartUpPiece();
+    void completeStartUp();
 };

@@ -17,36 +17,35 @@ namespace {
 // Field texts are content: printed through "%s" with a bounded width, never as a format.
 constexpr int kShownFieldBytes = 40;
 
-// Where the first `separator` lies in [at, end), or end. Eight bytes are tried at a time: the
-// texts of a table are mostly long runs between separators.
-const char* find(const char* at, const char* end, char separator) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-    const uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
-    for (; end - at >= 8; at += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, at, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        const uint64_t x = word ^ pattern;
-        // The lowest flagged byte is always a true match.
-        const uint64_t found = (x - kOnes) & ~x & kHighs;
-        if (found != 0) return at + std::countr_zero(found) / 8;
-    }
-    while (at != end && *at != separator) ++at;
-    return at;
-}
-
 // Cuts text at every `separator` into `pieces`, empty pieces included; nothing for an empty text.
+// Eight bytes are looked at a time and every separator among them is taken from one mask, so
+// a line is swept once whatever the length of its fields.
 void cut(std::string_view text, char separator, std::vector<std::string_view>& pieces) {
     pieces.clear();
     if (text.empty()) return;
-    const char* start = text.data();
-    const char* const end = start + text.size();
-    for (const char* at = find(start, end, separator); at != end; at = find(start, end, separator)) {
-        pieces.emplace_back(start, static_cast<size_t>(at - start));
+    constexpr uint64_t kLows = 0x7f7f7f7f7f7f7f7full;
+    const uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(separator);
+    const char* const data = text.data();
+    const size_t size = text.size();
+    size_t start = 0;
+    auto take = [&](size_t at) {
+        pieces.emplace_back(data + start, at - start);
         start = at + 1;
+    };
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        const uint64_t x = word ^ pattern;
+        // The high bit of exactly the bytes that were the separator.
+        uint64_t found = ~(((x & kLows) + kLows) | x | kLows);
+        for (; found != 0; found &= found - 1) take(i + static_cast<size_t>(std::countr_zero(found)) / 8);
     }
-    pieces.emplace_back(start, static_cast<size_t>(end - start));
+    for (; i < size; ++i) {
+        if (data[i] == separator) take(i);
+    }
+    pieces.emplace_back(data + start, size - start);
 }
 
 // The common case read without a copy: a decimal integer in the int range, nothing around it.

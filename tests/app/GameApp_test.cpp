@@ -101,10 +101,14 @@ TEST_F(AppTest, LaunchSetsUpTheScreenSeedsAndShowsTheLoadingScreen) {
     EXPECT_EQ(preloaded[0], "sound/bgsound.mp3");
     EXPECT_EQ(preloaded[1], "sound/homepage.mp3");
 
-    // The loading screen runs at once, and its stores did the day's bookkeeping.
+    // The loading screen runs at once; its stores open over its first frames and do the day's
+    // bookkeeping.
     ASSERT_NE(loading(), nullptr);
-    EXPECT_EQ(velk::UserDefault::getInstance().getIntegerForKey("last_login_time"), 1'766'000'000);
     EXPECT_EQ(velk::Director::getInstance()->getSceneCount(), 1u);
+    EXPECT_FALSE(loading()->areStoresOpen());
+    for (int i = 0; i < LoadingScene::startUpPieceCount(); ++i) frame();
+    EXPECT_TRUE(loading()->areStoresOpen());
+    EXPECT_EQ(velk::UserDefault::getInstance().getIntegerForKey("last_login_time"), 1'766'000'000);
 }
 
 TEST_F(AppTest, WithoutAViewTheLaunchAsksForTheVelkWindow) {

@@ -1,4 +1,5 @@
 #include "AppTest.h"
+#include "config/swCsvMgr.h"
 #include "platform/AdvUtil.h"
 #include "platform/NativeCallbacks.h"
 
@@ -9,6 +10,7 @@
 #include "engine/services/AudioRecorder.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "engine/services/UserDefault.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -139,6 +141,46 @@ TEST_F(AppTest, TheHostsCompletionReplacesTheLoadingScreenWithTheMap) {
     velk::HostBridge::getInstance().callNativeMethod(AdvUtil::kAdvertisementFactory, "EnterAdvShowCompelete");
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(mapsBuilt, 1);
+}
+
+// The first frame shows the splash with nothing else read; the tables then load one a frame
+// beside the frame's file, and the stores open on the frame after the last table.
+TEST_F(AppTest, TablesThenStoresLoadAPieceAFrameAfterTheSplash) {
+    ASSERT_TRUE(launch());
+    swCsvMgr* tables = swCsvMgr::CreateInstanceUnloaded();
+    EXPECT_EQ(tables->GetLoadedCount(), 0u);
+    EXPECT_FALSE(loading()->areStoresOpen());
+    const int tableCount = static_cast<int>(swCsvMgr::TableNames().size());
+    ASSERT_EQ(LoadingScene::startUpPieceCount(), tableCount + 1);
+    float progress = loading()->getProgress();
+    for (int i = 1; i <= tableCount; ++i) {
+        frame();
+        ASSERT_EQ(tables->GetLoadedCount(), static_cast<size_t>(i)) << "frame " << i;
+        EXPECT_FALSE(loading()->areStoresOpen()) << "frame " << i;
+        EXPECT_EQ(loading()->getLoaded(), 1 + i) << "frame " << i;
+        EXPECT_GT(loading()->getProgress(), progress) << "frame " << i;
+        progress = loading()->getProgress();
+    }
+    frame();
+    EXPECT_TRUE(loading()->areStoresOpen());
+    EXPECT_GT(tables->GetCsvsection()->GetCount(), 0u);
+    EXPECT_NE(velk::UserDefault::getInstance().getIntegerForKey("last_login_time"), 0);
+}
+
+// A start straight into a level replaces the loading screen before its first frame.
+TEST_F(AppTest, FinishingStartUpLoadsEveryTableAndOpensTheStoresOnce) {
+    LoadingScene::finishStartUp();  // no loading screen yet: nothing to do
+    EXPECT_EQ(velk::UserDefault::getInstance().getIntegerForKey("last_login_time"), 0);
+    ASSERT_TRUE(launch());
+    LoadingScene::finishStartUp();
+    EXPECT_TRUE(loading()->areStoresOpen());
+    EXPECT_EQ(swCsvMgr::CreateInstanceUnloaded()->GetLoadedCount(), swCsvMgr::TableNames().size());
+    EXPECT_FLOAT_EQ(loading()->getProgress(), 0.0f);  // the shortest showing time has not begun
+    // The frames that follow load files only.
+    velk::UserDefault::getInstance().setIntegerForKey("last_login_time", 7);
+    for (int i = 0; i < LoadingScene::startUpPieceCount() + 1; ++i) frame();
+    EXPECT_EQ(velk::UserDefault::getInstance().getIntegerForKey("last_login_time"), 7);
+    EXPECT_EQ(loading()->getLoaded(), LoadingScene::startUpPieceCount() + 2);
 }
 
 TEST_F(AppTest, MissingAssetsNeverStopStartUp) {

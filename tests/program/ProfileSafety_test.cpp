@@ -130,8 +130,9 @@ protected:
     static constexpr long kToday = 1735732800;
     static constexpr long kTomorrow = kToday + 86400;
     static std::vector<std::string> mapRun(const fs::path& profile, long clock = kToday) {
+        // Enough frames for the loading screen to open the stores.
         return {"--headless", "--profile", profile.string(),     "--frames",
-                "3",          "--clock",   std::to_string(clock)};
+                "20",         "--clock",   std::to_string(clock)};
     }
     std::string output() const { return readAll(folder / "output.txt"); }
 

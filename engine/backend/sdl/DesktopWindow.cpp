@@ -76,7 +76,9 @@ bool DesktopWindow::findDisplay(std::string& reason) {
         return false;
     }
     const bool seen = displayIsSeen(reason);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A display that is seen stays connected for the window that follows: connecting costs
+    // about as much as opening the window. The window's SDL_Quit closes it.
+    if (!seen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return seen;
 }
 
@@ -134,11 +136,14 @@ bool DesktopWindow::open(const ViewOptions& options) {
     // The window draws every picture the game shows: what it has uploaded needs no copy in memory.
     _renderer->setReleasePixelsAfterUpload(true);
     Director::getInstance()->setFrameSize(_options.frameSize.width, _options.frameSize.height);
-
-    if (_options.sound) {
-        if (auto mixer = SdlAudioBackend::create()) AudioEngine::getInstance().setBackend(std::move(mixer));
-    }
+    // The sound device opens once the first picture is up (run): it can take longer than a frame.
     return true;
+}
+
+void DesktopWindow::openSound() {
+    if (!_options.sound || _soundOpened) return;
+    _soundOpened = true;
+    if (auto mixer = SdlAudioBackend::create()) AudioEngine::getInstance().setBackend(std::move(mixer));
 }
 
 Renderer& DesktopWindow::getRenderer() { return *_renderer; }
@@ -291,6 +296,13 @@ bool DesktopWindow::run(int frames, const std::string& screenshot) {
         return false;
     }
     Director* director = Director::getInstance();
+    // The first picture goes up before the first step: what the launch built (the splash) is
+    // seen while the rest loads, and the sound device is opened behind it.
+    if (!_shownFirst) {
+        _shownFirst = true;
+        drawFrame(std::string());
+        openSound();
+    }
     director->calculateDeltaTime(nowSeconds());
     int done = 0;
     bool written = false;

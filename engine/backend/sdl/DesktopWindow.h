@@ -39,8 +39,8 @@ public:
     // only when SDL_VIDEODRIVER names them. False, with the reason, when no display is usable.
     static bool findDisplay(std::string& reason);
 
-    // Opens the window and the sound; false (logged) when no display can be used. Sets the
-    // director's frame size.
+    // Opens the window; false (logged) when no display can be used. Sets the director's frame
+    // size. The sound opens in run(), once the first picture is shown.
     bool open(const ViewOptions& options) override;
     // The window's renderer; only once the window is open.
     Renderer& getRenderer() override;
@@ -58,6 +58,7 @@ private:
     void enterForeground();
     // False when the frame was to be saved and could not be.
     bool drawFrame(const std::string& screenshot);
+    void openSound();
     bool saveScreenshot(const std::string& path);
     Vec2 windowPointToWorld(float x, float y) const;
     int touchIdForFinger(long long finger, bool create);
@@ -70,6 +71,8 @@ private:
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     bool _quit = false;
+    bool _soundOpened = false;
+    bool _shownFirst = false;
     bool _background = false;
     bool _mouseDown = false;
     std::map<long long, int> _fingers;
