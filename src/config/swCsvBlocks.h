@@ -19,7 +19,7 @@ public:
         if (count > _left) {
             _blockSize = std::min(_blockSize * 2, kLargestBlock);
             const size_t size = std::max(count, _blockSize);
-            _blocks.push_back(std::make_unique_for_overwrite<T[]>(size));
+            _blocks.emplace_back(new T[size]);  // left for the caller to write
             _next = _blocks.back().get();
             _left = size;
         }

@@ -80,6 +80,7 @@ bool readIntField(std::string_view text, int& value) {
 
 // A field's number as the C library reads it, and whether the field is a plain number.
 bool readNumberField(std::string_view text, float& value) {
+#if defined(__cpp_lib_to_chars)  // floating-point from_chars; not in every library yet
     const char first = text.empty() ? '\0' : text[0];
     if (first == '-' || first == '.' || (first >= '0' && first <= '9')) {
         double number = 0.0;
@@ -90,6 +91,7 @@ bool readNumberField(std::string_view text, float& value) {
             return true;
         }
     }
+#endif
     const std::string copy(text);
     value = StringToFloat(copy);
     return IsPlainNumber(copy);
