@@ -10,8 +10,8 @@ namespace {
 
 using AimDialogTest = IngameTest;
 
-// Levels of the content pack: 3 crush colour 1 (7 balls), 5 clear 2 waves, 6 a 70 s limit,
-// 8 22 shots; effect 4 adds 5 shots and effect 5 adds 10 seconds.
+// Levels of the content pack: 3 crush colour 1 (7 balls), 5 clear 2 waves, 6 an 80 s limit,
+// 8 32 shots; effect 4 adds 5 shots and effect 5 adds 10 seconds.
 TEST_F(AimDialogTest, ShowsTheAimPictureAndNumberOfALevel) {
     struct Case {
         int level;
@@ -20,9 +20,9 @@ TEST_F(AimDialogTest, ShowsTheAimPictureAndNumberOfALevel) {
         const char* number;
     };
     const Case cases[] = {
-        {3, {}, "ball1.png", "7"},      {5, {}, "aim13.png", "2"},     {6, {}, "aim11.png", "70"},
-        {6, {5}, "aim11.png", "80"},    {6, {4}, "aim11.png", "70"},   {8, {}, "aim12.png", "23"},
-        {8, {4, 6}, "aim12.png", "28"}, {1, {4, 5}, "aim0.png", "21"},
+        {3, {}, "ball1.png", "7"},      {5, {}, "aim13.png", "2"},     {6, {}, "aim11.png", "80"},
+        {6, {5}, "aim11.png", "90"},    {6, {4}, "aim11.png", "80"},   {8, {}, "aim12.png", "32"},
+        {8, {4, 6}, "aim12.png", "37"}, {1, {4, 5}, "aim0.png", "21"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

@@ -152,7 +152,7 @@ TEST_F(StartDialogTest, TitleAimAndStarsFollowTheLevel) {
         int number;  // winnum, or attacks for win type 13
     };
     // Levels 1, 10, 6 and 5 of the content pack: win types 0, 3, 11 and 13.
-    for (const Case& c : {Case{1, "aim0.png", 21}, Case{10, "ball3.png", 7}, Case{6, "aim11.png", 70},
+    for (const Case& c : {Case{1, "aim0.png", 21}, Case{10, "ball3.png", 7}, Case{6, "aim11.png", 80},
                           Case{5, "aim13.png", 2}}) {
         SCOPED_TRACE(c.level);
         StartDialog* dialog = open(c.level);

@@ -35,7 +35,8 @@ std::string table(const std::string& titles, const std::vector<Record>& rows) {
 
 constexpr int kWinColour = -1;  // placeholder in the aim cycle for a colour aim
 constexpr int kEndlessLength = 2800;
-constexpr int kWaveTopSpeed = 128;  // steps a second of the last wave levels
+constexpr int kWaveTopSpeed = 112;     // steps a second of the last wave levels
+constexpr int kOneWaveTopSpeed = 225;  // and of the last one-wave aims
 
 }  // namespace
 
@@ -279,9 +280,13 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     if (lines == 2) level.speed -= 5;
     if (level.typenum == 7) level.speed -= 8;
     // Clearing every wave is the aim whose win rate follows the speed: the casual player wins
-    // nearly all below 120 steps a second and few above 135.
+    // nearly all below 100 steps a second and few above 115. A one-wave aim is met while the
+    // chain is still rolling in, and gap closures pull its head back, so it takes much faster
+    // chains to threaten; they speed up late in the pack only.
     if (level.wintype == 13)
         level.speed += static_cast<int>(std::lround((kWaveTopSpeed - level.speed) * std::pow(pressure, 1.5)));
+    else if (level.wintype <= 7)
+        level.speed += static_cast<int>(std::lround((kOneWaveTopSpeed - level.speed) * pressure * pressure));
     level.rollball = std::min(10 + n / 15, static_cast<int>(std::floor(0.4 * shortest / 60.0)));
 
     if (n <= 20) level.pro = {0, 20, 40, 40};
@@ -308,7 +313,9 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
     if (level.wintype <= 7) {
         level.attacks = 1;
         level.countball = static_cast<int>(std::lround((35 + 0.45 * (n - 1)) * (lines == 2 ? 0.6 : 1.0)));
-        const double supply = 0.6 * level.countball * lines;
+        // The share of the balls an aim asks for grows late in the pack, so the aim is met only
+        // once most of the chain is in; velk-check allows up to 80 %.
+        const double supply = (0.6 + 0.18 * pressure * pressure) * level.countball * lines;
         if (level.wintype == 0) {
             level.winnum = static_cast<int>(std::lround(supply));
             const int w = level.winnum;
@@ -332,11 +339,11 @@ PackGenerator::Level PackGenerator::makeLevel(int n, int& colourCursor) const {
             // them all: both lines' balls, since the lines come out side by side.
             const double entry = (level.countball - level.rollball) * level.attacks * 60.0 / level.speed;
             // Two lines' balls are cleared with the aim moving between them, hence more a ball.
-            const double perBall = (0.55 - 0.2 * pressure) * (lines == 2 ? 1.4 : 1.0);
+            const double perBall = (0.9 - 0.3 * pressure) * (lines == 2 ? 1.4 : 1.0);
             level.winnum = static_cast<int>(std::ceil((entry + perBall * balls + 10) / 5.0)) * 5;
             limit = level.winnum;
         } else if (level.wintype == 12) {
-            const double f = 1.6 - 0.1 * pressure + (lines == 2 ? 0.1 : 0.0);
+            const double f = 2.3 - 0.5 * pressure + (lines == 2 ? 0.1 : 0.0);
             level.winnum = static_cast<int>(std::ceil(f * balls / meanRun + 4));
             limit = level.winnum;
         }
