@@ -38,19 +38,19 @@ void Text::setString(const std::string& text) {
 void Text::setFontName(const std::string& name) {
     if (name == _fontName) return applyContentSize();
     _fontName = name;
-    render();
+    restyle();
 }
 
 void Text::setFontSize(float size) {
     if (size == _fontSize) return applyContentSize();
     _fontSize = size;
-    render();
+    restyle();
 }
 
 void Text::setTextColor(const Color4B& color) {
     if (color == _textColor) return applyContentSize();
     _textColor = color;
-    render();
+    restyle();
 }
 
 void Text::enableOutline(const Color4B& color, int width) {
@@ -61,7 +61,7 @@ void Text::enableOutline(const Color4B& color, int width) {
     }
     _outlineColor = color;
     _outlineWidth = outlineWidth;
-    render();
+    restyle();
 }
 
 void Text::setTextAreaSize(const Size& size) {
@@ -69,7 +69,7 @@ void Text::setTextAreaSize(const Size& size) {
     if (size == _areaSize && adapt == _adapt) return applyContentSize();
     _areaSize = size;
     _adapt = adapt;
-    render();
+    restyle();
 }
 
 void Text::ignoreContentAdaptWithSize(bool ignore) {
@@ -79,7 +79,7 @@ void Text::ignoreContentAdaptWithSize(bool ignore) {
     if (area == _areaSize && ignore == _adapt) return applyContentSize();
     _areaSize = area;
     _adapt = ignore;
-    render();
+    restyle();
 }
 
 void Text::setContentSize(const Size& size) {
@@ -94,18 +94,36 @@ void Text::setContentSize(const Size& size) {
 void Text::setTextHorizontalAlignment(HAlign align) {
     if (align == _hAlign) return;
     _hAlign = align;
-    if (!_adapt && _areaSize.width > 0) render();
+    if (!_adapt && _areaSize.width > 0) restyle();
+}
+
+void Text::restyle() {
+    _prepared.clear();
+    render();
 }
 
 void Text::render() {
+    auto prepared = _prepared.find(_text);
+    Picture picture = prepared != _prepared.end() ? prepared->second : rasterise(_text);
+    _texture = std::move(picture.texture);
+    _renderSize = picture.size;
+    applyContentSize();
+}
+
+void Text::prepareStrings(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        if (_prepared.find(text) == _prepared.end()) _prepared.emplace(text, rasterise(text));
+    }
+}
+
+Text::Picture Text::rasterise(const std::string& text) {
     ++_renderCount;
-    _texture.reset();
-    _renderSize = Size::ZERO;
+    Picture picture;
     int size = std::max(1, static_cast<int>(std::lround(_fontSize)));
     FontMap& fonts = FontMap::getInstance();
-    Font* font = fonts.fontFor(fonts.openFont(_fontName, size), _text, size);
+    Font* font = fonts.fontFor(fonts.openFont(_fontName, size), text, size);
     bool fixedArea = !_adapt && _areaSize.width > 0;
-    if (font && !_text.empty()) {
+    if (font && !text.empty()) {
         TextStyle style;
         style.color = Color4B(_textColor.r, _textColor.g, _textColor.b, 255);
         style.alignment = _hAlign == HAlign::CENTER  ? LineAlignment::CENTER
@@ -116,12 +134,12 @@ void Text::render() {
         style.outlineColor = Color4B(_outlineColor.r, _outlineColor.g, _outlineColor.b, 255);
         Bitmap bitmap;
         std::string error;
-        if (font->render(_text, style, bitmap, error)) {
-            _renderSize = Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
-            _texture = Texture2D::createWithBitmap(std::move(bitmap), "text:" + _text);
+        if (font->render(text, style, bitmap, error)) {
+            picture.size = Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
+            picture.texture = Texture2D::createWithBitmap(std::move(bitmap), "text:" + text);
         }
     }
-    applyContentSize();
+    return picture;
 }
 
 void Text::applyContentSize() {

@@ -7,7 +7,9 @@
 
 #include "engine/ui/Widget.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace velk {
 
@@ -47,8 +49,14 @@ public:
 
     // Size of the rendered text itself (without the area).
     Size getAutoRenderSize() const { return _renderSize; }
-    // How many times the picture was laid out; tests check that unchanged values cost nothing.
+    // How many times the picture was rasterised; tests check that unchanged values cost nothing.
     unsigned getRenderCount() const { return _renderCount; }
+
+    // Draws these strings now, in the current style, and keeps their pictures: showing one of
+    // them later rasterises nothing (a counter in play changes without a font render). Any
+    // change of style forgets them; the text shown stays as it is.
+    void prepareStrings(const std::vector<std::string>& texts);
+    size_t getPreparedCount() const { return _prepared.size(); }
 
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const DrawState& state) const override;
@@ -58,7 +66,15 @@ protected:
     void copySpecialProperties(const Widget* model) override;
 
 private:
+    struct Picture {
+        RefPtr<Texture2D> texture;
+        Size size;
+    };
+
     void render();
+    // A style change: the prepared pictures no longer fit.
+    void restyle();
+    Picture rasterise(const std::string& text);
     void applyContentSize();
 
     std::string _text;
@@ -75,6 +91,7 @@ private:
     Size _renderSize;
     RefPtr<Texture2D> _texture;
     unsigned _renderCount = 0;
+    std::map<std::string, Picture, std::less<>> _prepared;
 };
 
 }  // namespace velk

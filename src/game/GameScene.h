@@ -148,6 +148,8 @@ public:
     static std::string formatMinutesSeconds(int seconds);
     // What the aim label shows for a win type, or "" when the type is not a valid aim.
     std::string aimText() const;
+    // Every text the aim can show in this level.
+    std::vector<std::string> aimTexts() const;
     // Time (win type 11) or shot (12) limit with the prop bonus.
     int aimLimit() const;
     // Seconds (win type 11) or shots (12) left at the win, each worth 100 points; 0 otherwise.

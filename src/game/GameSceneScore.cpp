@@ -75,29 +75,56 @@ int GameScene::aimLimit() const {
     return limit;
 }
 
+namespace {
+
+std::string countOf(int count, int total) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", count, total);
+    return text;
+}
+
+}  // namespace
+
 std::string GameScene::aimText() const {
     int winType = sectionTable()->Getwintype(levelId);
     int winNum = sectionTable()->Getwinnum(levelId);
-    char text[32];
     // A crush that passes the aim still shows the aim reached, never "24/21".
-    if (winType == 0) {
-        std::snprintf(text, sizeof text, "%d/%d", std::min(crushCount, winNum), winNum);
-    } else if (winType >= 1 && winType <= 7) {
+    if (winType == 0) return countOf(std::min(crushCount, winNum), winNum);
+    if (winType >= 1 && winType <= 7) {
         auto it = crushByType.find(winType);
-        std::snprintf(text, sizeof text, "%d/%d", std::min(it != crushByType.end() ? it->second : 0, winNum),
-                      winNum);
-    } else if (winType == 11) {
+        return countOf(std::min(it != crushByType.end() ? it->second : 0, winNum), winNum);
+    }
+    if (winType == 11)
         return formatMinutesSeconds(std::max(0, static_cast<int>(static_cast<float>(aimLimit()) - playTime)));
-    } else if (winType == 12) {
-        std::snprintf(text, sizeof text, "%d", aimLimit() - shotCount);
-    } else if (winType == 13) {
+    if (winType == 12) return std::to_string(aimLimit() - shotCount);
+    if (winType == 13) {
         int waves = 0;
         for (const velk::RefPtr<GameLine>& line : lines) waves += line->getAttackCount();
-        std::snprintf(text, sizeof text, "%d/%d", waves, sectionTable()->Getattacks(levelId));
-    } else {
-        return "";
+        return countOf(waves, sectionTable()->Getattacks(levelId));
     }
-    return text;
+    return "";
+}
+
+std::vector<std::string> GameScene::aimTexts() const {
+    int winType = sectionTable()->Getwintype(levelId);
+    int winNum = sectionTable()->Getwinnum(levelId);
+    std::vector<std::string> texts;
+    auto counts = [&texts](int highest, const auto& show) {
+        for (int n = 0; n <= highest; ++n) texts.push_back(show(n));
+    };
+    if (winType >= 0 && winType <= 7) {
+        counts(winNum, [winNum](int n) { return countOf(n, winNum); });
+    } else if (winType == 11) {
+        counts(aimLimit(), formatMinutesSeconds);
+    } else if (winType == 12) {
+        counts(aimLimit(), [](int n) { return std::to_string(n); });
+    } else if (winType == 13) {
+        // Every line counts its own waves.
+        int attacks = sectionTable()->Getattacks(levelId);
+        counts(attacks * static_cast<int>(std::max<size_t>(1, lines.size())),
+               [attacks](int n) { return countOf(n, attacks); });
+    }
+    return texts;
 }
 
 // ---------------------------------------------------------------- score display
@@ -311,9 +338,9 @@ void GameScene::aimLanded(velk::Node* image) {
     image->setName("aimImage");
     if (velk::Node* num = image->getChildByName("num")) {
         num->setVisible(true);
-        // Every character an aim shows, drawn once now: its glyphs are then in the font's cache,
-        // and no crush in play waits for them to be drawn.
-        if (!aimText().empty()) WidgetText::set(num, "0123456789/:");
+        // Every text the aim can show, drawn once now: no crush or second in play waits for a
+        // font render.
+        if (auto* text = dynamic_cast<velk::Text*>(num)) text->prepareStrings(aimTexts());
     }
     playSound("sound/collectend.mp3");
     startAllLines();

@@ -3,8 +3,11 @@
 #include "tests/ui/DrawingTestSupport.h"
 
 #include "engine/backend/HeadlessEngine.h"
+#include "engine/core/Renderer.h"
 #include "engine/services/Log.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -170,6 +173,81 @@ TEST_F(ParticleSystemTest, ADocumentIsReadOnceAndAFreshEngineDrawsTheSameParticl
     HeadlessEngine::resetServices();
     FileUtils::getInstance().setSearchPaths(paths);
     EXPECT_EQ(spray(), first);
+}
+
+// Every vertex a system draws, summed up: positions to a hundredth of a pixel, colours exact.
+class VertexDigest : public Renderer {
+public:
+    Rect getViewRect() const override { return Rect(0, 0, 720, 1280); }
+    void drawTexturedQuad(const Texture2D&, const Rect&, const Rect&, const AffineTransform&, const Color4B&,
+                          bool, bool, BlendMode) override {}
+    void drawTriangles(const Texture2D*, const RenderVertex* vertices, int count, const AffineTransform&,
+                       BlendMode) override {
+        for (int i = 0; i < count; ++i) {
+            const RenderVertex& v = vertices[i];
+            mix(std::lround(v.position.x * 100.0f));
+            mix(std::lround(v.position.y * 100.0f));
+            mix(v.color.r | v.color.g << 8 | v.color.b << 16 | v.color.a << 24);
+        }
+        vertexCount += count;
+    }
+    void drawSolidQuad(const Rect&, const AffineTransform&, const Color4B&) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+
+    uint64_t digest = 1469598103934665603ull;
+    int vertexCount = 0;
+
+private:
+    void mix(long value) { digest = (digest ^ static_cast<uint64_t>(value)) * 1099511628211ull; }
+};
+
+// Particles are part of what a replay shows: the same draws in every run, with either build and
+// any standard library. The figures below are those draws; a change to how particles are drawn
+// from their sequences shows here.
+TEST_F(ParticleSystemTest, ParticleDrawsAreTheSameInEveryRun) {
+    writeText("golden.plist", R"(<plist><dict>
+      <key>duration</key><real>0.3</real><key>emitRate</key><real>130</real>
+      <key>maxCount</key><integer>40</integer><key>life</key><real>0.45</real>
+      <key>lifeVariance</key><real>0.15</real><key>speed</key><real>150</real>
+      <key>speedVariance</key><real>60</real><key>angleVariance</key><real>180</real>
+      <key>gravityY</key><real>160</real><key>spreadX</key><real>12</real><key>spreadY</key><real>12</real>
+      <key>startSize</key><real>40</real><key>startSizeVariance</key><real>10</real>
+      <key>endSize</key><real>6</real><key>endSizeVariance</key><real>2</real>
+      <key>spinStart</key><real>0</real><key>spinEnd</key><real>270</real>
+      <key>startColor</key><string>255,200,70,255</string>
+      <key>startColorVariance</key><string>0,30,30,0</string>
+      <key>endColor</key><string>230,50,10,0</string></dict></plist>)");
+    struct Case {
+        int frames;
+        int vertices;
+        uint64_t digest;
+    };
+    const Case cases[] = {{1, 24, 15433431769679825654ull},
+                          {6, 156, 16349467890955496763ull},
+                          {20, 450, 8517797908095609085ull}};
+    for (int run = 0; run < 2; ++run) {
+        ParticleSystem::resetSeeds();
+        ParticleSystem* first = ParticleSystem::create("golden.plist");
+        ParticleSystem* second = ParticleSystem::create("golden.plist");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        scene->addChild(first);
+        scene->addChild(second);
+        int stepped = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "run " << run << ", frame " << c.frames);
+            engine.stepFrames(c.frames - stepped);
+            stepped = c.frames;
+            VertexDigest drawn;
+            first->draw(drawn, DrawState());
+            second->draw(drawn, DrawState());
+            EXPECT_EQ(drawn.vertexCount, c.vertices);
+            EXPECT_EQ(drawn.digest, c.digest);
+        }
+        first->removeFromParent();
+        second->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -200,5 +200,47 @@ TEST_F(WidgetDrawingTest, TextLaysOutAgainOnlyWhenAValueChanges) {
     EXPECT_EQ(label->getContentSize(), own);
 }
 
+// A counter in play switches between texts drawn ahead: showing one rasterises nothing and shows
+// the very picture a fresh render would; a style change forgets them.
+TEST_F(WidgetDrawingTest, PreparedTextsShowWithoutRasterising) {
+    auto picture = [this](Text* text) {
+        testing::RecordingRenderer r = draw(text);
+        EXPECT_EQ(r.quads.size(), 1u);
+        return r.quads.empty() ? nullptr : r.quads[0].texture;
+    };
+    auto samePixels = [](const Texture2D* a, const Texture2D* b) {
+        if (a == nullptr || b == nullptr || a->getPixelsWide() != b->getPixelsWide() ||
+            a->getPixelsHigh() != b->getPixelsHigh())
+            return false;
+        for (int y = 0; y < a->getPixelsHigh(); ++y)
+            for (int x = 0; x < a->getPixelsWide(); ++x)
+                if (!(a->getPixel(x, y) == b->getPixel(x, y))) return false;
+        return true;
+    };
+    Text* counter = Text::create("0", "ARLRDBD_0.TTF", 44);
+    counter->enableOutline(Color4B(120, 50, 10, 255), 2);
+    counter->prepareStrings({"0/21", "7/21", "21/21", "7/21"});
+    EXPECT_EQ(counter->getPreparedCount(), 3u);
+    const unsigned drawn = counter->getRenderCount();
+    for (const char* shown : {"7/21", "21/21", "0/21"}) {
+        SCOPED_TRACE(shown);
+        counter->setString(shown);
+        EXPECT_EQ(counter->getRenderCount(), drawn);
+        Text* fresh = Text::create(shown, "ARLRDBD_0.TTF", 44);
+        fresh->enableOutline(Color4B(120, 50, 10, 255), 2);
+        EXPECT_EQ(counter->getContentSize(), fresh->getContentSize());
+        EXPECT_TRUE(samePixels(picture(counter), picture(fresh)));
+    }
+    // A text not among them is drawn as always.
+    counter->setString("22/21");
+    EXPECT_EQ(counter->getRenderCount(), drawn + 1);
+
+    counter->setTextColor(Color4B(255, 255, 0, 255));
+    EXPECT_EQ(counter->getPreparedCount(), 0u);
+    const unsigned restyled = counter->getRenderCount();
+    counter->setString("7/21");
+    EXPECT_EQ(counter->getRenderCount(), restyled + 1);
+}
+
 }  // namespace
 }  // namespace velk

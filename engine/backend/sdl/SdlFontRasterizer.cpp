@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,9 +36,16 @@ SDL_Surface* renderLines(TTF_Font* font, const std::string& text, const Color4B&
     return TTF_RenderUTF8_Blended(font, text.c_str(), toSdl(color));
 }
 
+using FontFile = std::shared_ptr<const std::vector<unsigned char>>;
+
+TTF_Font* openFromMemory(const FontFile& file, int size) {
+    SDL_RWops* source = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+    return source != nullptr ? TTF_OpenFontRW(source, 1, size) : nullptr;
+}
+
 class SdlFont : public Font {
 public:
-    SdlFont(TTF_Font* font, std::string path, int size) : _font(font), _path(std::move(path)), _size(size) {}
+    SdlFont(TTF_Font* font, FontFile file, int size) : _font(font), _file(std::move(file)), _size(size) {}
     ~SdlFont() override {
         for (const auto& [width, outlined] : _outlined) TTF_CloseFont(outlined);
         TTF_CloseFont(_font);
@@ -76,14 +85,14 @@ private:
     TTF_Font* outlinedFont(int width) {
         auto found = _outlined.find(width);
         if (found != _outlined.end()) return found->second;
-        TTF_Font* font = TTF_OpenFont(_path.c_str(), _size);
+        TTF_Font* font = openFromMemory(_file, _size);
         if (font != nullptr) TTF_SetFontOutline(font, width);
         _outlined[width] = font;
         return font;
     }
 
     TTF_Font* _font;
-    std::string _path;
+    FontFile _file;  // the faces read from it while they are open
     int _size;
     std::map<int, TTF_Font*> _outlined;  // by outline width; null when it could not be opened
 };
@@ -101,12 +110,23 @@ std::unique_ptr<Font> SdlFontRasterizer::openFont(const std::string& path, int s
         error = std::string("cannot start the font engine: ") + TTF_GetError();
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size < 1 ? 1 : size);
+    FontFile& file = _files[path];
+    if (file == nullptr) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            _files.erase(path);
+            error = "cannot read the file";
+            return nullptr;
+        }
+        file = std::make_shared<const std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                                  std::istreambuf_iterator<char>());
+    }
+    TTF_Font* font = openFromMemory(file, size < 1 ? 1 : size);
     if (font == nullptr) {
         error = TTF_GetError();
         return nullptr;
     }
-    return std::make_unique<SdlFont>(font, path, size < 1 ? 1 : size);
+    return std::make_unique<SdlFont>(font, file, size < 1 ? 1 : size);
 }
 
 }  // namespace velk

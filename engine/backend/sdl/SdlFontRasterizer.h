@@ -1,8 +1,14 @@
 #pragma once
 
-// Texts drawn by SDL_ttf (FreeType underneath), antialiased. Needs no display.
+// Texts drawn by SDL_ttf (FreeType underneath), antialiased. Needs no display. Each font file
+// is read into memory once; every size and outline opened of it reads from there.
 
 #include "engine/ui/FontRasterizer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace velk {
 
@@ -18,6 +24,7 @@ public:
 
 private:
     bool _started = false;
+    std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> _files;
 };
 
 }  // namespace velk
