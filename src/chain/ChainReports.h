@@ -10,6 +10,7 @@ class Node;
 
 class Ball;
 class GameLine;
+class ScorePopups;
 
 class ChainReports {
 public:
@@ -48,4 +49,6 @@ public:
 
     // The node score popups are added to; null until the layout provides it.
     virtual velk::Node* getBg() const = 0;
+    // Popups kept for reuse; null builds each one anew.
+    virtual ScorePopups* getScorePopups() { return nullptr; }
 };

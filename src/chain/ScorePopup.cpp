@@ -1,15 +1,9 @@
 #include "chain/ScorePopup.h"
 
 #include "chain/ChainReports.h"
+#include "chain/ScorePopups.h"
 
-#include "engine/core/DelayTime.h"
 #include "engine/core/Director.h"
-#include "engine/core/FadeIn.h"
-#include "engine/core/FadeOut.h"
-#include "engine/core/MoveBy.h"
-#include "engine/core/RemoveSelf.h"
-#include "engine/core/Sequence.h"
-#include "engine/core/Spawn.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/Sprite.h"
 
@@ -17,15 +11,9 @@
 
 namespace {
 
-constexpr float kRise = 110.0f;
-
-void rise(velk::Node* node, float riseTime, float fadeTime) {
+void rise(velk::Node* node, velk::Action* action) {
     node->setOpacity(0);
-    node->runAction(
-        velk::Sequence::create(velk::FadeIn::create(0.2f),
-                               velk::Spawn::create(velk::MoveBy::create(riseTime, velk::Vec2(0.0f, kRise)),
-                                                   velk::FadeOut::create(fadeTime)),
-                               velk::DelayTime::create(0.0f), velk::RemoveSelf::create()));
+    node->runAction(action);
 }
 
 // Points earned at the window's edge would be cut: the number, its plus sign and its rise stay
@@ -47,7 +35,7 @@ void keepInWindow(velk::LabelAtlas& label, const velk::Sprite* plus, const velk:
     const float left = at.x - anchor.x * width - plusWidth;
     const float right = at.x + (1 - anchor.x) * width;
     const float bottom = at.y - anchor.y * height;
-    const float top = at.y + (1 - anchor.y) * height + kRise;
+    const float top = at.y + (1 - anchor.y) * height + ScorePopups::kRise;
     if (left < low.x) at.x += low.x - left;
     else if (right > high.x) at.x -= right - high.x;
     if (top > high.y) at.y -= top - high.y;
@@ -62,20 +50,25 @@ void ScorePopup::show(int points, const velk::Vec2& position, const velk::Node* 
     ChainReports* scene = ChainReports::running();
     velk::Node* bg = scene != nullptr ? scene->getBg() : nullptr;
     if (bg == nullptr) return;
-    velk::LabelAtlas* label = velk::LabelAtlas::create(std::to_string(points), "scorenum.png", 22, 32, '0');
+    ScorePopups* kept = scene->getScorePopups();
+    ScorePopups::Popup single;
+    if (kept == nullptr) single = ScorePopups::make(riseTime, fadeTime);
+    const ScorePopups::Popup& popup = kept != nullptr ? kept->take(riseTime, fadeTime) : single;
+    velk::LabelAtlas* label = popup.label.get();
     if (label == nullptr) return;
+    label->setString(std::to_string(points));
     label->setScale(scale);
     velk::Vec2 world = from != nullptr ? from->convertToWorldSpace(position) : position;
     label->setPosition(bg->convertToNodeSpace(world));
-    velk::Sprite* plus = velk::Sprite::createWithSpriteFrameName("add.png");
+    velk::Sprite* plus = popup.plus.get();
     if (plus != nullptr) plus->setScale(scale);
     keepInWindow(*label, plus, *bg);
     bg->addChild(label, 100);
-    rise(label, riseTime, fadeTime);
+    rise(label, popup.labelRise.get());
 
     if (plus == nullptr) return;
     velk::Vec2 corner(-plus->getContentSize().width / 2, label->getContentSize().height / 2);
     plus->setPosition(bg->convertToNodeSpace(label->convertToWorldSpace(corner)));
     bg->addChild(plus, 100);
-    rise(plus, riseTime, fadeTime);
+    rise(plus, popup.plusRise.get());
 }

@@ -7,6 +7,7 @@
 // skill bar. The set-up, input, score, flow and skill parts live in GameScene*.cpp.
 
 #include "chain/ChainReports.h"
+#include "chain/ScorePopups.h"
 #include "context/GameMode.h"
 #include "game/GameSceneState.h"
 #include "game/LevelResult.h"
@@ -65,6 +66,7 @@ public:
 
     // The background widget "bg" that popups are added to; null until the layout provides it.
     velk::Node* getBg() const override { return bg; }
+    ScorePopups* getScorePopups() override { return &scorePopups; }
     void setBg(velk::Node* node) { bg = node; }
 
     // Reports from the chains.
@@ -271,6 +273,7 @@ private:
 
     // The level's state.
     velk::Node* bg = nullptr;  // a child of the layer
+    ScorePopups scorePopups;
     velk::Node* root = nullptr;
     velk::Node* head = nullptr;
     velk::ImageView* trackImage = nullptr;

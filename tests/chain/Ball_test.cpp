@@ -1,6 +1,7 @@
 #include "chain/Ball.h"
 
 #include "chain/ScorePopup.h"
+#include "chain/ScorePopups.h"
 #include "tests/chain/ChainFixture.h"
 
 #include "engine/assets/ParticleSystem.h"
@@ -154,4 +155,45 @@ TEST_F(BallTest, AScorePopupAtAWindowEdgeIsMovedInsideIt) {
             EXPECT_FLOAT_EQ(bg->getChildren()[0]->getPositionX(), 360.0f);  // nothing to move
         }
     }
+}
+
+// A level's popups are kept: one that has risen and gone shows the next points, and it rises
+// exactly as a newly built one does; one still rising is never taken.
+TEST_F(BallTest, AGonePopupShowsTheNextPointsAsANewOneWould) {
+    velk::Node* bg = velk::Node::create();
+    game->addChild(bg);
+    game->setBg(bg);
+    ScorePopups kept;
+    game->popups = &kept;
+    ScorePopup::show(40, velk::Vec2(300, 600), nullptr, 1.2f, 1.1f, 1.0f);
+    ASSERT_EQ(bg->getChildrenCount(), 2u);
+    velk::Node* first = bg->getChildren()[0];
+    ScorePopup::show(50, velk::Vec2(300, 600), nullptr, 1.2f, 1.1f, 1.0f);
+    EXPECT_EQ(kept.size(), 2u) << "the first is still rising";
+    frames(90);  // 1.5 s: both gone
+    ASSERT_EQ(bg->getChildrenCount(), 0u);
+
+    ScorePopup::show(120, velk::Vec2(200, 500), nullptr, 1.2f, 1.1f, 1.0f);
+    EXPECT_EQ(kept.size(), 2u);
+    ASSERT_EQ(bg->getChildrenCount(), 2u);
+    EXPECT_EQ(bg->getChildren()[0], first);
+    game->popups = nullptr;
+    ScorePopup::show(120, velk::Vec2(200, 500), nullptr, 1.2f, 1.1f, 1.0f);
+    ASSERT_EQ(bg->getChildrenCount(), 4u);
+    const velk::RefPtr<velk::Node> reused[] = {bg->getChildren()[0], bg->getChildren()[1]};
+    const velk::RefPtr<velk::Node> fresh[] = {bg->getChildren()[2], bg->getChildren()[3]};
+    EXPECT_EQ(dynamic_cast<const velk::LabelAtlas*>(reused[0].get())->getString(), "120");
+    for (int frame = 0; frame < 80; ++frame) {
+        for (int part = 0; part < 2; ++part) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", part " << part);
+            ASSERT_EQ(reused[part]->getParent() != nullptr, fresh[part]->getParent() != nullptr);
+            EXPECT_EQ(reused[part]->getPosition(), fresh[part]->getPosition());
+            EXPECT_EQ(reused[part]->getOpacity(), fresh[part]->getOpacity());
+            EXPECT_EQ(reused[part]->getScale(), fresh[part]->getScale());
+            EXPECT_EQ(reused[part]->getLocalZOrder(), fresh[part]->getLocalZOrder());
+            EXPECT_EQ(reused[part]->getContentSize(), fresh[part]->getContentSize());
+        }
+        frames(1);
+    }
+    EXPECT_EQ(bg->getChildrenCount(), 0u);
 }

@@ -62,12 +62,14 @@ public:
     void burst(Ball*) override {}
     velk::Node* getBg() const override { return bg; }
     void setBg(velk::Node* node) { bg = node; }
+    ScorePopups* getScorePopups() override { return popups; }
 
     int score = 0, ballNum = 0, startRollIn = 0, pushing = 0, failing = 0, fail = 0, relifeReports = 0;
     int giftNum = 0, crushedInGroups = 0;
     bool relifeArmed = true;
     std::function<void()> onFailing;
-    velk::Node* bg = nullptr;  // a child of the layer
+    velk::Node* bg = nullptr;       // a child of the layer
+    ScorePopups* popups = nullptr;  // none: each popup is built anew
 };
 
 // A line whose balls a test lays out on chosen steps.
