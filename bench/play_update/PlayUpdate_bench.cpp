@@ -3,7 +3,8 @@
 // BM_PlayUpdate: games of the automatic player are recorded once (five seeds, each to its end),
 // then replayed without the player, so that only the game's own work is measured: the time of
 // every frame (median, p99, p99.9 and the worst; play_ for the frames that begin in play, without
-// the level's start, stage-ups and the closing dialogs), frames per second, and heap allocations per
+// the level's start, stage-ups and the closing dialogs; stage_up_ for the frames of an endless
+// stage-up), frames per second (play_: of the frames in play), and heap allocations per
 // frame, over all frames and over steady ones (in play, nothing shot, crushed, created or scored,
 // no timer, per-frame update or node's actions started or ended). Each replay must end on its recorded state
 // hash.
@@ -216,12 +217,14 @@ public:
         _playCpuMicros.reserve(1 << 22);
     }
 
-    void frame(double micros, double cpuMicros, long allocated, bool inPlay, bool steady) {
+    void frame(double micros, double cpuMicros, long allocated, bool inPlay, bool stageUp, bool steady) {
         _micros.push_back(micros);
         if (inPlay) {
             _playMicros.push_back(micros);
             _playCpuMicros.push_back(cpuMicros);
+            _playSeconds += micros * 1e-6;
         }
+        if (stageUp) _stageUpCpuMost = std::max(_stageUpCpuMost, cpuMicros);
         _seconds += micros * 1e-6;
         _allocated += allocated;
         _most = std::max(_most, allocated);
@@ -245,6 +248,9 @@ public:
         state.counters["play_cpu_p99.9_us"] = percentile(_playCpuMicros, 0.999);
         state.counters["play_cpu_max_us"] = _playCpuMicros.empty() ? 0.0 : _playCpuMicros.back();
         state.counters["frames_per_s"] = _seconds > 0.0 ? frames / _seconds : 0.0;
+        state.counters["play_frames_per_s"] =
+            _playSeconds > 0.0 ? static_cast<double>(_playMicros.size()) / _playSeconds : 0.0;
+        state.counters["stage_up_cpu_max_us"] = _stageUpCpuMost;
         state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(_allocated) / frames : 0.0;
         state.counters["steady_allocs_per_frame"] =
             _steadyFrames > 0 ? static_cast<double>(_steadyAllocated) / static_cast<double>(_steadyFrames)
@@ -260,6 +266,8 @@ private:
     // the time the thread was not running.
     std::vector<double> _playCpuMicros;
     double _seconds = 0.0;
+    double _playSeconds = 0.0;
+    double _stageUpCpuMost = 0.0;  // frames that begin in an endless stage-up
     long _allocated = 0, _steadyAllocated = 0, _steadyFrames = 0, _most = 0;
 };
 
@@ -269,7 +277,7 @@ double threadMicros() {
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
-// VELK_BENCH_SLOW_US: frames in play that take longer (thread time) are told on stderr, with
+// VELK_BENCH_SLOW_US: frames in play or in a stage-up that take longer (thread time) are told on stderr, with
 // what they changed.
 double slowMicros() {
     static const double limit = [] {
@@ -295,7 +303,8 @@ void timedFrame(velk::HeadlessEngine& engine, Before before, FrameLog& log) {
     const Look is = look(GameScene::getRunning());
     const bool steady = was.state == STATE_PLAYING && was == is;
     const bool inPlay = was.state == STATE_PLAYING;
-    if (inPlay && cpu > slowMicros())
+    const bool stageUp = was.state == STATE_STAGE_UP;
+    if ((inPlay || stageUp) && cpu > slowMicros())
         std::fprintf(stderr,
                      "slow frame %.0f us: shots %d->%d crushed %d->%d score %d->%d created %d->%d timers "
                      "%zu->%zu updates %zu->%zu acting %zu->%zu allocations %ld\n",
@@ -303,7 +312,7 @@ void timedFrame(velk::HeadlessEngine& engine, Before before, FrameLog& log) {
                      is.created, was.timers, is.timers, was.updating, is.updating, was.acting, is.acting,
                      allocations);
     log.frame(std::chrono::duration<double, std::micro>(end - start).count(), cpu, allocations, inPlay,
-              steady);
+              stageUp, steady);
 }
 
 void BM_PlayUpdate(benchmark::State& state) {
