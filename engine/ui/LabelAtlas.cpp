@@ -2,7 +2,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/services/Log.h"
-#include "engine/ui/TextureCache.h"
+#include "engine/ui/SpriteFrameCache.h"
 
 #include <new>
 
@@ -35,9 +35,9 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
         logError("%s: digit map cell %dx%d is not positive", charMapFile.c_str(), itemWidth, itemHeight);
         return false;
     }
-    Texture2D* texture = TextureCache::getInstance().addImage(charMapFile);
-    if (texture == nullptr) return false;
-    _texture = texture;
+    SpriteFrame* map = SpriteFrameCache::getInstance().getFrameForFile(charMapFile);
+    if (map == nullptr) return false;
+    _map = map;
     _itemWidth = itemWidth;
     _itemHeight = itemHeight;
     _startChar = startCharMap;
@@ -53,20 +53,21 @@ void LabelAtlas::setString(const std::string& text) {
 }
 
 void LabelAtlas::draw(Renderer& renderer, const DrawState& state) const {
-    if (!_texture || state.opacity == 0 || _text.empty()) return;
-    int columns = _texture->getPixelsWide() / _itemWidth;
-    int rows = _texture->getPixelsHigh() / _itemHeight;
+    if (!_map || !_map->getTexture() || state.opacity == 0 || _text.empty()) return;
+    const Rect& map = _map->getRect();
+    int columns = static_cast<int>(map.size.width) / _itemWidth;
+    int rows = static_cast<int>(map.size.height) / _itemHeight;
     if (columns <= 0 || rows <= 0) return;
     Color4B tint(state.color, state.opacity);
     for (size_t i = 0; i < _text.size(); ++i) {
         int index = static_cast<unsigned char>(_text[i]) - _startChar;
         if (index < 0 || index >= columns * rows) continue;
-        Rect source(static_cast<float>((index % columns) * _itemWidth),
-                    static_cast<float>((index / columns) * _itemHeight), static_cast<float>(_itemWidth),
-                    static_cast<float>(_itemHeight));
+        Rect source(map.getMinX() + static_cast<float>((index % columns) * _itemWidth),
+                    map.getMinY() + static_cast<float>((index / columns) * _itemHeight),
+                    static_cast<float>(_itemWidth), static_cast<float>(_itemHeight));
         Rect dest(static_cast<float>(i * _itemWidth), 0, static_cast<float>(_itemWidth),
                   static_cast<float>(_itemHeight));
-        renderer.drawTexturedQuad(*_texture, source, dest, state.transform, tint);
+        renderer.drawTexturedQuad(*_map->getTexture(), source, dest, state.transform, tint);
     }
 }
 

@@ -2,9 +2,11 @@
 
 // A text drawn from a digit map: one picture holding equal glyph cells left to right (and row by
 // row when it is taller than one cell), the first cell showing [startChar]. A character outside
-// the map keeps its cell empty. Content size = length × cell width by the cell height.
+// the map keeps its cell empty. Content size = length × cell width by the cell height. The map may
+// be a loose picture or a frame of an atlas.
 
 #include "engine/core/Node.h"
+#include "engine/ui/SpriteFrame.h"
 #include "engine/ui/Texture2D.h"
 
 #include <string>
@@ -23,7 +25,7 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
-    Texture2D* getTexture() const { return _texture.get(); }
+    Texture2D* getTexture() const { return _map ? _map->getTexture() : nullptr; }
     int getItemWidth() const { return _itemWidth; }
     int getItemHeight() const { return _itemHeight; }
     int getStartChar() const { return _startChar; }
@@ -35,7 +37,7 @@ protected:
 
 private:
     std::string _text;
-    RefPtr<Texture2D> _texture;
+    RefPtr<SpriteFrame> _map;
     int _itemWidth = 0;
     int _itemHeight = 0;
     int _startChar = 0;

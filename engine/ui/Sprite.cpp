@@ -2,7 +2,6 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/ui/SpriteFrameCache.h"
-#include "engine/ui/TextureCache.h"
 
 #include <new>
 
@@ -60,9 +59,7 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    Texture2D* texture = TextureCache::getInstance().addImage(file);
-    if (texture == nullptr) return false;
-    return initWithSpriteFrame(SpriteFrame::createWithTexture(texture));
+    return initWithSpriteFrame(SpriteFrameCache::getInstance().getFrameForFile(file));
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
@@ -89,9 +86,9 @@ void Sprite::setTexture(Texture2D* texture) {
 }
 
 bool Sprite::setTexture(const std::string& file) {
-    Texture2D* texture = TextureCache::getInstance().addImage(file);
-    if (texture == nullptr) return false;
-    setTexture(texture);
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getFrameForFile(file);
+    if (frame == nullptr) return false;
+    setSpriteFrame(frame);
     return true;
 }
 

@@ -14,7 +14,8 @@ namespace velk {
 class Sprite : public Node {
 public:
     static Sprite* create();
-    // By image file through the content search; null (logged) when it cannot be loaded.
+    // By image file through the content search (its atlas frame when an atlas holds it); null
+    // (logged) when it cannot be loaded.
     static Sprite* create(const std::string& file);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);

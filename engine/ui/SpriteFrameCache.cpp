@@ -52,19 +52,56 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listName) {
         }
         Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
         _frames[name] = SpriteFrame::create(texture, rect);
+        _listed.insert(name);
     }
     return true;
 }
 
+void SpriteFrameCache::addAtlases() {
+    if (_atlasesAdded) return;
+    FileUtils& files = FileUtils::getInstance();
+    if (!files.isFileExist(kAtlasIndex)) return;
+    _atlasesAdded = true;
+    nlohmann::json index = nlohmann::json::parse(files.getStringFromFile(kAtlasIndex), nullptr, false);
+    if (index.is_discarded() || !index.is_object() || !index.contains("lists") ||
+        !index["lists"].is_array()) {
+        logError("%s: not an object with a \"lists\" array", kAtlasIndex);
+        return;
+    }
+    for (const nlohmann::json& list : index["lists"]) {
+        if (!list.is_string()) {
+            logError("%s: a list name is not a string", kAtlasIndex);
+            continue;
+        }
+        addSpriteFramesWithFile(list.get<std::string>());
+    }
+}
+
+SpriteFrame* SpriteFrameCache::getListedFrame(const std::string& name) {
+    addAtlases();
+    if (_listed.count(name) == 0) return nullptr;
+    auto found = _frames.find(name);
+    return found != _frames.end() ? found->second.get() : nullptr;
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (frame != nullptr) _frames[name] = frame;
+    if (frame == nullptr) return;
+    _frames[name] = frame;
+    _listed.erase(name);
 }
 
 bool SpriteFrameCache::isSpriteFrameRegistered(const std::string& name) const {
     return _frames.count(name) != 0;
 }
 
+SpriteFrame* SpriteFrameCache::getFrameForFile(const std::string& name) {
+    if (SpriteFrame* listed = getListedFrame(name)) return listed;
+    Texture2D* texture = TextureCache::getInstance().addImage(name);
+    return texture != nullptr ? SpriteFrame::createWithTexture(texture) : nullptr;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+    addAtlases();
     auto found = _frames.find(name);
     if (found != _frames.end()) return found->second.get();
     if (name.empty() || _reportedMissing.count(name) != 0) return nullptr;
@@ -95,10 +132,15 @@ SpriteFrame* SpriteFrameCache::getPlaceholderFrame() {
     return _placeholder.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    _frames.erase(name);
+    _listed.erase(name);
+}
 
 void SpriteFrameCache::removeAllSpriteFrames() {
     _frames.clear();
+    _listed.clear();
+    _atlasesAdded = false;
     _reportedMissing.clear();
     _placeholder.reset();
 }

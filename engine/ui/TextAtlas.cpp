@@ -2,6 +2,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/services/Log.h"
+#include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"
 
 namespace velk {
@@ -25,8 +26,8 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
     if (itemWidth <= 0 || itemHeight <= 0)
         logError("%s: glyph size %dx%d is not usable", charMapFile.c_str(), itemWidth, itemHeight);
     _startChar = startChar.empty() ? '0' : startChar[0];
-    _texture = TextureCache::getInstance().addImage(charMapFile);
-    if (!_texture) _texture = TextureCache::getInstance().getPlaceholderTexture();
+    _strip = SpriteFrameCache::getInstance().getFrameForFile(charMapFile);
+    if (!_strip) _strip = SpriteFrame::createWithTexture(TextureCache::getInstance().getPlaceholderTexture());
     _text = text;
     updateSize();
 }
@@ -42,20 +43,21 @@ void TextAtlas::updateSize() {
 }
 
 void TextAtlas::draw(Renderer& renderer, const DrawState& state) const {
-    if (!_texture || _itemWidth <= 0 || _itemHeight <= 0) return;
-    int columns = _texture->getPixelsWide() / _itemWidth;
-    int rows = _texture->getPixelsHigh() / _itemHeight;
+    if (!_strip || !_strip->getTexture() || _itemWidth <= 0 || _itemHeight <= 0) return;
+    const Rect& strip = _strip->getRect();
+    int columns = static_cast<int>(strip.size.width) / _itemWidth;
+    int rows = static_cast<int>(strip.size.height) / _itemHeight;
     if (columns <= 0 || rows <= 0) return;
     Color4B tint = tintFor(state);
     for (size_t i = 0; i < _text.size(); ++i) {
         int index = static_cast<unsigned char>(_text[i]) - static_cast<unsigned char>(_startChar);
         if (index < 0 || index >= columns * rows) continue;
-        Rect source(static_cast<float>((index % columns) * _itemWidth),
-                    static_cast<float>((index / columns) * _itemHeight), static_cast<float>(_itemWidth),
-                    static_cast<float>(_itemHeight));
+        Rect source(strip.getMinX() + static_cast<float>((index % columns) * _itemWidth),
+                    strip.getMinY() + static_cast<float>((index / columns) * _itemHeight),
+                    static_cast<float>(_itemWidth), static_cast<float>(_itemHeight));
         Rect dest(static_cast<float>(i * _itemWidth), 0, static_cast<float>(_itemWidth),
                   static_cast<float>(_itemHeight));
-        renderer.drawTexturedQuad(*_texture, source, dest, state.transform, tint);
+        renderer.drawTexturedQuad(*_strip->getTexture(), source, dest, state.transform, tint);
     }
 }
 
@@ -69,7 +71,7 @@ void TextAtlas::copySpecialProperties(const Widget* model) {
     _itemWidth = atlas->_itemWidth;
     _itemHeight = atlas->_itemHeight;
     _startChar = atlas->_startChar;
-    _texture = atlas->_texture;
+    _strip = atlas->_strip;
     updateSize();
 }
 

@@ -2,8 +2,10 @@
 
 // A designer digit label: text drawn from a glyph strip (cells of a fixed size, laid out left
 // to right and then in rows, the first cell showing `startChar`). Characters outside the strip
-// leave a gap of one cell. The content size is text length × cell size.
+// leave a gap of one cell. The content size is text length × cell size. The strip may be a loose
+// picture or a frame of an atlas.
 
+#include "engine/ui/SpriteFrame.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -40,7 +42,7 @@ private:
     int _itemWidth = 0;
     int _itemHeight = 0;
     char _startChar = '0';
-    RefPtr<Texture2D> _texture;
+    RefPtr<SpriteFrame> _strip;
 };
 
 }  // namespace velk

@@ -262,9 +262,9 @@ SpriteFrame* Widget::frameFor(const std::string& name, TextureResType type) {
     if (name.empty()) return nullptr;
     if (type == TextureResType::PLIST)
         return SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(name);
-    Texture2D* texture = TextureCache::getInstance().addImage(name);
-    if (!texture) texture = TextureCache::getInstance().getPlaceholderTexture();
-    return texture ? SpriteFrame::createWithTexture(texture) : nullptr;
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance().getFrameForFile(name)) return frame;
+    Texture2D* placeholder = TextureCache::getInstance().getPlaceholderTexture();
+    return placeholder ? SpriteFrame::createWithTexture(placeholder) : nullptr;
 }
 
 }  // namespace velk

@@ -4,7 +4,9 @@
 
 #include "engine/ui/FontMap.h"
 #include "engine/ui/LabelAtlas.h"
+#include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -81,27 +83,51 @@ TEST_F(LabelTest, AFixedBoxKeepsItsSizeAndWrapsTheText) {
 
 TEST_F(LabelTest, DigitMapLabelsMeasureByCellAndDrawTheRightCells) {
     // Ten 10 x 16 cells, glyph i painted grey level 20 * i + 20.
-    writePicture("digits.png", 100, 16, [](int x, int) {
+    auto glyphs = [](int x) {
         auto level = static_cast<uint8_t>(20 * (x / 10) + 20);
         return Color4B(level, level, level, 255);
-    });
+    };
+    writePicture("digits.png", 100, 16, [&](int x, int) { return glyphs(x); });
     LabelAtlas* digits = LabelAtlas::create("907", "digits.png", 10, 16, '0');
     ASSERT_NE(digits, nullptr);
     EXPECT_EQ(digits->getContentSize(), Size(30, 16));
     digits->setString("/12");
     EXPECT_EQ(digits->getContentSize(), Size(30, 16)) << "a character outside the map keeps its cell";
-
-    digits->setString("90");
-    digits->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    digits->setScale(8.0f);
-    scene->addChild(digits);
-    OffscreenRenderer picture(720, 1280);
-    drawScene(picture);
-    EXPECT_TRUE(near(picture.getPixel(40, 1280 - 64), Color4B(200, 200, 200, 255)));
-    EXPECT_TRUE(near(picture.getPixel(120, 1280 - 64), Color4B(20, 20, 20, 255)));
-
     EXPECT_EQ(LabelAtlas::create("1", "digits.png", 0, 16, '0'), nullptr);
     EXPECT_EQ(LabelAtlas::create("1", "nodigits.png", 10, 16, '0'), nullptr);
+
+    // The same strip inside an atlas the pack's index names, magenta around it.
+    writePicture("sheet.png", 140, 30, [&](int x, int y) {
+        bool inside = x >= 20 && x < 120 && y >= 7 && y < 23;
+        return inside ? glyphs(x - 20) : Color4B(255, 0, 255, 255);
+    });
+    writeText("sheet.json", R"({"texture": "sheet.png", "frames": {"digits.png": [20, 7, 100, 16]}})");
+    for (bool atlas : {false, true}) {
+        if (atlas) {
+            // Only the atlas holds the strip now.
+            writeText("atlas/atlases.json", R"({"lists": ["sheet.json"]})");
+            std::filesystem::remove(folder / "digits.png");
+            TextureCache::getInstance().removeAllTextures();
+        }
+        SpriteFrameCache::getInstance().removeAllSpriteFrames();
+        for (bool widget : {false, true}) {
+            SCOPED_TRACE(std::string(atlas ? "atlas " : "loose ") + (widget ? "TextAtlas" : "LabelAtlas"));
+            scene->removeAllChildren();
+            Node* label = widget ? static_cast<Node*>(TextAtlas::create("90", "digits.png", 10, 16, "0"))
+                                 : LabelAtlas::create("90", "digits.png", 10, 16, '0');
+            ASSERT_NE(label, nullptr);
+            label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+            label->setScale(8.0f);
+            scene->addChild(label);
+            OffscreenRenderer picture(720, 1280);
+            drawScene(picture);
+            EXPECT_TRUE(near(picture.getPixel(40, 1280 - 64), Color4B(200, 200, 200, 255)));
+            EXPECT_TRUE(near(picture.getPixel(120, 1280 - 64), Color4B(20, 20, 20, 255)));
+            EXPECT_TRUE(near(picture.getPixel(156, 1280 - 4), Color4B(20, 20, 20, 255)))
+                << "the last cell's corner";
+            EXPECT_TRUE(near(picture.getPixel(170, 1280 - 64), Color4B(0, 0, 0, 255))) << "nothing past it";
+        }
+    }
 }
 
 // A wrapped text in a fixed box lines up every line as it is aligned, not only the block.

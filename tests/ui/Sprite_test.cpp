@@ -3,7 +3,11 @@
 #include "tests/ui/DrawingTestSupport.h"
 
 #include "engine/services/Log.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/SpriteFrameCache.h"
+
+#include <functional>
+#include <string>
 
 namespace velk {
 namespace {
@@ -47,6 +51,67 @@ TEST_F(SpriteTest, FrameNamesResolveThroughListsThenSameNamedImagesThenThePlaceh
     }
     EXPECT_EQ(frames().getSpriteFrameByName("blue.png")->getRect(), Rect(40, 0, 20, 20));
     EXPECT_EQ(frames().getSpriteFrameByName("nowhere.png"), nullptr);
+}
+
+// The pack's atlas index registers its frame lists before the first lookup, and a picture asked
+// for by file name then comes from the atlas that holds it (one texture for all of them); what no
+// atlas holds stays the loose picture.
+TEST_F(SpriteTest, APictureAskedForByFileNameComesFromTheAtlasThatHoldsIt) {
+    writePicture("red.png", 5, 5, [](int, int) { return Color4B(255, 255, 0, 255); });
+    writeText("atlas/atlases.json", R"({"lists": ["frames.json", "absent.json"]})");
+    LogCapture log;
+    frames().removeAllSpriteFrames();
+    struct Case {
+        const char* what;
+        std::function<SpriteFrame*()> make;
+        const char* picture;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"sprite by file",
+         [] { return Sprite::create("red.png")->getSpriteFrame(); },
+         "atlas.png",
+         {0, 0, 20, 20}},
+        {"sprite by frame name",
+         [] { return Sprite::createWithSpriteFrameName("blue.png")->getSpriteFrame(); },
+         "atlas.png",
+         {40, 0, 20, 20}},
+        {"image by file",
+         [] { return ImageView::create("blue.png")->getSpriteFrame(); },
+         "atlas.png",
+         {40, 0, 20, 20}},
+        {"sprite's picture changed by file",
+         [] {
+             Sprite* sprite = Sprite::create("loose.png");
+             sprite->setTexture("red.png");
+             return sprite->getSpriteFrame();
+         },
+         "atlas.png",
+         {0, 0, 20, 20}},
+        {"a picture no atlas holds",
+         [] { return Sprite::create("loose.png")->getSpriteFrame(); },
+         "loose.png",
+         {0, 0, 30, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpriteFrame* frame = c.make();
+        ASSERT_NE(frame, nullptr);
+        const std::string& path = frame->getTexture()->getPath();
+        EXPECT_EQ(path.substr(path.find_last_of('/') + 1), c.picture);
+        EXPECT_EQ(frame->getRect(), c.rect);
+    }
+    EXPECT_TRUE(log.contains("absent.json")) << "a list the index names but the pack lacks";
+
+    // A damaged index is said once; pictures load loose.
+    writeText("atlas/atlases.json", "[1, 2]");
+    frames().removeAllSpriteFrames();
+    LogCapture damaged;
+    Sprite* red = Sprite::create("red.png");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->getContentSize(), Size(5, 5));
+    Sprite::createWithSpriteFrameName("blue.png");
+    EXPECT_EQ(damaged.count("atlas/atlases.json"), 1u);
 }
 
 TEST_F(SpriteTest, AMissingNameIsLoggedOnceHoweverOftenItIsAskedFor) {

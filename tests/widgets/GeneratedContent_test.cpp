@@ -1,14 +1,25 @@
 // The generated art and sounds carry sizes and names the game code depends on (digit cells,
-// ball size, the aim line's length, the laser's length, the 32 sound files).
+// ball size, the aim line's length, the laser's length, the 32 sound files, the atlas).
+
+#include "engine/backend/sdl/SdlImageDecoder.h"
+#include "engine/ui/Bitmap.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
+
+using velk::Bitmap;
+using velk::SdlImageDecoder;
 
 std::string generatedDir() {
     const char* dir = std::getenv("VELK_GENERATED_CONTENT_DIR");
@@ -54,6 +65,52 @@ TEST(GeneratedContentTest, PicturesHaveTheSizesTheCodeRelies) {
         auto [width, height] = pngSize(generatedDir() + "/" + c.name);
         EXPECT_EQ(width, c.width) << c.name;
         EXPECT_EQ(height, c.height) << c.name;
+    }
+}
+
+Bitmap decode(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    Bitmap out;
+    std::string error;
+    SdlImageDecoder().decode(bytes.data(), bytes.size(), path, out, error);
+    return out;
+}
+
+// Every frame of the atlas shows its loose picture byte for byte, framed by copies of its edge
+// (what a sampler straying past the frame reads), and the index names the atlas's list.
+TEST(GeneratedContentTest, TheAtlasHoldsEachPieceExactlyAsItsLoosePicture) {
+    std::ifstream index(generatedDir() + "/atlas/atlases.json");
+    nlohmann::json lists = nlohmann::json::parse(index, nullptr, false);
+    ASSERT_TRUE(lists.is_object() && lists["lists"].is_array());
+    ASSERT_EQ(lists["lists"], nlohmann::json::array({"atlas/pieces.json"}));
+    std::ifstream listFile(generatedDir() + "/atlas/pieces.json");
+    nlohmann::json list = nlohmann::json::parse(listFile, nullptr, false);
+    ASSERT_TRUE(list.is_object());
+    ASSERT_EQ(list["texture"], "atlas/pieces.png");
+    Bitmap atlas = decode(generatedDir() + "/atlas/pieces.png");
+    ASSERT_FALSE(atlas.isEmpty());
+    EXPECT_LE(std::max(atlas.width, atlas.height), 2048) << "the largest side every renderer takes";
+    for (const char* piece : {"ball1.png", "ball8.png", "special/repeat.png", "scorenum.png",
+                              "ui/digits_gold.png", "ui/emitter.png", "ui/head.png", "notbutton.png"})
+        EXPECT_TRUE(list["frames"].contains(piece)) << piece;
+    EXPECT_FALSE(list["frames"].contains("ui/laser.png")) << "large pictures stay loose";
+    for (auto& [name, rect] : list["frames"].items()) {
+        SCOPED_TRACE(name);
+        Bitmap loose = decode(generatedDir() + "/" + name);
+        const int x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+        ASSERT_EQ(loose.width, w);
+        ASSERT_EQ(loose.height, h);
+        ASSERT_TRUE(x >= 2 && y >= 2 && x + w + 2 <= atlas.width && y + h + 2 <= atlas.height);
+        int differing = 0;
+        for (int row = -2; row < h + 2; ++row) {
+            const uint8_t* from = loose.row(std::clamp(row, 0, h - 1));
+            const uint8_t* in = atlas.row(y + row);
+            for (int col = -2; col < w + 2; ++col)
+                differing += std::memcmp(from + std::clamp(col, 0, w - 1) * 4, in + (x + col) * 4, 4) != 0;
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 

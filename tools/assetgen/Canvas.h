@@ -26,6 +26,7 @@ public:
     cairo_t* cr() const { return _cr; }
     int width() const { return _width; }
     int height() const { return _height; }
+    cairo_surface_t* surface() const { return _surface; }
 
     // Writes the picture as PNG under root/name, creating folders. False (and a message on
     // stderr) when the file cannot be written.

@@ -74,11 +74,7 @@ void tray(const Canvas& c, double w, double h, double radius, const Rgb& face, c
 
 }  // namespace
 
-int drawScreenArt(const std::string& root) {
-    int failures = 0;
-    auto save = [&](const Canvas& c, const std::string& name) {
-        if (!c.save(root, name)) ++failures;
-    };
+void drawScreenArt(const std::function<void(const Canvas&, const std::string&)>& save) {
     {
         Canvas c(110, 110);
         goldStar(c, 55, 57, 52);
@@ -152,7 +148,6 @@ int drawScreenArt(const std::string& root) {
         c.glossyPanel(2, 2, 146, 196, 16, {85, 55, 45}, kDarkBrown, 5);
         save(c, "ui/slot_window_dark.png");
     }
-    return failures;
 }
 
 }  // namespace assetgen

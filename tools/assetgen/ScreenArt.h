@@ -4,11 +4,14 @@
 // tray under the props, an empty skill slot, the chapter sign of the map, the level-up medal and
 // the dark windows of the gashapon's side reels.
 
+#include "tools/assetgen/Canvas.h"
+
+#include <functional>
 #include <string>
 
 namespace assetgen {
 
-// Writes every piece under [root]; the number of pictures that could not be written.
-int drawScreenArt(const std::string& root);
+// Hands every piece to [save] under its content name.
+void drawScreenArt(const std::function<void(const Canvas&, const std::string&)>& save);
 
 }  // namespace assetgen

@@ -1,5 +1,6 @@
 // assetgen: draws Velk's original art (balls, overlays, stars, buttons, panels, digit strips,
-// backgrounds, icons) as PNG files into a content folder.
+// backgrounds, icons) as PNG files into a content folder, and packs the small pieces into an
+// atlas (atlas/pieces.png with its frame list, named by atlas/atlases.json).
 //
 // Usage: assetgen OUTPUT_DIR [LEVEL_TABLE]
 //   Writes every picture under OUTPUT_DIR (for example build/content), creating folders.
@@ -9,6 +10,7 @@
 //   loader reads the data, not the extension.
 // Exit codes: 0 all pictures written, 1 bad usage, 2 some picture could not be written.
 
+#include "tools/assetgen/AtlasPacker.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/ScreenArt.h"
@@ -59,8 +61,39 @@ const Scenery kSceneries[5] = {
 int g_failures = 0;
 std::string g_root;
 
+// Small pieces (balls, marks, icons, buttons) and the strips drawn beside them (digits, the
+// HUD's bars) also go into one atlas, so that a screen of them is drawn from one texture. Large
+// pictures stay out: each is drawn alone, and an atlas holding them would grow past what every
+// renderer takes.
+constexpr int kAtlasPieceSide = 160;
+const char* const kAtlasStrips[] = {"scorenum.png",       "tfont1.png",          "ui/digits_white.png",
+                                    "ui/digits_gold.png", "ui/digits_small.png", "ui/head.png",
+                                    "ui/bar_back.png",    "ui/bar_fill.png",     "ui/starbar.png",
+                                    "ui/pill_dark.png",   "ui/chapter_sign.png"};
+assetgen::AtlasPacker g_atlas("atlas/pieces.png");
+
+bool inAtlas(const Canvas& canvas, const std::string& name) {
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) return false;
+    if (canvas.width() <= kAtlasPieceSide && canvas.height() <= kAtlasPieceSide) return true;
+    return std::find(std::begin(kAtlasStrips), std::end(kAtlasStrips), name) != std::end(kAtlasStrips);
+}
+
 void save(const Canvas& canvas, const std::string& name) {
     if (!canvas.save(g_root, name)) ++g_failures;
+    if (inAtlas(canvas, name)) g_atlas.add(name, canvas);
+}
+
+// The atlases and the index that names their frame lists.
+void saveAtlases() {
+    if (!g_atlas.write(g_root)) ++g_failures;
+    const std::string index = g_root + "/atlas/atlases.json";
+    std::ofstream out(index, std::ios::binary);
+    out << "{ \"lists\": [\"" << g_atlas.listName() << "\"] }\n";
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "assetgen: %s: cannot write the atlas index\n", index.c_str());
+        ++g_failures;
+    }
 }
 
 // Small deterministic generator so the art is the same on every build.
@@ -936,6 +969,7 @@ int main(int argc, char** argv) {
     drawSceneries();
     drawChapters(readLevelSpots(argc == 3 ? argv[2] : ""));
     drawSplash();
-    g_failures += assetgen::drawScreenArt(g_root);
+    assetgen::drawScreenArt(save);
+    saveAtlases();
     return g_failures == 0 ? 0 : 2;
 }
