@@ -10,6 +10,8 @@
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/ShapeTexture.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrameCache.h"
+#include "engine/ui/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -81,14 +83,20 @@ TEST_F(RendererTest, RotationAndSkewAreDrawnAsTrueAffineTransforms) {
 }
 
 // Each quarter of a four-colour picture lands where the node's transform puts it, whichever way
-// the quad is drawn (blitter, rotating copy or triangles, tinted or not). Regression: quarter
-// turns came out mirrored in the software renderer.
+// the quad is drawn (blitter, rotating copy or triangles, tinted or not), and the same when the
+// picture is a frame of an atlas whose other pixels must not show.
+// Regression: quarter turns came out mirrored in the software renderer.
 TEST_F(RendererTest, EveryQuarterOfAPictureLandsWhereItsTransformPutsIt) {
     const Color4B kQuarters[4] = {
         Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255), Color4B(0, 0, 255, 255),
         Color4B(255, 255, 255, 255)};  // top-left, top-right, bottom-left, bottom-right
     writePicture("quarters.png", 80, 60,
                  [&](int x, int y) { return kQuarters[(y < 30 ? 0 : 2) + (x < 40 ? 0 : 1)]; });
+    writePicture("sheet.png", 120, 100, [&](int x, int y) {
+        bool inside = x >= 20 && x < 100 && y >= 20 && y < 80;
+        return inside ? kQuarters[(y < 50 ? 0 : 2) + (x < 60 ? 0 : 1)] : Color4B(255, 0, 255, 255);
+    });
+    writeText("sheet.json", R"({"texture": "sheet.png", "frames": {"quarters.png": [20, 20, 80, 60]}})");
     struct Case {
         float rotation, scaleX, scaleY;
         bool flipX, flipY;
@@ -102,11 +110,18 @@ TEST_F(RendererTest, EveryQuarterOfAPictureLandsWhereItsTransformPutsIt) {
         {30, 1, 1, false, false, Color3B::WHITE},   {30, 1.5f, 1.5f, true, false, Color3B(0, 255, 255)},
         {-60, 1, -1, false, false, Color3B::WHITE}, {0, -1, 1, false, true, Color3B(255, 0, 255)},
     };
-    for (int scale = 1; scale <= 2; ++scale) {  // a full-size and a half-size picture
+    for (int way = 0; way < 4; ++way) {
+        const int scale = way % 2 + 1;  // a full-size and a half-size picture
+        const bool atlas = way / 2 == 1;
+        SpriteFrameCache::getInstance().removeAllSpriteFrames();
+        if (atlas) {
+            ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.json"));
+        }
         for (const Case& c : cases) {
             scene->removeAllChildren();
             Sprite* sprite = Sprite::create("quarters.png");
             ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getTextureRect().origin, atlas ? Vec2(20, 20) : Vec2::ZERO);
             sprite->setPosition(360, 640);
             sprite->setRotation(c.rotation);
             sprite->setScale(c.scaleX * 3, c.scaleY * 3);
@@ -128,11 +143,76 @@ TEST_F(RendererTest, EveryQuarterOfAPictureLandsWhereItsTransformPutsIt) {
                              static_cast<uint8_t>(kQuarters[q].b * c.tint.b / 255), 255);
                 EXPECT_TRUE(near(got, want))
                     << "rotation " << c.rotation << " scale " << c.scaleX << "," << c.scaleY << " flips "
-                    << c.flipX << c.flipY << " picture 1/" << scale << " quarter " << q << " got "
-                    << int(got.r) << "," << int(got.g) << "," << int(got.b);
+                    << c.flipX << c.flipY << " picture 1/" << scale << (atlas ? " atlas" : "") << " quarter "
+                    << q << " got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
             }
+            // The atlas around the frame never shows: no magenta anywhere.
+            int stray = 0;
+            for (int y = 0; y < picture.getHeight(); ++y) {
+                for (int x = 0; x < picture.getWidth(); ++x) {
+                    Color4B p = picture.getPixel(x, y);
+                    stray += p.r > 128 && p.g < 64 && p.b > 128 && c.tint == Color3B::WHITE;
+                }
+            }
+            EXPECT_EQ(stray, 0) << "rotation " << c.rotation << (atlas ? " atlas" : "");
         }
     }
+}
+
+// Draws that share a picture, a blend and a clip go as one call, and the frame shows what the
+// draws one by one show: tinted, flipped and turned pieces of one picture, a second picture
+// between them, a clipped run and an additive piece.
+TEST_F(RendererTest, BatchingDrawsEachRunOfOnePictureInOneCallWithTheSamePixels) {
+    // A gradient, so that a piece sampled one texel off or mirrored shows; not quite opaque, as
+    // an atlas of round pieces is not.
+    writePicture("pieces.png", 64, 64, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 90, x + y == 0 ? 0 : 255);
+    });
+    Texture2D* pieces = TextureCache::getInstance().addImage("pieces.png");
+    ASSERT_NE(pieces, nullptr);
+    auto piece = [&](Node* parent, int cell, float x, float y) {
+        Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(
+            pieces, Rect(static_cast<float>(cell % 2 * 32), static_cast<float>(cell / 2 * 32), 32, 32)));
+        sprite->setPosition(x, y);
+        sprite->setScale(3);
+        parent->addChild(sprite);
+        return sprite;
+    };
+    for (int i = 0; i < 6; ++i) {
+        Sprite* s = piece(scene, i % 4, 100.0f + 100.0f * i, 1100);
+        if (i == 1) s->setColor(Color3B(255, 120, 0));
+        if (i == 2) s->setFlippedX(true);
+        if (i == 3) s->setOpacity(128);
+        if (i == 4) s->setRotation(30);
+    }
+    Sprite* other = filled(Size(100, 100), Color4B(0, 200, 0, 255));
+    other->setPosition(360, 900);
+    scene->addChild(other);
+    piece(scene, 0, 200, 700);
+    piece(scene, 3, 500, 700)->setFlippedY(true);
+    ClipBox* window = ClipBox::create(Size(300, 150));
+    window->setPosition(200, 350);
+    piece(window, 1, 50, 50);
+    piece(window, 2, 250, 100);
+    scene->addChild(window);
+    piece(scene, 2, 360, 200)->setBlendMode(BlendMode::Additive);
+
+    OffscreenRenderer single(360, 640);
+    OffscreenRenderer batched(360, 640);
+    batched.getRenderer().setBatching(true);
+    for (OffscreenRenderer* picture : {&single, &batched}) {
+        picture->getRenderer().setKeepStillPart(false);
+        drawScene(*picture);
+    }
+    EXPECT_EQ(single.getRenderer().getDrawCallCount(), 12);
+    EXPECT_EQ(batched.getRenderer().getDrawCallCount(), 5)
+        << "the six pieces, the other picture, two pieces, the clipped two, the additive one";
+    int differing = 0;
+    for (int y = 0; y < single.getHeight(); ++y) {
+        for (int x = 0; x < single.getWidth(); ++x)
+            differing += !near(single.getPixel(x, y), batched.getPixel(x, y), 4);
+    }
+    EXPECT_EQ(differing, 0) << "pixels more than one texel of the gradient apart";
 }
 
 TEST_F(RendererTest, NestedClipsCutEachOtherAndPopRestoresTheOuterOne) {

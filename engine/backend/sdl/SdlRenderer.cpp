@@ -45,6 +45,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int pixelWidth, int pixelHeight
     const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
     _software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _canKeepStill = known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    _batching = !_software;
     _view = Rect(0, 0, static_cast<float>(_pixelWidth), static_cast<float>(_pixelHeight));
     Texture2D::addObserver(this);
 }
@@ -331,6 +332,10 @@ void SdlRenderer::applyCommandClip(const Command& command) {
 }
 
 void SdlRenderer::execute(const Frame& frame, size_t from, size_t to) {
+    if (_batching) {
+        executeBatched(frame, from, to);
+        return;
+    }
     for (size_t i = from; i < to; ++i) {
         const Command& command = frame.commands[i];
         applyCommandClip(command);
@@ -339,6 +344,72 @@ void SdlRenderer::execute(const Frame& frame, size_t from, size_t to) {
         case Command::Kind::Triangles: executeTriangles(command, frame.vertices); break;
         case Command::Kind::Solid: executeSolid(command); break;
         }
+    }
+}
+
+int SdlRenderer::blendOf(const Command& command) {
+    if (command.kind == Command::Kind::Solid) return SDL_BLENDMODE_BLEND;
+    return command.opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend);
+}
+
+bool SdlRenderer::sameBatch(const Command& a, const Command& b) {
+    return a.serial == b.serial && blendOf(a) == blendOf(b) && a.clipped == b.clipped &&
+           (!a.clipped || a.clip == b.clip);
+}
+
+void SdlRenderer::addToBatch(const Command& command, const std::vector<SDL_Vertex>& vertices) {
+    const int base = static_cast<int>(_batch.size());
+    if (command.kind == Command::Kind::Triangles) {
+        const SDL_Vertex* first = vertices.data() + command.firstVertex;
+        _batch.insert(_batch.end(), first, first + command.vertexCount);
+        for (uint32_t k = 0; k < command.vertexCount; ++k)
+            _batchIndices.push_back(base + static_cast<int>(k));
+        return;
+    }
+    SDL_FPoint texCoords[4] = {};
+    if (command.kind == Command::Kind::Quad) {
+        const float tw = static_cast<float>(command.texture->getPixelsWide());
+        const float th = static_cast<float>(command.texture->getPixelsHigh());
+        float u0 = command.source.getMinX() / tw, u1 = command.source.getMaxX() / tw;
+        float v0 = command.source.getMinY() / th, v1 = command.source.getMaxY() / th;
+        if (command.flipX) std::swap(u0, u1);
+        if (command.flipY) std::swap(v0, v1);
+        // Local y grows upward while picture rows grow downward: the top edge takes v0.
+        texCoords[0] = {u0, v1};
+        texCoords[1] = {u1, v1};
+        texCoords[2] = {u1, v0};
+        texCoords[3] = {u0, v0};
+    }
+    for (int i = 0; i < 4; ++i) {
+        _batch.push_back(SDL_Vertex{SDL_FPoint{command.corners[2 * i], command.corners[2 * i + 1]},
+                                    toSdl(command.tint), texCoords[i]});
+    }
+    for (int index : kQuadIndices) _batchIndices.push_back(base + index);
+}
+
+void SdlRenderer::executeBatched(const Frame& frame, size_t from, size_t to) {
+    for (size_t i = from; i < to;) {
+        const Command& first = frame.commands[i];
+        size_t end = i + 1;
+        while (end < to && sameBatch(frame.commands[end], first)) ++end;
+        SDL_Texture* gpu = first.texture != nullptr ? upload(*first.texture) : nullptr;
+        if (first.texture != nullptr && gpu == nullptr) {
+            i = end;
+            continue;
+        }
+        _batch.clear();
+        _batchIndices.clear();
+        for (size_t k = i; k < end; ++k) addToBatch(frame.commands[k], frame.vertices);
+        applyCommandClip(first);
+        if (gpu != nullptr) {
+            SDL_SetTextureBlendMode(gpu, static_cast<SDL_BlendMode>(blendOf(first)));
+        } else {
+            SDL_SetRenderDrawBlendMode(_renderer, static_cast<SDL_BlendMode>(blendOf(first)));
+        }
+        SDL_RenderGeometry(_renderer, gpu, _batch.data(), static_cast<int>(_batch.size()),
+                           _batchIndices.data(), static_cast<int>(_batchIndices.size()));
+        ++_drawCalls;
+        i = end;
     }
 }
 
@@ -580,10 +651,16 @@ void SdlRenderer::executeQuad(const Command& command) {
     }
 
     // Which picture the quad samples: the texture itself, or in software a tinted copy of the
-    // part shown (then drawn untinted, which takes SDL's fast blitters).
+    // part shown (then drawn untinted, which takes SDL's fast blitters). A turned part of an
+    // atlas is copied out too, tint or not: SDL's turning copy and its triangles then sample it
+    // exactly as they would the loose picture.
+    const bool upright =
+        transform.b == 0.0f && transform.c == 0.0f && transform.a != 0.0f && transform.d != 0.0f;
+    const bool wholePicture = source.getMinX() <= 0.0f && source.getMinY() <= 0.0f &&
+                              source.getMaxX() >= tw && source.getMaxY() >= th;
     SDL_Texture* gpu = nullptr;
     Rect from = source;
-    if (_software && tint != Color4B::WHITE) {
+    if (_software && (tint != Color4B::WHITE || (!upright && !wholePicture))) {
         PixelRect region;
         region.x = std::clamp(static_cast<int>(std::floor(source.getMinX())), 0, texture.getPixelsWide());
         region.y = std::clamp(static_cast<int>(std::floor(source.getMinY())), 0, texture.getPixelsHigh());
@@ -614,7 +691,7 @@ void SdlRenderer::executeQuad(const Command& command) {
     SDL_SetTextureBlendMode(gpu, command.opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend));
 
     // Unturned pictures take the blitter: much faster than triangles in software, and exact.
-    if (transform.b == 0.0f && transform.c == 0.0f && transform.a != 0.0f && transform.d != 0.0f) {
+    if (upright) {
         float left = std::min(corners[0].position.x, corners[2].position.x);
         float top = std::min(corners[0].position.y, corners[2].position.y);
         SDL_FRect to{left, top, std::fabs(corners[2].position.x - corners[0].position.x),

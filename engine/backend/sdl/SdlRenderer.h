@@ -12,7 +12,10 @@
 // - opaque pictures are copied, not blended;
 // - the frame's leading draws that match the last frame's (typically the background, the track
 //   and what else stands still under the moving parts) are drawn once into a picture of the
-//   target's size, which later frames copy instead while those draws stay the same.
+//   target's size, which later frames copy instead while those draws stay the same;
+// - on an accelerated renderer, each run of draws that share a picture (an atlas, say), a blend
+//   and a clip is one geometry call. In software, where SDL would split such a call into its
+//   pieces again, each picture keeps the blitter that draws it fastest.
 
 #include "engine/core/PixelClip.h"
 #include "engine/core/Renderer.h"
@@ -54,6 +57,10 @@ public:
     // Whether the still part of frames is kept at all (on by default where SDL can draw into
     // textures).
     void setKeepStillPart(bool keep);
+    // Whether each run of draws sharing a picture, a blend and a clip is one geometry call (on by
+    // default on accelerated renderers; in software SDL would split the call up again).
+    void setBatching(bool batching) { _batching = batching; }
+    bool isBatching() const { return _batching; }
     // Whether a picture's pixels are released once uploaded (off by default; only where this
     // renderer is the one that draws them, and never in software, which reads them again).
     // Then, too, the uploaded copy of a screen-sized picture from a file that no frame has drawn
@@ -108,6 +115,13 @@ private:
     void textureDestroyed(uint64_t serial) override;
     void recordCommand(Command& command);
     void execute(const Frame& frame, size_t from, size_t to);
+    void executeBatched(const Frame& frame, size_t from, size_t to);
+    // What a draw is batched by: its picture (0 for none), how it blends, its clip.
+    static bool sameBatch(const Command& a, const Command& b);
+    // The SDL blend mode it is drawn with.
+    static int blendOf(const Command& command);
+    // Appends a draw's corners and triangles to the batch.
+    void addToBatch(const Command& command, const std::vector<SDL_Vertex>& vertices);
     void executeQuad(const Command& command);
     void executeTriangles(const Command& command, const std::vector<SDL_Vertex>& vertices);
     void executeSolid(const Command& command);
@@ -166,6 +180,7 @@ private:
     SDL_Texture* _still = nullptr;
     int _stillWidth = 0, _stillHeight = 0;
     bool _keepStill = true;
+    bool _batching = false;
     bool _releasePixels = false;
     bool _canKeepStill = false;
     int _stillCopies = 0;
@@ -187,6 +202,8 @@ private:
     bool _oversizeLogged = false;
     std::vector<SDL_Vertex> _scratch;
     std::vector<int> _scratchIndices;
+    std::vector<SDL_Vertex> _batch;
+    std::vector<int> _batchIndices;
     std::unordered_map<TintKey, TintedCopy, TintKeyHash> _tinted;
     size_t _tintedPixels = 0;
     unsigned _frame = 0;
