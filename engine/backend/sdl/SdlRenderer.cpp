@@ -28,6 +28,9 @@ constexpr float kSoftwareAreaBudget = 6.0e7f;
 // Tinted copies kept at most (pixels; 4 bytes each). Past it, pictures are tinted by SDL itself.
 constexpr size_t kTintedPixelBudget = size_t{8} << 20;
 
+// Pixels of the largest picture drawn from a copy made at its drawn size, in software.
+constexpr long kSizedCopyPixels = 256 * 256;
+
 // Pictures wider or taller than this many target sides are not drawn in software.
 constexpr float kSoftwareSidesLimit = 4.0f;
 
@@ -70,20 +73,30 @@ void SdlRenderer::forgetTextures() {
 size_t SdlRenderer::TintKeyHash::operator()(const TintKey& key) const {
     uint64_t h = key.serial * 0x9E3779B97F4A7C15ull;
     for (uint64_t part :
-         {static_cast<uint64_t>(key.tint),
+         {static_cast<uint64_t>(key.tint) << 8 | static_cast<uint32_t>(key.flip),
           static_cast<uint64_t>(static_cast<uint32_t>(key.x)) << 32 | static_cast<uint32_t>(key.y),
-          static_cast<uint64_t>(static_cast<uint32_t>(key.w)) << 32 | static_cast<uint32_t>(key.h)}) {
+          static_cast<uint64_t>(static_cast<uint32_t>(key.w)) << 32 | static_cast<uint32_t>(key.h),
+          static_cast<uint64_t>(static_cast<uint32_t>(key.width)) << 32 |
+              static_cast<uint32_t>(key.height)}) {
         h ^= part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     }
     return static_cast<size_t>(h);
 }
 
-SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& region, const Color4B& tint) {
+SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& region, const Color4B& tint,
+                                     int width, int height, int flip) {
+    if (width <= 0 || height <= 0) {
+        width = region.w;
+        height = region.h;
+    }
     TintKey key{texture.getSerial(),
                 region.x,
                 region.y,
                 region.w,
                 region.h,
+                width,
+                height,
+                flip,
                 static_cast<uint32_t>(tint.r) << 24 | static_cast<uint32_t>(tint.g) << 16 |
                     static_cast<uint32_t>(tint.b) << 8 | tint.a};
     auto found = _tinted.find(key);
@@ -91,12 +104,12 @@ SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& 
         found->second.lastFrame = _frame;
         return found->second.texture;
     }
-    size_t pixels = static_cast<size_t>(region.w) * static_cast<size_t>(region.h);
+    size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (_tintedPixels + pixels > kTintedPixelBudget) return nullptr;
     const Bitmap& bitmap = texture.getBitmap();
     if (bitmap.isEmpty() || !texture.hasPixels()) return nullptr;
     SDL_Texture* copy =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, region.w, region.h);
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (copy == nullptr) return nullptr;
     void* target = nullptr;
     int pitch = 0;
@@ -104,14 +117,22 @@ SDL_Texture* SdlRenderer::tintedCopy(const Texture2D& texture, const PixelRect& 
         SDL_DestroyTexture(copy);
         return nullptr;
     }
-    for (int y = 0; y < region.h; ++y) {
-        const Uint8* in = bitmap.row(region.y + y) + region.x * 4;
+    // Nearest pixels stepped in 16.16 fixed point from the middle of the first, as SDL scales.
+    const uint32_t stepX = (static_cast<uint32_t>(region.w) << 16) / static_cast<uint32_t>(width);
+    const uint32_t stepY = (static_cast<uint32_t>(region.h) << 16) / static_cast<uint32_t>(height);
+    for (int y = 0; y < height; ++y) {
+        const int row = static_cast<int>((stepY / 2 + stepY * static_cast<uint32_t>(y)) >> 16);
+        const Uint8* in =
+            bitmap.row(region.y + ((flip & SDL_FLIP_VERTICAL) ? region.h - 1 - row : row)) + region.x * 4;
         auto* out = static_cast<Uint8*>(target) + y * pitch;
-        for (int x = 0; x < region.w * 4; x += 4) {
-            out[x] = multiply(in[x], tint.r);
-            out[x + 1] = multiply(in[x + 1], tint.g);
-            out[x + 2] = multiply(in[x + 2], tint.b);
-            out[x + 3] = multiply(in[x + 3], tint.a);
+        for (int x = 0; x < width; ++x) {
+            int column = static_cast<int>((stepX / 2 + stepX * static_cast<uint32_t>(x)) >> 16);
+            if (flip & SDL_FLIP_HORIZONTAL) column = region.w - 1 - column;
+            const Uint8* p = in + column * 4;
+            out[x * 4] = multiply(p[0], tint.r);
+            out[x * 4 + 1] = multiply(p[1], tint.g);
+            out[x * 4 + 2] = multiply(p[2], tint.b);
+            out[x * 4 + 3] = multiply(p[3], tint.a);
         }
     }
     SDL_UnlockTexture(copy);
@@ -635,6 +656,42 @@ void SdlRenderer::drawTexturedQuad(const Texture2D& texture, const Rect& source,
     recordCommand(command);
 }
 
+bool SdlRenderer::drawSizedCopy(const Command& command, const SDL_Vertex* corners) {
+    const Texture2D& texture = *command.texture;
+    const Rect& source = command.source;
+    const AffineTransform& transform = command.transform;
+    // Where SDL's copy would land: it cuts the corner and the size to whole pixels apiece.
+    const float left = std::min(corners[0].position.x, corners[2].position.x);
+    const float top = std::min(corners[0].position.y, corners[2].position.y);
+    const SDL_Rect to{static_cast<int>(left), static_cast<int>(top),
+                      static_cast<int>(std::fabs(corners[2].position.x - corners[0].position.x)),
+                      static_cast<int>(std::fabs(corners[2].position.y - corners[0].position.y))};
+    const PixelRect region{
+        static_cast<int>(std::lround(source.getMinX())), static_cast<int>(std::lround(source.getMinY())),
+        static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
+    const int flip = ((command.flipX != (transform.a < 0.0f)) ? SDL_FLIP_HORIZONTAL : 0) |
+                     ((command.flipY != (transform.d < 0.0f)) ? SDL_FLIP_VERTICAL : 0);
+    if ((to.w == region.w && to.h == region.h && flip == 0) || to.w <= 0 || to.h <= 0 ||
+        static_cast<long>(to.w) * to.h > kSizedCopyPixels)
+        return false;
+    if (region.x < 0 || region.y < 0 || region.w <= 0 || region.h <= 0 ||
+        region.x + region.w > texture.getPixelsWide() || region.y + region.h > texture.getPixelsHigh())
+        return false;
+    // Wholly on the target and inside the clip: clipping a scaled copy changes which pixels it
+    // picks.
+    PixelRect bounds{0, 0, _pixelWidth, _pixelHeight};
+    if (command.clipped) bounds = command.clip;
+    if (to.x < bounds.x || to.y < bounds.y || to.x + to.w > bounds.x + bounds.w ||
+        to.y + to.h > bounds.y + bounds.h)
+        return false;
+    SDL_Texture* sized = tintedCopy(texture, region, command.tint, to.w, to.h, flip);
+    if (sized == nullptr) return false;
+    SDL_SetTextureBlendMode(sized, command.opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend));
+    SDL_RenderCopy(_renderer, sized, nullptr, &to);
+    ++_drawCalls;
+    return true;
+}
+
 void SdlRenderer::executeQuad(const Command& command) {
     const Texture2D& texture = *command.texture;
     const Rect& source = command.source;
@@ -658,6 +715,7 @@ void SdlRenderer::executeQuad(const Command& command) {
         transform.b == 0.0f && transform.c == 0.0f && transform.a != 0.0f && transform.d != 0.0f;
     const bool wholePicture = source.getMinX() <= 0.0f && source.getMinY() <= 0.0f &&
                               source.getMaxX() >= tw && source.getMaxY() >= th;
+    if (_software && upright && drawSizedCopy(command, corners)) return;
     SDL_Texture* gpu = nullptr;
     Rect from = source;
     if (_software && (tint != Color4B::WHITE || (!upright && !wholePicture))) {

@@ -123,6 +123,10 @@ private:
     // Appends a draw's corners and triangles to the batch.
     void addToBatch(const Command& command, const std::vector<SDL_Vertex>& vertices);
     void executeQuad(const Command& command);
+    // In software, a small upright picture drawn scaled or mirrored is drawn from a copy made at
+    // that size and that way round, tint included: SDL's plain blitter draws it several times
+    // faster than its scaling one. False where it does not apply.
+    bool drawSizedCopy(const Command& command, const SDL_Vertex* corners);
     void executeTriangles(const Command& command, const std::vector<SDL_Vertex>& vertices);
     void executeSolid(const Command& command);
     void applyCommandClip(const Command& command);
@@ -149,8 +153,11 @@ private:
     // In software, a picture much larger than the target is not drawn (logged once): SDL would
     // scale it through a temporary surface of its whole size.
     bool isOversized(const SDL_Vertex* points, int count);
-    // A copy of [region] of [texture] with [tint] multiplied in; null when none can be made.
-    SDL_Texture* tintedCopy(const Texture2D& texture, const PixelRect& region, const Color4B& tint);
+    // A copy of [region] of [texture] with [tint] multiplied in, and when [width] x [height]
+    // differs from the region's size, scaled to it (nearest pixels, as SDL's scaling blitter
+    // picks them) and mirrored by [flip]; null when none can be made.
+    SDL_Texture* tintedCopy(const Texture2D& texture, const PixelRect& region, const Color4B& tint,
+                            int width = 0, int height = 0, int flip = 0);
     // Drops the copies not used since the frame before, or every copy of [serial].
     void dropStaleTintedCopies();
     void dropTintedCopies(uint64_t serial);
@@ -158,6 +165,7 @@ private:
     struct TintKey {
         uint64_t serial = 0;
         int x = 0, y = 0, w = 0, h = 0;
+        int width = 0, height = 0, flip = 0;
         uint32_t tint = 0;
         bool operator==(const TintKey& other) const = default;
     };
