@@ -4,7 +4,8 @@
 // ends is started again outside the timing. Besides the mean, each run reports the frames'
 // median, 99th percentile and slowest (frame_p50_ms, frame_p99_ms, frame_max_ms, in CPU time of
 // the thread, so that a busy machine's waits do not count as drawing) and the draw
-// calls a frame hands to SDL, with how often the still part was copied or made anew.
+// calls a frame hands to SDL (and would hand to an accelerated renderer, batched), with how
+// often the still part was copied or made anew.
 // Run: build/default/bench/game_frame/bench_game_frame --benchmark_repetitions=5
 
 #include "config/swCsvMgr.h"
@@ -101,6 +102,9 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["frame_max_ms"] = frames.empty() ? 0.0 : frames.back();
     state.counters["draw_calls"] = static_cast<double>(picture.getRenderer().getDrawCallCount()) /
                                    static_cast<double>(std::max<long>(frame, 1));
+    // What the same frames take on an accelerated renderer, where runs of one picture are one call.
+    state.counters["batched_calls"] = static_cast<double>(picture.getRenderer().getBatchCount()) /
+                                      static_cast<double>(std::max<long>(frame, 1));
     // Frames that copied the kept still part (background, track), and frames that made it anew.
     state.counters["still_copied"] = static_cast<double>(picture.getRenderer().getStillCopies()) /
                                      static_cast<double>(std::max<long>(frame, 1));

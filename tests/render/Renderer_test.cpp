@@ -205,6 +205,7 @@ TEST_F(RendererTest, BatchingDrawsEachRunOfOnePictureInOneCallWithTheSamePixels)
         drawScene(*picture);
     }
     EXPECT_EQ(single.getRenderer().getDrawCallCount(), 12);
+    EXPECT_EQ(single.getRenderer().getBatchCount(), 5) << "the calls it would take batched";
     EXPECT_EQ(batched.getRenderer().getDrawCallCount(), 5)
         << "the six pieces, the other picture, two pieces, the clipped two, the additive one";
     int differing = 0;

@@ -358,6 +358,7 @@ void SdlRenderer::execute(const Frame& frame, size_t from, size_t to) {
         return;
     }
     for (size_t i = from; i < to; ++i) {
+        if (i == from || !sameBatch(frame.commands[i - 1], frame.commands[i])) ++_batches;
         const Command& command = frame.commands[i];
         applyCommandClip(command);
         switch (command.kind) {
@@ -430,6 +431,7 @@ void SdlRenderer::executeBatched(const Frame& frame, size_t from, size_t to) {
         SDL_RenderGeometry(_renderer, gpu, _batch.data(), static_cast<int>(_batch.size()),
                            _batchIndices.data(), static_cast<int>(_batchIndices.size()));
         ++_drawCalls;
+        ++_batches;
         i = end;
     }
 }
@@ -488,6 +490,7 @@ void SdlRenderer::copyStill() {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_RenderCopy(_renderer, _still, nullptr, nullptr);
     ++_drawCalls;
+    ++_batches;
 }
 
 void SdlRenderer::flush() {

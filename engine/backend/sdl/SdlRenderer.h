@@ -50,7 +50,13 @@ public:
     void flush();
     // Draw calls handed to SDL, and how many of them came from the kept still part.
     int getDrawCallCount() const { return _drawCalls; }
-    void resetDrawCallCount() { _drawCalls = 0; }
+    // The calls the same draws take batched (what an accelerated renderer hands over), counted
+    // in software too.
+    int getBatchCount() const { return _batches; }
+    void resetDrawCallCount() {
+        _drawCalls = 0;
+        _batches = 0;
+    }
     // Frames whose still part was copied from the kept picture, and those that made it anew.
     int getStillCopies() const { return _stillCopies; }
     int getStillRebuilds() const { return _stillRebuilds; }
@@ -206,6 +212,7 @@ private:
     std::unordered_map<uint64_t, unsigned> _drawnAt;
     std::vector<PixelRect> _clips;
     int _drawCalls = 0;
+    int _batches = 0;
     bool _software = false;
     bool _oversizeLogged = false;
     std::vector<SDL_Vertex> _scratch;
