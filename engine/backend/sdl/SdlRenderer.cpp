@@ -674,8 +674,10 @@ bool SdlRenderer::drawSizedCopy(const Command& command, const SDL_Vertex* corner
         static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
     const int flip = ((command.flipX != (transform.a < 0.0f)) ? SDL_FLIP_HORIZONTAL : 0) |
                      ((command.flipY != (transform.d < 0.0f)) ? SDL_FLIP_VERTICAL : 0);
+    // Pieces only: a screen-sized picture keeps its one uploaded copy.
     if ((to.w == region.w && to.h == region.h && flip == 0) || to.w <= 0 || to.h <= 0 ||
-        static_cast<long>(to.w) * to.h > kSizedCopyPixels)
+        static_cast<long>(to.w) * to.h > kSizedCopyPixels ||
+        static_cast<long>(region.w) * region.h > kSizedCopyPixels)
         return false;
     if (region.x < 0 || region.y < 0 || region.w <= 0 || region.h <= 0 ||
         region.x + region.w > texture.getPixelsWide() || region.y + region.h > texture.getPixelsHigh())
