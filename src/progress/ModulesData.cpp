@@ -29,6 +29,9 @@ ModulesData* ModulesData::CreateInstance() {
 bool ModulesData::init() {
     readModulesTeachList();
     readModulesUnlockList();
+    // The modules a start unlocks are saved in one commit: a kill between two of them would
+    // leave the lists half-extended.
+    velk::UserDefault::Transaction unlocks(store());
     const int playerLevel = UserData::CreateInstance()->getLevel();
     for (const ProgressTables::Unlock& module : ProgressTables::moduleUnlocks()) {
         if (module.unlockLevel <= playerLevel && !getModulesUnlcok(module.id)) setModulesUnlcok(module.id);

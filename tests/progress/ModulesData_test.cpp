@@ -5,7 +5,10 @@
 #include "engine/services/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -89,4 +92,42 @@ TEST_F(ModulesDataTest, ListsSurviveARestart) {
     EXPECT_TRUE(modules().getModulesUnlcok(2));
     EXPECT_FALSE(modules().getModulesTeach(1));
     EXPECT_TRUE(modules().getModulesTeach(4));
+}
+
+TEST_F(ModulesDataTest, AStartKilledAtAnyWriteLeavesTheListsAsBeforeOrComplete) {
+    // Level 4 unlocks modules 1 to 4 at the next start; the process dies at its Nth disk write.
+    const std::string profile = (std::filesystem::path(_tableFolder) / "kill.db").string();
+    for (long write = 1; write <= 8; ++write) {
+        SCOPED_TRACE("killed at write " + std::to_string(write));
+        std::filesystem::remove(profile);
+        std::filesystem::remove(profile + "-wal");
+        std::filesystem::remove(profile + "-shm");
+        ASSERT_TRUE(store().openFile(profile));
+        store().setIntegerForKey("save_cur_level", 4);
+        store().openInMemory();
+
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            velk::UserDefault::setKillAtWrite(write);
+            store().openFile(profile);
+            restartStores();
+            modules().init();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+        ASSERT_TRUE(store().openFile(profile));
+        const std::string unlocked = store().getStringForKey("save_modules_unlock");
+        const std::string teach = store().getStringForKey("save_modules_teach");
+        store().openInMemory();
+        const bool before = unlocked.empty() && teach.empty();
+        const bool complete = unlocked == "1|2|3|4" && teach == "1|2|3|4";
+        EXPECT_TRUE(before || complete) << "unlocked " << unlocked << ", teach " << teach;
+        if (WIFEXITED(status)) {
+            EXPECT_TRUE(complete);
+            break;  // the start made fewer writes than this
+        }
+    }
 }
